@@ -1,0 +1,36 @@
+#include "engine/atlas.h"
+
+#include <algorithm>
+
+#include "engine/descriptor.h"
+
+namespace isles::engine {
+
+Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, const std::string& path,
+             double scale) {
+  const Descriptor descriptor(files, path + ".xml");
+  texture_ = graphics.load(path + ".png", descriptor.textureSize());
+  for (const auto element : descriptor.root().children("picture")) {
+    const Rect rect = descriptor.rect(element);
+    pictures_.push_back({element.attribute("name").value(), texture_.get(), descriptor.area(rect),
+                         rect.width / scale, rect.height / scale});
+    if (pictures_.back().name.empty()) descriptor.fail("a <picture> has no name");
+  }
+  if (pictures_.empty()) descriptor.fail("there are no pictures");
+  std::ranges::sort(pictures_, {}, &Picture::name);
+}
+
+std::span<const Picture> Atlas::withPrefix(std::string_view prefix) const {
+  const auto start = [&](const Picture& p) {
+    return std::string_view(p.name).substr(0, prefix.size());
+  };
+  const auto first = std::ranges::lower_bound(pictures_, prefix, {}, start);
+  return {first, std::ranges::upper_bound(first, pictures_.end(), prefix, {}, start)};
+}
+
+const Picture* Atlas::find(std::string_view name) const {
+  const auto found = std::ranges::lower_bound(pictures_, name, std::less{}, &Picture::name);
+  return found != pictures_.end() && found->name == name ? &*found : nullptr;
+}
+
+}  // namespace isles::engine

@@ -1,0 +1,153 @@
+#pragma once
+
+// All that the game knows of the device it runs on. host/ implements it on SDL, and the tests
+// implement it without a window.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/advert_services.h"
+#include "engine/geometry.h"
+#include "engine/touch.h"
+
+namespace isles::engine {
+
+constexpr int kFramesPerSecond = 60;
+
+/// A file of the application folder, or something in one, is missing or broken. The message names
+/// it and is fit to show.
+class AssetError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  /// Milliseconds since 1970.
+  virtual double wallTime() const = 0;
+  /// Milliseconds since the application started; never set back.
+  virtual double uptime() const = 0;
+};
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  /// Uniform in [0, 1).
+  virtual double next() = 0;
+};
+
+class Log {
+ public:
+  virtual ~Log() = default;
+  /// One line about a trouble that the game lives through.
+  virtual void warn(const std::string& message) = 0;
+};
+
+/// The read-only files that ship with the game, by relative path.
+class ApplicationFolder {
+ public:
+  virtual ~ApplicationFolder() = default;
+  /// Throws AssetError.
+  virtual std::string read(const std::string& path) const = 0;
+};
+
+/// The player's own files. Each operation is durable once it returns, and throws
+/// std::runtime_error when it fails.
+class UserFolder {
+ public:
+  virtual ~UserFolder() = default;
+  /// Nothing if there is no such file.
+  virtual std::optional<std::string> read(const std::string& name) const = 0;
+  /// Not atomic: a failure may leave part of the contents.
+  virtual void write(const std::string& name, const std::string& contents) = 0;
+  /// Atomic; replaces `to`.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+};
+
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  /// Whether loading has finished. Throws AssetError if it failed.
+  virtual bool ready() = 0;
+};
+
+class Graphics {
+ public:
+  virtual ~Graphics() = default;
+  /// Starts loading a png of the application folder. It is an error if it isn't of that size.
+  virtual std::shared_ptr<Texture> load(const std::string& path, Size size) = 0;
+};
+
+/// One playing of a sound. Destroying it stops it.
+class Voice {
+ public:
+  virtual ~Voice() = default;
+  virtual void setVolume(double volume) = 0;
+  virtual void setPaused(bool paused) = 0;
+  virtual bool finished() const = 0;
+};
+
+struct Playback {
+  double volume = 1;
+  double offsetMs = 0;
+  bool loop = false;
+};
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  /// Never null. A sound that is still decoding starts when it can; a missing one is finished at
+  /// once. The voice may outlive the sound.
+  virtual std::unique_ptr<Voice> play(const Playback& playback) = 0;
+};
+
+class Mixer {
+ public:
+  virtual ~Mixer() = default;
+  /// Starts loading an mp3 of the application folder, without waiting for it. Never null.
+  virtual std::shared_ptr<Sound> load(const std::string& path) = 0;
+};
+
+class Browser {
+ public:
+  virtual ~Browser() = default;
+  virtual void open(const std::string& address) = 0;
+};
+
+struct Device {
+  Clock& clock;
+  Random& random;
+  Log& log;
+  ApplicationFolder& files;
+  UserFolder& userFiles;
+  Graphics& graphics;
+  Mixer& mixer;
+  Browser& browser;
+  RewardedVideoService& videos;
+  InterstitialService& interstitials;
+  Size screen;  ///< In device pixels.
+};
+
+class DrawList;
+
+/// What a host runs. All calls come from one thread, and never from within one another.
+class Application {
+ public:
+  virtual ~Application() = default;
+  /// The host's own frame: kFramesPerSecond of them a second, in the background too.
+  virtual void frame() = 0;
+  /// `Device::screen` has settled.
+  virtual void resized() = 0;
+  virtual void touch(const Touch& touch) = 0;
+  virtual void deactivate() = 0;
+  virtual void activate() = 0;
+  /// The application is about to end in an orderly way.
+  virtual void close() = 0;
+  /// The space in which touches are given and the draw list is filled.
+  virtual Size stageSize() const = 0;
+  virtual void draw(DrawList& list) const = 0;
+};
+
+}  // namespace isles::engine

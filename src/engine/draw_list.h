@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/geometry.h"
+
+namespace isles::engine {
+
+/// 0xRRGGBB.
+using Colour = std::uint32_t;
+constexpr Colour kWhite = 0xFFFFFF;
+
+/// A rectangle of a texture, in fractions of its sides.
+struct TextureArea {
+  float left = 0, top = 0, right = 1, bottom = 1;
+};
+
+/// The colour is premultiplied by the alpha.
+struct Vertex {
+  float x, y;
+  std::uint8_t r, g, b, a;
+  float u, v;
+};
+
+/// One frame as textured quads, back to front. Its storage is reused from frame to frame.
+class DrawList {
+ public:
+  /// A run of quads of one texture: one draw call.
+  struct Batch {
+    Texture* texture;
+    int firstQuad;
+    int quadCount;
+  };
+
+  /// Empties the list for a stage that is shown at `pixelScale` device pixels to the unit.
+  void begin(Size stage, double pixelScale);
+  /// A quad that lies off the stage is dropped.
+  void add(Texture& texture, const TextureArea& area, const Rect& quad, const Matrix& toStage,
+           Colour colour, double alpha);
+
+  Size stage() const { return stage_; }
+  double pixelScale() const { return pixelScale_; }
+  /// Four to a quad: top left, top right, bottom left, bottom right.
+  std::span<const Vertex> vertices() const { return vertices_; }
+  std::span<const Batch> batches() const { return batches_; }
+
+ private:
+  Size stage_;
+  double pixelScale_ = 1;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace isles::engine

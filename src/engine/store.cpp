@@ -1,0 +1,91 @@
+#include "engine/store.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+namespace isles::engine {
+namespace {
+
+Store::Values parse(const std::string& text) {
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_object()) throw std::runtime_error("it is not a JSON object");
+  Store::Values values;
+  for (const auto& [key, value] : json.items()) {
+    if (!value.is_number()) throw std::runtime_error(key + " is not a number");
+    values[key] = value.get<double>();
+  }
+  return values;
+}
+
+std::string print(const Store::Values& values) {
+  constexpr double kLargestExact = 9e15;
+  auto json = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (!std::isfinite(value)) throw std::runtime_error(key + " is not a finite number");
+    if (value == std::trunc(value) && std::abs(value) < kLargestExact) {
+      json[key] = static_cast<std::int64_t>(value);
+    } else {
+      json[key] = value;
+    }
+  }
+  return json.dump(1) + '\n';
+}
+
+}  // namespace
+
+Store::Values Store::load(const Check& check) {
+  if (auto values = tryLoad(currentFile(), check)) {
+    current_ = print(*values);
+    return *values;
+  }
+  return tryLoad(previousFile(), check).value_or(Values{});
+}
+
+void Store::flush(const Values& values) {
+  try {
+    const std::string text = print(values);
+    if (text == current_) return;
+    if (current_) replace(previousFile(), *current_);
+    replace(currentFile(), text);
+    current_ = text;
+  } catch (const std::runtime_error& error) {
+    log_.warn("cannot save " + currentFile() + ": " + error.what());
+  }
+}
+
+std::optional<Store::Values> Store::tryLoad(const std::string& file, const Check& check) {
+  try {
+    const auto text = folder_.read(file);
+    if (!text) return std::nullopt;
+    Values values = parse(*text);
+    check(values);
+    return values;
+  } catch (const std::runtime_error& error) {
+    log_.warn(file + " is damaged (" + error.what() + "); " + setAside(file));
+    return std::nullopt;
+  }
+}
+
+/// Tells what became of the file.
+std::string Store::setAside(const std::string& file) {
+  try {
+    for (int number = 1;; ++number) {
+      const std::string aside = name_ + ".damaged-" + std::to_string(number) + ".json";
+      if (folder_.read(aside)) continue;
+      folder_.rename(file, aside);
+      return "it is kept as " + aside;
+    }
+  } catch (const std::runtime_error& error) {
+    return std::string("it cannot be set aside: ") + error.what();
+  }
+}
+
+void Store::replace(const std::string& file, const std::string& text) {
+  const std::string temporary = name_ + ".tmp";
+  folder_.write(temporary, text);
+  folder_.rename(temporary, file);
+}
+
+}  // namespace isles::engine

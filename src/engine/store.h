@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/device.h"
+
+namespace isles::engine {
+
+/// Named numbers that outlast the run, as one flat JSON object in `<name>.json`. Whenever the
+/// process dies, that file holds the old values or the new ones; the good copy before it is kept
+/// as `<name>.previous.json`.
+class Store {
+ public:
+  using Values = std::map<std::string, double>;
+  /// Throws, saying why, if the values are unfit.
+  using Check = std::function<void(const Values&)>;
+
+  Store(UserFolder& folder, Log& log, std::string name)
+      : folder_(folder), log_(log), name_(std::move(name)) {}
+
+  /// The newest copy that passes the check, or no values. A file that fails is warned of and set
+  /// aside as `<name>.damaged-<n>.json`.
+  Values load(const Check& check);
+  /// A failure is warned of, and leaves the stored values as they were.
+  void flush(const Values& values);
+
+ private:
+  std::optional<Values> tryLoad(const std::string& file, const Check& check);
+  std::string setAside(const std::string& file);
+  void replace(const std::string& file, const std::string& text);
+  std::string currentFile() const { return name_ + ".json"; }
+  std::string previousFile() const { return name_ + ".previous.json"; }
+
+  UserFolder& folder_;
+  Log& log_;
+  std::string name_;
+  std::optional<std::string> current_;  ///< The text of the current file, if it is good.
+};
+
+}  // namespace isles::engine
