@@ -69,6 +69,8 @@ class UserFolder {
 class Texture {
  public:
   virtual ~Texture() = default;
+  /// Of its png, in the application folder.
+  virtual const std::string& path() const = 0;
   /// Whether loading has finished. Throws AssetError if it failed.
   virtual bool ready() = 0;
 };

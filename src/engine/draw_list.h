@@ -40,6 +40,11 @@ class DrawList {
   /// A quad that lies off the stage is dropped.
   void add(Texture& texture, const TextureArea& area, const Rect& quad, const Matrix& toStage,
            Colour colour, double alpha);
+  /// Exchanges each texture for `replacement(texture)`.
+  template <class Replacement>
+  void replaceTextures(Replacement replacement) {
+    for (Batch& batch : batches_) batch.texture = &replacement(*batch.texture);
+  }
 
   Size stage() const { return stage_; }
   double pixelScale() const { return pixelScale_; }

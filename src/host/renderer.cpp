@@ -1,0 +1,172 @@
+#include "host/renderer.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <utility>
+
+namespace isles::host {
+namespace {
+
+constexpr int kVerticesPerQuad = 4;
+constexpr int kIndicesPerQuad = 6;
+
+SDL_BlendMode premultipliedBlend() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+}  // namespace
+
+class Renderer::Texture final : public engine::Texture {
+ public:
+  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size)
+      : renderer_(renderer), path_(std::move(path)), size_(size) {
+    reload();
+  }
+
+  const std::string& path() const override { return path_; }
+
+  bool ready() override {
+    if (uploaded_) return true;
+    if (decoded_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    upload();
+    return true;
+  }
+
+  /// Waits for the decoder if it must.
+  SDL_Texture* handle() {
+    if (!uploaded_) upload();
+    return uploaded_.get();
+  }
+
+  void reload() {
+    uploaded_.reset();
+    if (!decoded_.valid()) decoded_ = std::async(std::launch::async, &Texture::decode, this);
+  }
+
+ private:
+  Pixels decode() const {
+    Pixels pixels = readPng(renderer_.files_, path_);
+    if (size_ && pixels.size != *size_) {
+      throw engine::AssetError(path_ + " is not of the size that its descriptor gives");
+    }
+    pixels.premultiply();
+    return pixels;
+  }
+
+  void upload() {
+    const Pixels& pixels = decoded_.get();
+    const std::string failure = "cannot make a texture of " + path_;
+    auto texture =
+        own(SDL_CreateTexture(renderer_.context_.get(), SDL_PIXELFORMAT_RGBA32,
+                              SDL_TEXTUREACCESS_STATIC, pixels.size.width, pixels.size.height),
+            failure);
+    if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data.data(), pixels.bytesPerRow()) != 0 ||
+        SDL_SetTextureBlendMode(texture.get(), premultipliedBlend()) != 0 ||
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear) != 0) {
+      throw SdlError(failure);
+    }
+    uploaded_ = std::move(texture);
+    decoded_ = {};
+  }
+
+  Renderer& renderer_;
+  std::string path_;
+  std::optional<engine::Size> size_;
+  SdlPtr<SDL_Texture> uploaded_;
+  /// Shared, so that a failure is thrown each time it is asked for. Last, as its destructor waits
+  /// for the decoder, which reads the members above.
+  std::shared_future<Pixels> decoded_;
+};
+
+Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files)
+    : window_(window), files_(files) {
+  createContext();
+}
+
+std::shared_ptr<engine::Texture> Renderer::load(const std::string& path, engine::Size size) {
+  return track(std::make_shared<Texture>(*this, path, size));
+}
+
+std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
+  return track(std::make_shared<Texture>(*this, path, std::nullopt));
+}
+
+void Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
+  draw(list, viewport);
+  SDL_RenderPresent(context_.get());
+}
+
+Pixels Renderer::capture(const engine::DrawList& list) {
+  const auto scaled = [&](int units) {
+    return static_cast<int>(std::lround(units * list.pixelScale()));
+  };
+  Pixels pixels({scaled(list.stage().width), scaled(list.stage().height)});
+  const auto [width, height] = pixels.size;
+  const std::string failure = "cannot draw off screen";
+  // Destroying the target turns the context back to the window.
+  const auto target = own(SDL_CreateTexture(context_.get(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_TARGET, width, height),
+                          failure);
+  if (SDL_SetRenderTarget(context_.get(), target.get()) != 0) throw SdlError(failure);
+  draw(list, {0, 0, width, height});
+  if (SDL_RenderReadPixels(context_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data.data(),
+                           pixels.bytesPerRow()) != 0) {
+    throw SdlError(failure);
+  }
+  return pixels;
+}
+
+void Renderer::recover() {
+  for (const auto& entry : textures_) {
+    if (const auto texture = entry.lock()) texture->reload();
+  }
+  context_.reset();
+  createContext();
+}
+
+std::shared_ptr<Renderer::Texture> Renderer::track(std::shared_ptr<Texture> texture) {
+  std::erase_if(textures_, [](const auto& entry) { return entry.expired(); });
+  textures_.push_back(texture);
+  return texture;
+}
+
+void Renderer::createContext() {
+  // SDL's own software renderer cannot blend premultiplied colours; Mesa's counts as accelerated.
+  context_ =
+      own(SDL_CreateRenderer(&window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC),
+          "cannot draw with OpenGL");
+}
+
+void Renderer::draw(const engine::DrawList& list, const SDL_Rect& viewport) {
+  SDL_Renderer* context = context_.get();
+  SDL_SetRenderDrawColor(context, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(context);
+  if (list.batches().empty()) return;
+
+  SDL_RenderSetScale(context, 1, 1);  // SDL takes the viewport in scaled units.
+  SDL_RenderSetViewport(context, &viewport);
+  SDL_RenderSetScale(context,
+                     static_cast<float>(viewport.w) / static_cast<float>(list.stage().width),
+                     static_cast<float>(viewport.h) / static_cast<float>(list.stage().height));
+  for (const auto& [texture, firstQuad, quadCount] : list.batches()) {
+    indexQuads(quadCount);
+    const auto& first = list.vertices()[static_cast<std::size_t>(firstQuad) * kVerticesPerQuad];
+    constexpr int kStride = sizeof first;
+    SDL_RenderGeometryRaw(context, dynamic_cast<Texture&>(*texture).handle(), &first.x, kStride,
+                          reinterpret_cast<const SDL_Color*>(&first.r), kStride, &first.u, kStride,
+                          quadCount * kVerticesPerQuad, indices_.data(),
+                          quadCount * kIndicesPerQuad, sizeof(int));
+  }
+}
+
+void Renderer::indexQuads(int count) {
+  for (int quad = static_cast<int>(indices_.size()) / kIndicesPerQuad; quad < count; ++quad) {
+    for (const int corner : {0, 1, 2, 1, 3, 2})
+      indices_.push_back(quad * kVerticesPerQuad + corner);
+  }
+}
+
+}  // namespace isles::host

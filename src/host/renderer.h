@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "host/pixels.h"
+#include "host/sdl.h"
+
+namespace isles::host {
+
+/// Loads textures and draws lists of them on the GPU. Each png is decoded on a thread of its own
+/// and kept only as a texture. The renderer must outlive its textures.
+class Renderer final : public engine::Graphics {
+ public:
+  Renderer(SDL_Window& window, const engine::ApplicationFolder& files);
+
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  /// Takes the png at whatever size it has.
+  std::shared_ptr<engine::Texture> load(const std::string& path);
+
+  /// Shows the list's stage stretched over `viewport`, in the window's pixels, with black around
+  /// it. A texture that is still loading is waited for.
+  void present(const engine::DrawList& list, const SDL_Rect& viewport);
+  /// Draws the list off screen, at its own pixel scale.
+  Pixels capture(const engine::DrawList& list);
+
+  /// Starts afresh after the graphics context was lost, and loads every living texture again.
+  void recover();
+
+ private:
+  class Texture;
+
+  std::shared_ptr<Texture> track(std::shared_ptr<Texture> texture);
+  void createContext();
+  void draw(const engine::DrawList& list, const SDL_Rect& viewport);
+  void indexQuads(int count);
+
+  SDL_Window& window_;
+  const engine::ApplicationFolder& files_;
+  SdlPtr<SDL_Renderer> context_;
+  std::vector<std::weak_ptr<Texture>> textures_;
+  std::vector<int> indices_;  ///< Two triangles to a quad; every batch uses the same ones.
+};
+
+}  // namespace isles::host
