@@ -1,0 +1,25 @@
+#include "game/game.h"
+
+#include "shell/comics.h"
+#include "shell/menu.h"
+
+namespace isles::game {
+
+std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Settings& settings) {
+  using shell::App;
+  using shell::SceneId;
+  shell::SceneTable scenes;
+  scenes[SceneId::menu] = [](App& app) { return std::make_unique<shell::Menu>(app); };
+
+  scenes[SceneId::comics] = [](App& app) { return std::make_unique<shell::Comics>(app); };
+
+  scenes[SceneId::house] = [](App& app) { return std::make_unique<shell::Scene>(app); };
+
+  scenes[SceneId::boat] = [](App& app) { return std::make_unique<shell::Scene>(app); };
+
+  scenes[SceneId::game] = [](App& app) { return std::make_unique<shell::Scene>(app); };
+
+  return std::make_unique<shell::Main>(device, settings, std::move(scenes));
+}
+
+}  // namespace isles::game

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/main_entry.h"
+
+namespace isles::game {
+
+/// The settings that this build was configured with.
+shell::Settings buildSettings();
+
+/// The whole game, with all its scenes, ready for a host to run.
+std::unique_ptr<shell::Main> makeGame(engine::Device& device,
+                                      const shell::Settings& settings = buildSettings());
+
+}  // namespace isles::game

@@ -1,0 +1,71 @@
+#include "shell/app.h"
+
+namespace isles::shell {
+
+App::App(Context& context, const SceneTable& scenes)
+    : context_(context),
+      scenes_(scenes),
+      // The wall time of the launch, so that getTime() never runs ahead of the next run's clock.
+      startGameTime_(context.device.clock.wallTime() - context.device.clock.uptime()),
+      sceneAssets_(context, handover),
+      zoneMain_(add()),
+      zoneLoader_(add()),
+      advertWaiter_(frames(), *this, [this] { waitVideoAds_f(); }) {
+  sceneAssets_.load(AssetSet::loader, [this] { openLoader(); });
+}
+
+void App::openLoader() {
+  sceneAssets_.showOn(zoneLoader_.add<Loader>(*this));
+  waitScreen_ = &zoneLoader_.add<WaitScreen>(*this);
+  sceneAssets_.enqueue(AssetSet::resident);
+  open_assets(AssetSet::mainmenu, SceneId::menu);
+}
+
+void App::open_assets(AssetSet set, SceneId next) {
+  sceneAssets_.load(set, [this, next] { open(next); });
+}
+
+void App::open(SceneId id) {
+  free();
+  sceneId_ = id;
+  auto scene = scenes_.at(id)(*this);
+  scene_ = scene.get();
+  zoneMain_.addChild(std::move(scene));
+}
+
+void App::free() {
+  if (scene_) scene_->delete_f();
+  engine::discard(scene_);
+  sceneId_ = SceneId::none;
+}
+
+void App::openLink(const std::string& address) const {
+  if (!address.empty()) context_.device.browser.open(address);
+}
+
+bool App::prepareAds(RewardZone zone) {
+  if (!adverts().prepareAds(zone)) return false;
+  showWait();
+  zoneMain_.visible = false;
+  return true;
+}
+
+bool App::prepareAdsInterstitial() {
+  if (!adverts().prepareInterstitial()) return false;
+  showWait();
+  return true;
+}
+
+void App::showWait() {
+  waitScreen_->playAll();
+  advertWaiter_.attach();
+}
+
+void App::waitVideoAds_f() {
+  if (!adverts().over()) return;
+  advertWaiter_.detach();
+  waitScreen_->stopAll();
+  zoneMain_.visible = true;
+}
+
+}  // namespace isles::shell

@@ -1,0 +1,75 @@
+#include "shell/main_entry.h"
+
+namespace isles::shell {
+namespace {
+
+/// How long to wait for a resize that may never come.
+constexpr double kResizeTimeoutMs = 1000;
+
+}  // namespace
+
+Main::Main(engine::Device& device, Settings settings, SceneTable scenes)
+    : device_(device),
+      settings_(std::move(settings)),
+      scenes_(std::move(scenes)),
+      createdAt_(device.clock.uptime()) {}
+
+void Main::resized() {
+  if (!context_) initEngine();
+}
+
+void Main::initEngine() {
+  context_ = std::make_unique<Context>(device_, settings_, hostFrames_);
+  app_ = &context_->stage.add<App>(*context_, scenes_);
+  context_->stage.start();
+}
+
+void Main::frame() {
+  if (!context_) {
+    if (device_.clock.uptime() - createdAt_ >= kResizeTimeoutMs) initEngine();
+    return;
+  }
+  hostFrames_.emit();
+  if (context_->pause.deactivateMode()) return;
+  context_->stage.step();
+  context_->sounds.update();
+  if (context_->font1.texture().ready() && context_->font2.texture().ready()) {
+    context_->assets.update();
+  }
+}
+
+void Main::touch(const engine::Touch& touch) {
+  if (context_) context_->stage.dispatch(touch);
+}
+
+void Main::deactivate() {
+  if (!context_ || inBackground_) return;
+  inBackground_ = true;
+  wasMute_ = context_->sounds.muted();
+  context_->pause.stop();
+  context_->sounds.setMuted(true);
+  close();  // A game in the background may be ended without another word.
+}
+
+void Main::activate() {
+  if (!inBackground_) return;
+  inBackground_ = false;
+  context_->pause.start();
+  context_->sounds.setMuted(wasMute_);
+}
+
+void Main::close() {
+  if (!app_) return;
+  if (app_->scene()) app_->scene()->settle();
+  app_->to_save_data();
+}
+
+engine::Size Main::stageSize() const {
+  return {context_ ? context_->constants.GameW : Constants(device_.screen).GameW, Constants::GameH};
+}
+
+void Main::draw(engine::DrawList& list) const {
+  if (context_) context_->stage.render(list);
+}
+
+}  // namespace isles::shell

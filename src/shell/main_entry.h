@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/app.h"
+
+namespace isles::shell {
+
+/// The application as the host sees it. It waits for the screen size to settle, starts the game,
+/// and stops and saves it on each trip to the background.
+class Main : public engine::Application {
+ public:
+  Main(engine::Device& device, Settings settings, SceneTable scenes);
+
+  void frame() override;
+  void resized() override;
+  void touch(const engine::Touch& touch) override;
+  void deactivate() override;
+  void activate() override;
+  void close() override;
+  engine::Size stageSize() const override;
+  void draw(engine::DrawList& list) const override;
+
+  /// Both are null until the engine has started.
+  App* app() const { return app_; }
+  Context* context() const { return context_.get(); }
+
+ private:
+  void initEngine();
+
+  engine::Device& device_;
+  Settings settings_;
+  SceneTable scenes_;
+  double createdAt_;
+  engine::FrameSignal hostFrames_;
+  std::unique_ptr<Context> context_;
+  App* app_ = nullptr;
+  bool inBackground_ = false;
+  bool wasMute_ = false;
+};
+
+}  // namespace isles::shell

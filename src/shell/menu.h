@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/scene.h"
+#include "shell/sound_button.h"
+
+namespace isles::shell {
+
+/// The title screen, with its erase and credits panels.
+class Menu : public Scene {
+ public:
+  explicit Menu(App& app);
+
+ private:
+  enum class Panel { none, erase, credits };
+
+  void makeErasePanel();
+  void makeCreditsPanel();
+  void makeButtons(engine::Container& layer);
+  void game_f();
+  void touch_end_f(engine::Point point);
+  void tapOnCredits(std::string_view action);
+  void tapOnErase(std::string_view action);
+  void tapOnTitle(std::string_view action);
+  void show(Panel panel);
+  void click();
+  void playGo();
+
+  engine::Image* title_;
+  std::size_t dropPhase_ = 0;
+  double acp_ = 1;  ///< The drop's speed factor.
+  SoundButton* sound_;
+  engine::Container* tabRemove_;
+  engine::Container* tabCredits_;
+  Panel panel_ = Panel::none;
+  engine::FrameHandler onFrame_;
+  TapHandler onTap_;
+};
+
+}  // namespace isles::shell

@@ -1,0 +1,136 @@
+#include "shell/scene_assets.h"
+
+namespace isles::shell {
+namespace {
+
+std::string regionAtlas(int region) {
+  return "atlas_region" + std::to_string(region);
+}
+
+std::vector<std::string> battleAtlases(const Handover& voyage, const Record& record) {
+  std::vector<std::string> names;
+  const int bossID = voyage.pirateBattle ? 0 : locBosses(voyage.location);
+  if (bossID > 0) names.emplace_back("atlas_bosses");
+  if (bossID == 1) names.emplace_back("atlas_totemFlash");
+  if (bossID == 5) names.emplace_back("atlas_deadFlash");
+  if (bossID == 6) names.emplace_back("atlas_cthulhu");
+  names.emplace_back("atlas_boat");
+  if (voyage.locationType == kPirateLocationType) {
+    names.emplace_back(record.pirateLevel >= undeadPirates ? "atlas_bg8" : "atlas_bg7");
+    return names;
+  }
+  const int sheets = voyage.locationType == 5 ? 5 : 4;
+  for (int sheet = 1; sheet <= sheets; ++sheet) {
+    names.push_back("atlas_bg" + std::to_string(voyage.locationType) + '_' + std::to_string(sheet));
+  }
+  return names;
+}
+
+/// The largest pictures are spared the high tier, to keep memory small.
+bool comesInHd(std::string_view atlas, const Constants& constants) {
+  if (atlas == "atlas_table" || atlas.starts_with("atlas_region")) return false;
+  return atlas.starts_with("atlas_bg") ? constants.hdBg : !constants.lowQuality;
+}
+
+std::optional<Track> trackOf(AssetSet set) {
+  if (set == AssetSet::mainmenu) return Track::menu;
+  if (set == AssetSet::game) return Track::battle;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneAssets::atlasesOf(AssetSet set) const {
+  switch (set) {
+    case AssetSet::loader: return {"atlas_loader", "atlas_dark"};
+    case AssetSet::resident: return {"atlas_stuff", "atlas_vikings", "atlas_effects"};
+    case AssetSet::mainmenu: return {"atlas_menu"};
+    case AssetSet::comics: return {"atlas_comics"};
+    case AssetSet::home:
+      return {"atlas_world_map", "atlas_table", "atlas_management", "atlas_gain", "atlas_ports"};
+    case AssetSet::housePart: return {"atlas_world_map", "atlas_table", "atlas_management"};
+    case AssetSet::upgV: return {"atlas_upgV"};
+    case AssetSet::upgB: return {"atlas_other"};
+    case AssetSet::game: return arrAssetsGame_;
+  }
+  return {};
+}
+
+void SceneAssets::enqueueAtlas(const std::string& name) {
+  const bool hd = comesInHd(name, context_.constants);
+  context_.assets.enqueue((hd ? "head/hd/" : "head/sd/") + name, hd ? 2 : 1);
+}
+
+void SceneAssets::enqueue(AssetSet set) {
+  if (set == AssetSet::game) arrAssetsGame_ = battleAtlases(handover_, context_.save_id);
+  for (const std::string& name : atlasesOf(set)) enqueueAtlas(name);
+  if (const auto track = trackOf(set)) context_.music.load(*track);
+  if (set != AssetSet::resident) return;
+
+  context_.music.add_assets_sounds();
+  if (!context_.settings.webVersion) return;
+  context_.music.load(Track::battle);
+  for (int region = 1; region <= kRegions; ++region) enqueueAtlas(regionAtlas(region));
+  enqueue(AssetSet::upgV);
+  enqueue(AssetSet::upgB);
+}
+
+void SceneAssets::load(AssetSet set, std::function<void()> then) {
+  enqueue(set);
+  loadRegionMode_ = false;  // A region that is still on its way arrives with this load.
+  if (loader_ && set != AssetSet::comics) loader_->showFull();
+  context_.assets.loadQueue([this, then = std::move(then)](double ratio) {
+    if (loader_) loader_->setProgress(ratio);
+    if (ratio < 1) return;
+    if (loader_) loader_->hide();
+    then();
+  });
+}
+
+void SceneAssets::unload(AssetSet set) {
+  if (context_.settings.webVersion) return;
+  if (const auto track = trackOf(set)) {
+    context_.music.stop_all_music();
+    context_.music.remove(*track);
+  }
+  for (const std::string& name : atlasesOf(set)) context_.assets.removeAtlas(name);
+}
+
+void SceneAssets::loadScreenAssets(AssetSet set) {
+  loader_->showVeil();
+  enqueue(set);
+  loadSingly();
+}
+
+void SceneAssets::addPieceOfMap() {
+  enqueueAtlas(arrAssetsGame_.emplace_back("atlas_world_map"));
+  loadSingly();
+}
+
+void SceneAssets::loadSingly() {
+  singlyAssetsLoad_ = false;
+  context_.assets.loadQueue([this](double ratio) {
+    if (ratio < 1) return;
+    singlyAssetsLoad_ = true;
+    loadRegionMode_ = false;
+    loader_->hide();
+  });
+}
+
+void SceneAssets::loadRegion(int region, bool fromMap) {
+  if (context_.settings.webVersion || region == loadRegionModeID_) return;
+  removeRegion();
+  if (!handover_.fromGame) loader_->showVeil();
+  loadRegionModeID_ = region;
+  enqueueAtlas(regionAtlas(region));
+  if (!fromMap) return;
+  loadRegionMode_ = true;
+  loadSingly();
+}
+
+void SceneAssets::removeRegion() {
+  if (loadRegionModeID_ != 0) context_.assets.removeAtlas(regionAtlas(loadRegionModeID_));
+  loadRegionModeID_ = 0;
+}
+
+}  // namespace isles::shell

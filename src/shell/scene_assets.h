@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/context.h"
+#include "shell/handover.h"
+#include "shell/overlays.h"
+
+namespace isles::shell {
+
+enum class AssetSet {
+  loader,    ///< What the loading overlay itself needs.
+  resident,  ///< Loaded with the first title and never dropped.
+  mainmenu,  ///< The title.
+  comics,
+  home,       ///< Home and the departure screen.
+  housePart,  ///< The share of `home` that the departure screen drops for a video.
+  upgV,       ///< The viking upgrade screen.
+  upgB,       ///< The boat upgrade screen.
+  game,       ///< The battle that the handover describes.
+};
+
+/// Knows which atlases and tracks each scene needs, loads them behind the overlay, and drops them
+/// again. The web edition drops nothing, and has every region loaded from the start.
+///
+/// Pictures have their size on the stage whichever folder their atlas comes from.
+class SceneAssets {
+ public:
+  SceneAssets(Context& context, const Handover& handover)
+      : context_(context), handover_(handover) {}
+
+  /// From now on loads show their progress there.
+  void showOn(Loader& loader) { loader_ = &loader; }
+
+  void enqueue(AssetSet set);
+  /// Loads a scene's set, and whatever else is queued, showing a percentage.
+  void load(AssetSet set, std::function<void()> then);
+  void unload(AssetSet set);
+
+  /// Loads `housePart`, `upgV` or `upgB` behind a veil. Poll singlyAssetsLoad().
+  void loadScreenAssets(AssetSet set);
+  /// Loads the world map into a battle, with no veil. Poll singlyAssetsLoad().
+  void addPieceOfMap();
+  bool singlyAssetsLoad() const { return singlyAssetsLoad_; }
+
+  /// Swaps the region atlas for that of `region`. Poll loadRegionMode(). Unless `fromMap`, it is
+  /// only queued, and arrives with the next scene.
+  void loadRegion(int region, bool fromMap = true);
+  void removeRegion();
+  bool loadRegionMode() const { return loadRegionMode_; }
+  /// The region whose atlas is held, or 0.
+  int loadRegionModeID() const { return loadRegionModeID_; }
+
+ private:
+  std::vector<std::string> atlasesOf(AssetSet set) const;
+  void enqueueAtlas(const std::string& name);
+  void loadSingly();
+
+  Context& context_;
+  const Handover& handover_;
+  Loader* loader_ = nullptr;
+  std::vector<std::string> arrAssetsGame_;
+  bool singlyAssetsLoad_ = false;
+  bool loadRegionMode_ = false;
+  int loadRegionModeID_ = 0;
+};
+
+}  // namespace isles::shell

@@ -1,0 +1,71 @@
+#include "shell/tutorial.h"
+
+#include "engine/numbers.h"
+
+namespace isles::shell {
+namespace {
+
+using engine::Align;
+
+struct Look {
+  const char* text;
+  double degrees = 0;
+  bool mirrored = false;
+  Align align = Align::centre;
+  double size = 27;
+};
+
+constexpr OneBased<Look, 21> kLooks{{{
+    {"Tap to view the map"},
+    {.text = "Tap the port icon", .align = Align::right},
+    {.text = "tap the capture icon", .align = Align::left},
+    {"Tap to collect taxes. \n The more islands you capture, the more resources you’ll get", 20,
+     true},
+    {"Tap to use your boat skill"},
+    {"Tap to use the Viking’s skill", -86},
+    {"Tap to use your second skill", -86},
+    {"Tap to use the boat skill", -36},
+    {"Tap to choose your ability"},
+    {"Increase the maximum number of Vikings you can have"},
+    {"Tap to go back", -53},
+    {"Let’s capture another island", 59, true},
+    {"Tap to view the Viking upgrades."},
+    {"Tap to choose a Viking"},
+    {"Tap to choose health"},
+    {"Tap to upgrade"},
+    {"Tap to choose power"},
+    {"Tap to manage your islands"},
+    {"You can change the resources you get from an island. \n Let’s change this to food"},
+    {"Improve the island to bring in more profits"},
+    {.text = "This timer indicates when you can collect taxes from the islands",
+     .mirrored = true,
+     .size = 24},
+}}};
+
+constexpr engine::Colour kGreen = 0x00FF79;
+/// From the centre of the hand's picture.
+constexpr engine::Point kFingertip{-25, -43};
+
+}  // namespace
+
+Tutorial::Tutorial(App& app, Hint hint, const HintLayout& layout)
+    : DataF(app),
+      type(hint),
+      skin(_an(*this, "Hand_", 2, layout.hand)),
+      myTX(_tx(*this, {.width = layout.textWidth, .height = layout.textHeight, .colour = kGreen},
+               {}, layout.text)) {
+  touchable = false;
+  const Look& look = kLooks[static_cast<int>(hint)];
+  if (layout.shift) skin.moveTo({layout.hand.x + 30, layout.hand.y + 80});
+  if (look.mirrored) skin.scaleX = -1;
+  skin.rotation = toRadians(look.degrees);
+  myTX.setAlign(look.align);
+  myTX.setSize(look.size);
+  myTX.setText(look.text);
+}
+
+engine::Point Tutorial::fingertip() const {
+  return skin.toStage().apply(xy(skin.pivot.x + kFingertip.x, skin.pivot.y + kFingertip.y));
+}
+
+}  // namespace isles::shell

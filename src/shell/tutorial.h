@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/data_f.h"
+
+namespace isles::shell {
+
+enum class Hint {
+  viewMap = 1,
+  tapPort,
+  tapCapture,
+  collectTaxes,
+  openBoatUpgrades,
+  useVikingSkill,
+  useSecondSkill,
+  useBoatSkill,
+  chooseAbility,
+  increaseCrew,
+  goBack,
+  captureAnother,
+  openVikingUpgrades,
+  chooseViking,
+  chooseHealth,
+  upgrade,
+  choosePower,
+  manageIslands,
+  changeResource,
+  improveIsland,
+  taxTimer,
+};
+
+struct HintLayout {
+  engine::Point hand;
+  engine::Point text;  ///< The centre of its box.
+  double textWidth = 0;
+  double textHeight = 0;
+  bool shift = false;  ///< The hand stands a further 30 right and 80 down.
+};
+
+/// A pointing hand and a line that says what to tap. It takes no touches: the screen that shows it
+/// decides when the step is done, and removes it.
+class Tutorial : public DataF {
+ public:
+  Tutorial(App& app, Hint hint, const HintLayout& layout);
+
+  /// The place on the stage that the finger taps.
+  engine::Point fingertip() const;
+
+  const Hint type;
+  engine::Clip& skin;
+  engine::TextField& myTX;
+};
+
+}  // namespace isles::shell

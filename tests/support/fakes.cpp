@@ -1,0 +1,141 @@
+#include "support/fakes.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace isles::test {
+namespace {
+
+constexpr int kAdvertFrames = 5;
+
+class FakeTexture : public engine::Texture {
+ public:
+  FakeTexture(const FakeGraphics& graphics, std::string path)
+      : graphics_(graphics), path_(std::move(path)) {}
+  bool ready() override { return !graphics_.stalled; }
+  const std::string& path() const override { return path_; }
+
+ private:
+  const FakeGraphics& graphics_;
+  std::string path_;
+};
+
+}  // namespace
+
+double FakeRandom::next() {
+  if (forced.empty()) return seeded_.next();
+  const double value = forced.front();
+  forced.pop_front();
+  return value;
+}
+
+void FakeLog::warn(const std::string& message) {
+  if (!expectWarnings) throw std::logic_error("unexpected warning: " + message);
+  warnings.push_back(message);
+}
+
+std::optional<std::string> MemoryFolder::read(const std::string& name) const {
+  return files.contains(name) ? std::optional(files.at(name)) : std::nullopt;
+}
+
+void MemoryFolder::write(const std::string& name, const std::string& contents) {
+  files[name] = contents;
+}
+
+void MemoryFolder::rename(const std::string& from, const std::string& to) {
+  files[to] = files.at(from);
+  files.erase(from);
+}
+
+std::string MemoryFiles::read(const std::string& path) const {
+  if (!files.contains(path)) throw engine::AssetError("cannot read " + path);
+  return files.at(path);
+}
+
+std::shared_ptr<engine::Texture> FakeGraphics::load(const std::string& path, engine::Size) {
+  std::erase_if(textures_, [](const auto& texture) { return texture.expired(); });
+  auto texture = std::make_shared<FakeTexture>(*this, path);
+  textures_.push_back(texture);
+  return texture;
+}
+
+std::vector<std::string> FakeGraphics::alive() {
+  std::vector<std::string> paths;
+  for (const auto& held : textures_) {
+    if (const auto texture = held.lock()) paths.push_back(texture->path());
+  }
+  return paths;
+}
+
+class FakeMixer::Voice : public engine::Voice {
+ public:
+  Voice(FakeMixer& mixer, Playing state) : mixer_(mixer), state_(std::move(state)) {
+    mixer_.playing_.push_back(&state_);
+  }
+  ~Voice() override { std::erase(mixer_.playing_, &state_); }
+  void setVolume(double volume) override { state_.volume = volume; }
+  void setPaused(bool paused) override { state_.paused = paused; }
+  bool finished() const override { return false; }
+
+ private:
+  FakeMixer& mixer_;
+  Playing state_;
+};
+
+class FakeMixer::Sound : public engine::Sound {
+ public:
+  Sound(FakeMixer& mixer, std::string name) : mixer_(mixer), name_(std::move(name)) {}
+  std::unique_ptr<engine::Voice> play(const engine::Playback& playback) override {
+    mixer_.played.push_back(name_);
+    mixer_.lastPlayback = playback;
+    return std::make_unique<Voice>(mixer_, Playing{name_, playback.volume});
+  }
+
+ private:
+  FakeMixer& mixer_;
+  std::string name_;
+};
+
+std::shared_ptr<engine::Sound> FakeMixer::load(const std::string& path) {
+  loaded.push_back(path);
+  return std::make_shared<Sound>(*this, std::filesystem::path(path).stem());
+}
+
+int FakeMixer::timesPlayed(const std::string& name) const {
+  return static_cast<int>(std::ranges::count(played, name));
+}
+
+double FakeMixer::heard(const std::string& name) const {
+  double loudness = 0;
+  for (const Playing* voice : playing_) {
+    if (voice->name == name && !voice->paused) loudness += voice->volume;
+  }
+  return loudness;
+}
+
+void FakeVideos::show(const std::string& zone) {
+  shown.push_back(zone);
+  framesShown_ = 0;
+}
+
+void FakeVideos::update() {
+  if (!framesShown_) return;
+  if (++*framesShown_ == 1) started.emit();
+  if (*framesShown_ < kAdvertFrames) return;
+  framesShown_.reset();
+  if (outcome != Advert::manual) finished.emit(outcome == Advert::watched);
+}
+
+void FakeInterstitials::show() {
+  ++shown;
+  requested_ = false;
+  framesShown_ = 0;
+}
+
+void FakeInterstitials::update() {
+  if (!framesShown_ || ++*framesShown_ < kAdvertFrames) return;
+  framesShown_.reset();
+  if (outcome != Advert::manual) dismissed.emit();
+}
+
+}  // namespace isles::test

@@ -1,0 +1,159 @@
+#pragma once
+
+// The pieces of a device that has no window, no speaker and no disk.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "host/seeded_random.h"
+
+namespace isles::test {
+
+class FakeClock : public engine::Clock {
+ public:
+  double wallTime() const override { return launchedAt + sinceLaunch; }
+  double uptime() const override { return sinceLaunch; }
+  void advance(double ms) { sinceLaunch += ms; }
+  void relaunch() {
+    launchedAt = wallTime();
+    sinceLaunch = 0;
+  }
+
+  double launchedAt = 1'800'000'000'000;
+  double sinceLaunch = 0;
+};
+
+/// Seeded, but a test may dictate the next few numbers.
+class FakeRandom : public engine::Random {
+ public:
+  explicit FakeRandom(unsigned seed) : seeded_(seed) {}
+  double next() override;
+
+  std::deque<double> forced;
+
+ private:
+  host::SeededRandom seeded_;
+};
+
+/// A warning throws, and so fails the test, unless the test expects warnings.
+class FakeLog : public engine::Log {
+ public:
+  void warn(const std::string& message) override;
+
+  bool expectWarnings = false;
+  std::vector<std::string> warnings;
+};
+
+class MemoryFolder : public engine::UserFolder {
+ public:
+  std::optional<std::string> read(const std::string& name) const override;
+  void write(const std::string& name, const std::string& contents) override;
+  void rename(const std::string& from, const std::string& to) override;
+
+  std::map<std::string, std::string> files;
+};
+
+/// An application folder made of strings.
+class MemoryFiles : public engine::ApplicationFolder {
+ public:
+  std::string read(const std::string& path) const override;
+
+  std::map<std::string, std::string> files;
+};
+
+/// Decodes nothing. Its textures are ready at once, unless `stalled`.
+class FakeGraphics : public engine::Graphics {
+ public:
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  /// The paths of the textures that are still held, in the order of loading.
+  std::vector<std::string> alive();
+
+  bool stalled = false;
+
+ private:
+  std::vector<std::weak_ptr<engine::Texture>> textures_;
+};
+
+/// Keeps a log of what is played, by file name without folder or ending. Sounds never finish by
+/// themselves.
+class FakeMixer : public engine::Mixer {
+ public:
+  struct Playing {
+    std::string name;
+    double volume = 1;
+    bool paused = false;
+  };
+
+  std::shared_ptr<engine::Sound> load(const std::string& path) override;
+
+  int timesPlayed(const std::string& name) const;
+  /// The loudness at which the sound can be heard now; 0 if it is stopped, paused or muted.
+  double heard(const std::string& name) const;
+
+  std::vector<std::string> loaded;  ///< Paths.
+  std::vector<std::string> played;
+  engine::Playback lastPlayback;
+
+ private:
+  class Sound;
+  class Voice;
+  std::vector<const Playing*> playing_;
+};
+
+class FakeBrowser : public engine::Browser {
+ public:
+  void open(const std::string& address) override { opened.push_back(address); }
+
+  std::vector<std::string> opened;
+};
+
+/// What becomes of the adverts that the game asks for.
+enum class Advert {
+  unsupported,
+  neverComes,
+  watched,  ///< Shown, and over a few frames later.
+  skipped,  ///< Likewise, but a video ends without success.
+  manual,   ///< Shown, until the test itself sends the report that ends it.
+};
+
+class FakeVideos : public engine::RewardedVideoService {
+ public:
+  bool supported() const override { return outcome != Advert::unsupported; }
+  bool isIos() const override { return false; }
+  void configure(const std::string&, const std::string&,
+                 const std::array<std::string, 3>&) override {}
+  bool available(const std::string&) const override { return outcome > Advert::neverComes; }
+  void show(const std::string& zone) override;
+  /// Sends the reports that are due between two frames.
+  void update();
+
+  Advert outcome = Advert::watched;
+  std::vector<std::string> shown;  ///< Zones.
+
+ private:
+  std::optional<int> framesShown_;
+};
+
+class FakeInterstitials : public engine::InterstitialService {
+ public:
+  bool supported() const override { return outcome != Advert::unsupported; }
+  void initialise(const std::string&) override {}
+  bool request(const std::string&) override { return requested_ = true; }
+  bool ready() const override { return requested_ && outcome > Advert::neverComes; }
+  void show() override;
+  void update();
+
+  Advert outcome = Advert::unsupported;
+  int shown = 0;
+
+ private:
+  bool requested_ = false;
+  std::optional<int> framesShown_;
+};
+
+}  // namespace isles::test

@@ -1,0 +1,163 @@
+#include "support/player.h"
+
+#include "game/game.h"
+#include "host/snapshot.h"
+
+namespace isles::test {
+namespace {
+
+using shell::AssetSet;
+using shell::SceneId;
+
+template <class T, class Match>
+T* topmost(const std::vector<T*>& nodes, Match match) {
+  const auto found = std::find_if(nodes.rbegin(), nodes.rend(), match);
+  return found == nodes.rend() ? nullptr : *found;
+}
+
+AssetSet setOf(SceneId scene) {
+  switch (scene) {
+    case SceneId::menu: return AssetSet::mainmenu;
+    case SceneId::comics: return AssetSet::comics;
+    case SceneId::game: return AssetSet::game;
+    default: return AssetSet::home;
+  }
+}
+
+}  // namespace
+
+shell::Record afterTutorial() {
+  auto record = shell::Record::newGame(FakeClock().wallTime());
+  record.tuto1 = record.tuto2 = record.tutoRes = record.tutoAllEnded = 2;
+  record.tuto3 = 28;
+  record.tuto4 = 3;
+  record.tutoEnd = 100;
+  return record;
+}
+
+Player::Player(const Setup& setup)
+    : host(setup.screen, setup.seed),
+      settings_{.webVersion = setup.web,
+                .android = {.videoZones = {"loot", "departures", "chest"}},
+                .links = {"site", "social", "store", "account"}} {
+  host.interstitials.outcome = setup.interstitials;
+  if (setup.record)
+    engine::Store(host.userFiles, host.log, "record").flush(setup.record->toValues());
+  launch();
+}
+
+Player::~Player() = default;
+
+void Player::launch() {
+  main_.reset();
+  host.clock.relaunch();
+  main_ = game::makeGame(host.device, settings_);
+  main_->resized();
+  waitFor(SceneId::menu);
+}
+
+void Player::restart() {
+  main_->close();
+  launch();
+}
+
+void Player::crashAndRestart() {
+  launch();
+}
+
+shell::Record Player::storedRecord() {
+  engine::Store store(host.userFiles, host.log, "record");
+  return shell::Record::fromValues(store.load(shell::Record::fromValues));
+}
+
+void Player::run(int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    host.clock.advance(1000.0 / engine::kFramesPerSecond);
+    host.videos.update();
+    host.interstitials.update();
+    main_->frame();
+  }
+}
+
+int Player::runUntil(const std::function<bool()>& done, int limit) {
+  for (int frames = 0; frames <= limit; ++frames) {
+    if (done()) return frames;
+    run();
+  }
+  throw std::logic_error("still waiting after " + std::to_string(limit) + " frames");
+}
+
+void Player::waitFor(SceneId scene, int limit) {
+  runUntil([&] { return app().sceneId() == scene; }, limit);
+}
+
+void Player::press(engine::Point at) {
+  main_->touch({engine::TouchPhase::began, at});
+}
+
+void Player::release(engine::Point at) {
+  main_->touch({engine::TouchPhase::ended, at});
+}
+
+void Player::tap(engine::Point at) {
+  press(at);
+  release(at);
+}
+
+void Player::tap(std::string_view callName) {
+  const shell::Any_button* found = button(callName);
+  if (!found) throw std::logic_error("no button " + std::string(callName) + " can be seen");
+  tap(found->skin1);
+}
+
+void Player::jumpTo(SceneId scene) {
+  app().sceneAssets().unload(setOf(app().sceneId()));
+  app().free();
+  if (setOf(scene) == AssetSet::home && app().handover.fromBoat) {
+    app().sceneAssets().loadRegion(app().handover.locationRegion, false);
+  }
+  app().open_assets(setOf(scene), scene);
+  waitFor(scene);
+}
+
+void Player::forEachVisible(engine::Node& node, const std::function<void(engine::Node&)>& visit) {
+  if (!node.visible || node.alpha <= 0) return;
+  visit(node);
+  if (const auto* container = dynamic_cast<engine::Container*>(&node)) {
+    for (const auto& child : container->children()) forEachVisible(*child, visit);
+  }
+}
+
+shell::Any_button* Player::button(std::string_view callName) {
+  return topmost(visible<shell::Any_button>(),
+                 [&](auto* one) { return one->call_name == callName; });
+}
+
+engine::Image* Player::image(std::string_view picture) {
+  return topmost(visible<engine::Image>(),
+                 [&](auto* one) { return one->picture().name == picture; });
+}
+
+engine::TextField* Player::text(std::string_view whole) {
+  return topmost(visible<engine::TextField>(), [&](auto* one) { return one->text() == whole; });
+}
+
+std::vector<std::string> Player::texts() {
+  std::vector<std::string> all;
+  for (const auto* field : visible<engine::TextField>()) all.push_back(field->text());
+  return all;
+}
+
+const engine::DrawList& Player::drawList() {
+  const engine::Size stage = main_->stageSize();
+  drawList_.begin(stage, 1.0 * host.device.screen.height / stage.height);
+  main_->draw(drawList_);
+  return drawList_;
+}
+
+void Player::screenshot(const std::filesystem::path& png) {
+  if (!snapshot_) snapshot_ = std::make_unique<isles::host::Snapshot>(appDir());
+  snapshot_->save(drawList(), png);
+}
+
+}  // namespace isles::test

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "engine/draw_list.h"
+#include "shell/main_entry.h"
+#include "support/test_host.h"
+
+namespace isles::host {
+class Snapshot;
+}
+
+namespace isles::test {
+
+/// A new game with the tutorial behind it, and nothing else achieved.
+shell::Record afterTutorial();
+
+struct Setup {
+  std::optional<shell::Record> record;  ///< The saved game.
+  engine::Size screen = k16by9;
+  bool web = false;
+  unsigned seed = 1;
+  /// Off by default, so that they don't get in the way of tests about other things.
+  Advert interstitials = Advert::unsupported;
+};
+
+/// Runs the real game on a test host, and sees and taps it as a player would. It starts on the
+/// title screen. Whatever it cannot do throws, which fails the test.
+class Player {
+ public:
+  explicit Player(const Setup& setup = {});
+  ~Player();
+
+  shell::Main& main() { return *main_; }
+  shell::App& app() { return *main_->app(); }
+  shell::Record& record() { return app().record(); }
+  /// The record as the next launch would find it.
+  shell::Record storedRecord();
+
+  void run(int frames = 1);
+  /// Returns the number of frames that it took.
+  int runUntil(const std::function<bool()>& done, int limit = 3600);
+  void waitFor(shell::SceneId scene, int limit = 3600);
+
+  /// Taps take no frames.
+  void press(engine::Point at);
+  void release(engine::Point at);
+  void tap(engine::Point at);
+  void tap(const engine::Node& node) { tap(node.stageBounds().centre()); }
+  /// Taps the topmost visible button with this call name.
+  void tap(std::string_view callName);
+
+  /// Leaves the current scene by no door of the game's, and opens another with all that it needs
+  /// loaded. Set `app().handover` first.
+  void jumpTo(shell::SceneId scene);
+  /// Closes the game and launches it again, as far as the title.
+  void restart();
+  /// The same, with no chance for the game to save.
+  void crashAndRestart();
+
+  /// The nodes of a type that can be seen, lowest first.
+  template <class T>
+  std::vector<T*> visible() {
+    std::vector<T*> found;
+    forEachVisible(app(), [&](engine::Node& node) {
+      if (auto* match = dynamic_cast<T*>(&node)) found.push_back(match);
+    });
+    return found;
+  }
+  /// Each gives the topmost visible match, or null.
+  shell::Any_button* button(std::string_view callName);
+  engine::Image* image(std::string_view picture);
+  engine::TextField* text(std::string_view whole);
+  std::vector<std::string> texts();
+
+  /// The frame as the host would get it, at the screen's size.
+  const engine::DrawList& drawList();
+  /// Draws the frame with the real renderer.
+  void screenshot(const std::filesystem::path& png);
+
+  TestHost host;
+
+ private:
+  void launch();
+  static void forEachVisible(engine::Node& node, const std::function<void(engine::Node&)>& visit);
+
+  shell::Settings settings_;
+  std::unique_ptr<shell::Main> main_;
+  engine::DrawList drawList_;
+  std::unique_ptr<isles::host::Snapshot> snapshot_;
+};
+
+}  // namespace isles::test
