@@ -1,0 +1,145 @@
+#include "sampler.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace bake_sound {
+namespace {
+
+constexpr int kChannel = 0;
+constexpr int kDrumBank = 128;
+constexpr int kStandardKit = 0;
+constexpr int kOrchestraKit = 48;
+
+struct Instrument {
+  std::string_view name;
+  int bank;
+  int program;
+  /// A piece of a drum kit plays this key, whatever note is written.
+  std::optional<int> key = std::nullopt;
+};
+
+constexpr Instrument kInstruments[] = {
+    {"celesta", 0, 8},
+    {"glockenspiel", 0, 9},
+    {"vibraphone", 0, 11},
+    {"marimba", 0, 12},
+    {"xylophone", 0, 13},
+    {"bells", 0, 14},
+    {"dulcimer", 0, 15},
+    {"lute", 0, 24},
+    {"plucked_bass", 0, 32},
+    {"fiddle", 0, 40},
+    {"cello", 0, 42},
+    {"contrabass", 0, 43},
+    {"tremolo_strings", 0, 44},
+    {"pizzicato", 0, 45},
+    {"harp", 0, 46},
+    {"timpani", 0, 47},
+    {"strings", 0, 48},
+    {"slow_strings", 0, 49},
+    {"choir", 0, 52},
+    {"trumpet", 0, 56},
+    {"trombone", 0, 57},
+    {"tuba", 0, 58},
+    {"horn", 0, 60},
+    {"brass", 0, 61},
+    {"oboe", 0, 68},
+    {"clarinet", 0, 71},
+    {"flute", 0, 73},
+    {"pan_flute", 0, 75},
+    {"kalimba", 0, 108},
+    {"taiko", 0, 116},
+    {"tom", 0, 117},
+    {"seashore", 0, 122},
+    {"gunshot", 0, 127},
+    {"bass_drum", kDrumBank, kOrchestraKit, 36},
+    {"snare", kDrumBank, kOrchestraKit, 38},
+    {"cymbal", kDrumBank, kOrchestraKit, 57},
+    {"tambourine", kDrumBank, kStandardKit, 54},
+    {"shaker", kDrumBank, kStandardKit, 82},
+    {"chimes", kDrumBank, kStandardKit, 84},
+};
+
+const Instrument& find_instrument(const std::string& name) {
+  const auto* found = std::ranges::find(kInstruments, name, &Instrument::name);
+  if (found == std::end(kInstruments))
+    throw std::runtime_error("unknown instrument '" + name + "'");
+  return *found;
+}
+
+/// A key going down or, with velocity 0, coming up.
+struct KeyEvent {
+  size_t sample;
+  int velocity;
+  int key;
+
+  /// In time, and a release before a press at the same moment.
+  auto operator<=>(const KeyEvent&) const = default;
+};
+
+}  // namespace
+
+Sampler::Sampler(const std::filesystem::path& sound_font)
+    : settings_(new_fluid_settings(), delete_fluid_settings), synth_(nullptr, delete_fluid_synth) {
+  fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
+  fluid_settings_setint(settings_.get(), "synth.reverb.active", 0);
+  fluid_settings_setint(settings_.get(), "synth.chorus.active", 0);
+  // The font is 140 MB, of which a sound needs a few instruments.
+  fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
+  fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
+  synth_.reset(new_fluid_synth(settings_.get()));
+  if (synth_) font_id_ = fluid_synth_sfload(synth_.get(), sound_font.c_str(), 0);
+  if (font_id_ == FLUID_FAILED) throw std::runtime_error("cannot load " + sound_font.string());
+}
+
+Signal Sampler::play(const std::string& instrument, const std::vector<Note>& notes,
+                     double semitones) {
+  const Instrument& chosen = find_instrument(instrument);
+  if (fluid_synth_program_select(synth_.get(), kChannel, font_id_, chosen.bank, chosen.program) ==
+      FLUID_FAILED) {
+    throw std::runtime_error("the sound font has no " + instrument);
+  }
+  // Whole semitones move the key, so that each note gets the sample recorded nearest to it.
+  const int keys_up = chosen.key ? 0 : static_cast<int>(std::lround(semitones));
+  fluid_synth_set_gen(synth_.get(), kChannel, GEN_FINETUNE,
+                      static_cast<float>(100 * (semitones - keys_up)));
+
+  std::vector<KeyEvent> events;
+  for (const Note& note : notes) {
+    const int key = chosen.key.value_or(note.key + keys_up);
+    events.push_back({to_samples(note.start), note.velocity, key});
+    events.push_back({to_samples(note.end), 0, key});
+  }
+  std::ranges::sort(events);
+
+  Signal signal;
+  for (const KeyEvent& event : events) {
+    render_until(signal, event.sample);
+    fluid_synth_noteon(synth_.get(), kChannel, event.key, event.velocity);
+  }
+  const size_t latest_end = signal.size() + to_samples(4);
+  do {
+    render_until(signal, signal.size() + to_samples(0.1));
+  } while (fluid_synth_get_active_voice_count(synth_.get()) > 0 && signal.size() < latest_end);
+  fade_out(signal, 0.1);
+
+  // Nothing of these notes may ring into the next call.
+  fluid_synth_all_sounds_off(synth_.get(), kChannel);
+  Signal discarded;
+  render_until(discarded, to_samples(0.01));
+  return signal;
+}
+
+void Sampler::render_until(Signal& signal, size_t end) {
+  if (end <= signal.size()) return;
+  Stereo block;
+  block.resize(end - signal.size());
+  fluid_synth_write_float(synth_.get(), static_cast<int>(block.size()), block.left.data(), 0, 1,
+                          block.right.data(), 0, 1);
+  for (size_t i = 0; i < block.size(); ++i) signal.push_back(block.left[i] + block.right[i]);
+}
+
+}  // namespace bake_sound
