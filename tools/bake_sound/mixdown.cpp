@@ -21,7 +21,7 @@ constexpr double kEffectWindow = 0.1;
 constexpr double kMusicWindow = 2;
 
 // How far a peak may stand above the level, in decibels.
-constexpr double kEffectCrest = 11;
+constexpr double kEffectCrest = 12;
 constexpr double kMusicCrest = 14;
 
 /// Brings `signal` to loudness 1, so that a layer's gain says how loud it is heard, whatever made
@@ -44,14 +44,28 @@ void colour(Signal& signal, const Line& layer, double window) {
   normalise(signal, window);
 }
 
-/// Rounds off the peaks above half of `ceiling`, so that none passes it.
+/// Turns the sound down around each peak above `ceiling`: quickly before it, slowly after it.
 void limit(Stereo& sound, double ceiling) {
-  const auto knee = static_cast<float>(ceiling / 2);
-  for (Signal* channel : {&sound.left, &sound.right}) {
-    for (float& sample : *channel) {
-      const float excess = std::abs(sample) - knee;
-      if (excess > 0) sample = std::copysign(knee * (1 + std::tanh(excess / knee)), sample);
+  const size_t size = sound.size();
+  std::vector<double> gains(size);
+  for (size_t i = 0; i < size; ++i) {
+    const double height = std::max(std::abs(sound.left[i]), std::abs(sound.right[i]));
+    gains[i] = ceiling / std::max(height, ceiling);
+  }
+  // Each pass goes round twice, so that a loop's gain is as smooth at its seam as anywhere.
+  const auto smooth = [&](double seconds) {
+    double gain = 1;
+    for (size_t i = 0; i < 2 * size; ++i) {
+      gain = gains[i % size] = std::min(gains[i % size], gain + (1 - gain) / (seconds * kRate));
     }
+  };
+  smooth(0.02);
+  std::ranges::reverse(gains);
+  smooth(0.002);
+  std::ranges::reverse(gains);
+  for (size_t i = 0; i < size; ++i) {
+    sound.left[i] *= static_cast<float>(gains[i]);
+    sound.right[i] *= static_cast<float>(gains[i]);
   }
 }
 
@@ -72,6 +86,13 @@ void trim_tail(Stereo& sound) {
   const double fade = to_seconds(sound.size()) / 6;
   fade_out(sound.left, fade);
   fade_out(sound.right, fade);
+}
+
+/// An mp3 smears a sharp attack a little way ahead of itself. With no silence there to take it, the
+/// file would begin with a click.
+void add_lead_in(Stereo& sound) {
+  for (Signal* channel : {&sound.left, &sound.right})
+    channel->insert(channel->begin(), to_samples(0.005), 0.0f);
 }
 
 class Mixdown {
@@ -101,6 +122,7 @@ class Mixdown {
       fold_into_loop(mix_, to_samples(*loop_));
     } else {
       trim_tail(mix_);
+      add_lead_in(mix_);
     }
     mix_.scale(from_decibels(*level_) / loudness(mix_, window()));
     limit(mix_, from_decibels(*level_ + (loop_ ? kMusicCrest : kEffectCrest)));

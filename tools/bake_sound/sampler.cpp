@@ -19,6 +19,8 @@ struct Instrument {
   int program;
   /// A piece of a drum kit plays this key, whatever note is written.
   std::optional<int> key = std::nullopt;
+  /// Scales the time in which a note dies once let go; the font's own smears a fast passage.
+  double release = 1;
 };
 
 constexpr Instrument kInstruments[] = {
@@ -31,7 +33,7 @@ constexpr Instrument kInstruments[] = {
     {"dulcimer", 0, 15},
     {"lute", 0, 24},
     {"plucked_bass", 0, 32},
-    {"fiddle", 0, 40},
+    {.name = "fiddle", .bank = 0, .program = 40, .release = 0.4},
     {"cello", 0, 42},
     {"contrabass", 0, 43},
     {"tremolo_strings", 0, 44},
@@ -39,18 +41,16 @@ constexpr Instrument kInstruments[] = {
     {"harp", 0, 46},
     {"timpani", 0, 47},
     {"strings", 0, 48},
+    {.name = "short_strings", .bank = 0, .program = 48, .release = 0.25},
     {"slow_strings", 0, 49},
     {"choir", 0, 52},
     {"trumpet", 0, 56},
     {"trombone", 0, 57},
-    {"tuba", 0, 58},
     {"horn", 0, 60},
     {"brass", 0, 61},
     {"oboe", 0, 68},
-    {"clarinet", 0, 71},
     {"flute", 0, 73},
     {"pan_flute", 0, 75},
-    {"kalimba", 0, 108},
     {"taiko", 0, 116},
     {"tom", 0, 117},
     {"seashore", 0, 122},
@@ -106,6 +106,8 @@ Signal Sampler::play(const std::string& instrument, const std::vector<Note>& not
   const int keys_up = chosen.key ? 0 : static_cast<int>(std::lround(semitones));
   fluid_synth_set_gen(synth_.get(), kChannel, GEN_FINETUNE,
                       static_cast<float>(100 * (semitones - keys_up)));
+  fluid_synth_set_gen(synth_.get(), kChannel, GEN_VOLENVRELEASE,
+                      static_cast<float>(1200 * std::log2(chosen.release)));
 
   std::vector<KeyEvent> events;
   for (const Note& note : notes) {
