@@ -2,12 +2,15 @@
 
 #include "shell/comics.h"
 #include "shell/menu.h"
+#include "units/poses.h"
 
 namespace isles::game {
 
 std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Settings& settings) {
   using shell::App;
   using shell::SceneId;
+  // The scene table keeps the poses alive for as long as there are scenes.
+  const auto poses = std::make_shared<units::PoseLibrary>(device.files);
   shell::SceneTable scenes;
   scenes[SceneId::menu] = [](App& app) { return std::make_unique<shell::Menu>(app); };
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "units/unit_base.h"
+
+namespace isles::units {
+
+constexpr int kEnemySkins = 52;
+/// The skin of the fourth boss's escort, which no enemy kind wears.
+constexpr int kEscortSkin = 52;
+
+/// The pose set, 1..10, in which a skin moves.
+int got_type(int skin);
+
+/// Anyone on the other side: an enemy or a boss.
+class Foe : public UnitBase {
+ public:
+  enum class Start { inPlace, asleep, standingBack };
+
+  int true_type = 0;  ///< The skin, or the boss's number.
+  int weak = 0;       ///< The viking type whose hits on it are critical, or 0.
+  int gold = 0;       ///< Paid for its death.
+  Start status = Start::inPlace;
+  bool debuffAttack = false;  ///< Marked by a spear thrower's passive.
+
+ protected:
+  using UnitBase::UnitBase;
+};
+
+/// An enemy as the battle orders it, with its stats already grown by level.
+struct EnemyOrder {
+  int skin = 1;
+  int hp = 1;
+  int attack = 0;
+  int gold = 0;
+  int weak = 0;
+};
+
+/// A defender, a pirate, an escort or a summoned skeleton.
+class Enemy : public Foe {
+ public:
+  /// It is made 600 + `delta` to the right of `spot`, its place `gridPos` in the formation, and
+  /// comes in with the scrolling world.
+  Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engine::Point spot,
+        int gridPos, double delta = 0);
+
+  /// Each shoots the `missile`.
+  void add_arrow();
+  void add_magic();
+  void dead_f() override;
+
+  /// The picture of an archer's arrow.
+  std::string type_arrow() const;
+  std::string_view soundsAttack() const;
+
+  /// A dead troll is carried back to its place while it falls.
+  enum class Return { none, due, flying, arrived };
+  Return returnToPos = Return::none;
+
+ private:
+  void chooseStart();
+};
+
+}  // namespace isles::units
