@@ -1,0 +1,32 @@
+#include "host/host.h"
+
+#include <random>
+#include <utility>
+
+#include "host/letterbox.h"
+#include "host/main_loop.h"
+
+namespace isles::host {
+
+Host::Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir)
+    : random_(std::random_device{}()),
+      files_(std::move(appDir)),
+      userFiles_(std::move(userDir)),
+      window_(options, files_),
+      device_{.clock = clock_,
+              .random = random_,
+              .log = log_,
+              .files = files_,
+              .userFiles = userFiles_,
+              .graphics = renderer_,
+              .mixer = mixer_,
+              .browser = browser_,
+              .videos = adverts_.videos(),
+              .interstitials = adverts_.interstitials(),
+              .screen = playableScreen(window_.sizeInPixels())} {}
+
+void Host::run(engine::Application& application) {
+  MainLoop(application, window_, renderer_, adverts_, device_.screen).run();
+}
+
+}  // namespace isles::host

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/device.h"
+#include "host/advert_stand_ins.h"
+#include "host/folders.h"
+#include "host/mixer.h"
+#include "host/renderer.h"
+#include "host/seeded_random.h"
+#include "host/system.h"
+#include "host/window.h"
+
+namespace isles::host {
+
+/// The desktop as the game's device. It must outlive the application that is made on it.
+class Host {
+ public:
+  /// Opens the window. Throws, with a message fit to show, if the game cannot run here.
+  Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir);
+
+  engine::Device& device() { return device_; }
+
+  /// Runs the application until the window is closed or a signal asks it to end. An exception
+  /// passes through without the application being closed, so a game that failed is not saved.
+  void run(engine::Application& application);
+
+ private:
+  SystemClock clock_;
+  SeededRandom random_;
+  StderrLog log_;
+  DiskApplicationFolder files_;
+  DiskUserFolder userFiles_;
+  Window window_;
+  Renderer renderer_{window_.handle(), files_};
+  Mixer mixer_{files_, log_};
+  SystemBrowser browser_{log_};
+  AdvertStandIns adverts_{files_, renderer_};
+  engine::Device device_;
+};
+
+}  // namespace isles::host

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/draw_list.h"
+#include "host/advert_stand_ins.h"
+#include "host/letterbox.h"
+#include "host/pointer.h"
+#include "host/renderer.h"
+#include "host/window.h"
+
+namespace isles::host {
+
+/// One run of an application: events, frames and drawing in turn, and sleep in between.
+class MainLoop {
+ public:
+  MainLoop(engine::Application& application, const Window& window, Renderer& renderer,
+           AdvertStandIns& adverts, engine::Size screen)
+      : application_(application),
+        window_(window),
+        renderer_(renderer),
+        adverts_(adverts),
+        screen_(screen) {}
+
+  void run();
+
+ private:
+  void handle(const SDL_Event& event);
+  void handleWindow(const SDL_WindowEvent& event);
+  void touch(const SDL_Event& event);
+  void followForeground();
+  void step();
+  void draw();
+
+  bool inForeground() const { return focused_ && !minimised_; }
+  Letterbox letterbox() const {
+    return {window_.sizeInPixels(), screen_, application_.stageSize()};
+  }
+
+  engine::Application& application_;
+  const Window& window_;
+  Renderer& renderer_;
+  AdvertStandIns& adverts_;
+  engine::Size screen_;
+  Pointer pointer_;
+  engine::DrawList list_;
+
+  bool quitting_ = false;
+  bool focused_ = true;  ///< Until it is lost: with no window manager it is never given.
+  bool minimised_ = false;
+  bool active_ = true;   ///< What the application was last told.
+  bool damaged_ = true;  ///< The window needs drawing even if the game stands still.
+};
+
+}  // namespace isles::host

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "engine/device.h"
+#include "host/recording.h"
+
+namespace isles::host {
+
+/// One instant of the output, each side within -1..1.
+struct Level {
+  float left = 0;
+  float right = 0;
+};
+
+/// Keeps any signal within -1..1, and leaves alone one that is comfortably so. It turns the volume
+/// down while the signal is loud, and rounds off the first peaks, which come too fast for that.
+class Limiter {
+ public:
+  void apply(std::span<Level> signal);
+
+ private:
+  float peak_ = 0;
+  float gain_ = 1;
+};
+
+/// Adds the playing sounds together. A voice's volume glides over a few milliseconds, to silence
+/// too when it is paused or stopped, as a jump would be heard as a click.
+class Mix {
+ public:
+  /// The voice waits for a recording that isn't filled yet, and may outlive the mix.
+  std::unique_ptr<engine::Voice> play(std::shared_ptr<const Recording> recording,
+                                      const engine::Playback& playback);
+  /// For the audio thread: it neither allocates nor frees.
+  void render(std::span<Level> output);
+
+ private:
+  class Channel;
+  class Voice;
+
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<Channel>> channels_;
+  Limiter limiter_;
+};
+
+}  // namespace isles::host

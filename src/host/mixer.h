@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/device.h"
+#include "host/mix.h"
+#include "host/sdl.h"
+#include "host/worker.h"
+
+namespace isles::host {
+
+/// Decodes sounds in the background and plays them on the audio device. With no device it warns
+/// once and every sound is silent. The log is written to from other threads. The mixer must outlive
+/// its sounds.
+class Mixer final : public engine::Mixer {
+ public:
+  Mixer(const engine::ApplicationFolder& files, engine::Log& log);
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+  ~Mixer() override;
+
+  std::shared_ptr<engine::Sound> load(const std::string& path) override;
+
+ private:
+  class Sound;
+
+  void openDevice();
+  void decode(const std::string& path, Recording& recording);
+
+  const engine::ApplicationFolder& files_;
+  engine::Log& log_;
+  Mix mix_;
+  std::optional<SdlSubsystem> audio_;
+  SDL_AudioDeviceID device_ = 0;
+  std::mutex brokenMutex_;
+  std::set<std::string> broken_;  ///< Music is loaded again for every scene, but reported once.
+  Worker inTurn_;                 ///< Decodes every sound, in the order of loading.
+  Worker atOnce_;                 ///< Decodes those that are played before their turn has come.
+};
+
+}  // namespace isles::host

@@ -1,0 +1,70 @@
+#include "host/system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace isles::host {
+namespace {
+
+/// A signal handler can reach nothing but a global.
+std::atomic<bool> signalled = false;
+
+double milliseconds(std::chrono::nanoseconds time) {
+  return static_cast<double>(std::chrono::floor<std::chrono::milliseconds>(time).count());
+}
+
+}  // namespace
+
+double SystemClock::wallTime() const {
+  return milliseconds(std::chrono::system_clock::now().time_since_epoch());
+}
+
+double SystemClock::uptime() const {
+  return milliseconds(std::chrono::steady_clock::now() - start_);
+}
+
+void report(const std::string& message) {
+  std::string line = message;
+  std::ranges::replace_if(
+      line, [](unsigned char letter) { return std::iscntrl(letter) != 0; }, ' ');
+  std::fprintf(stderr, "ninety-isles: %s\n", line.c_str());
+}
+
+QuietStderr::QuietStderr() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+  if (saved_ < 0) return;
+  if (const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC); sink >= 0) {
+    ::dup2(sink, STDERR_FILENO);
+    ::close(sink);
+  }
+}
+
+QuietStderr::~QuietStderr() {
+  if (saved_ < 0) return;
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+}
+
+void SystemBrowser::open(const std::string& address) {
+  if (!address.empty() && SDL_OpenURL(address.c_str()) != 0) {
+    log_.warn("cannot open " + address + ": " + SDL_GetError());
+  }
+}
+
+void catchQuitSignals() {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    std::signal(number, [](int) { signalled = true; });
+  }
+}
+
+bool quitSignalled() {
+  return signalled;
+}
+
+}  // namespace isles::host

@@ -1,0 +1,55 @@
+#pragma once
+
+// The small services of the operating system.
+
+#include <chrono>
+#include <string>
+
+#include "engine/device.h"
+
+namespace isles::host {
+
+class SystemClock final : public engine::Clock {
+ public:
+  double wallTime() const override;
+  double uptime() const override;
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+/// Writes one line on stderr under the program's name. Safe on any thread.
+void report(const std::string& message);
+
+class StderrLog final : public engine::Log {
+ public:
+  void warn(const std::string& message) override { report("warning: " + message); }
+};
+
+/// Discards all that is written to stderr while it lives. The sound and display libraries print
+/// pages when they find no device, which would bury the one line that says so.
+class QuietStderr {
+ public:
+  QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  ~QuietStderr();
+
+ private:
+  int saved_;
+};
+
+class SystemBrowser final : public engine::Browser {
+ public:
+  explicit SystemBrowser(engine::Log& log) : log_(log) {}
+  void open(const std::string& address) override;
+
+ private:
+  engine::Log& log_;
+};
+
+/// From now on SIGINT, SIGTERM and SIGHUP only ask the program to end.
+void catchQuitSignals();
+bool quitSignalled();
+
+}  // namespace isles::host

@@ -1,0 +1,68 @@
+#include "host/window.h"
+
+#include <string_view>
+
+#include "host/letterbox.h"
+#include "host/pixels.h"
+#include "host/system.h"
+
+namespace isles::host {
+namespace {
+
+std::unique_ptr<SdlSubsystem> connectToDisplay() {
+  SDL_SetHint(SDL_HINT_APP_NAME, "Ninety Isles");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  const QuietStderr quiet;
+  auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO, "no display");
+  // Finding none, SDL falls back on a driver that shows nothing.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+    throw std::runtime_error("no display: neither DISPLAY nor WAYLAND_DISPLAY leads to one");
+  }
+  SDL_StopTextInput();  // It would bring up the on-screen keyboard of a tablet.
+  return video;
+}
+
+engine::Size firstSize(const Options& options) {
+  if (options.size) return *options.size;
+  SDL_Rect area{};
+  const auto measure = options.fullscreen ? SDL_GetDisplayBounds : SDL_GetDisplayUsableBounds;
+  if (measure(0, &area) != 0) throw SdlError("cannot measure the display");
+  return options.fullscreen ? engine::Size{area.w, area.h} : defaultWindowSize({area.w, area.h});
+}
+
+void setIcon(SDL_Window* window, Pixels icon) {
+  const auto surface =
+      own(SDL_CreateRGBSurfaceWithFormatFrom(icon.data.data(), icon.size.width, icon.size.height,
+                                             32, icon.bytesPerRow(), SDL_PIXELFORMAT_RGBA32),
+          "cannot make the window's icon");
+  SDL_SetWindowIcon(window, surface.get());
+}
+
+}  // namespace
+
+Window::Window(const Options& options, const engine::ApplicationFolder& files)
+    : video_(connectToDisplay()) {
+  const auto [width, height] = firstSize(options);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = own(SDL_CreateWindow("Ninety Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, flags),
+                "cannot open a window");
+  setIcon(window_.get(), readPng(files, "head/hd/atlas_icon.png"));
+}
+
+engine::Size Window::size() const {
+  engine::Size size;
+  SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+  return size;
+}
+
+engine::Size Window::sizeInPixels() const {
+  engine::Size size;
+  SDL_GL_GetDrawableSize(window_.get(), &size.width, &size.height);
+  return size;
+}
+
+}  // namespace isles::host
