@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+
+#include "engine/asset_manager.h"
+#include "engine/clip.h"
+#include "engine/numbers.h"
+#include "engine/stage.h"
+#include "support/fakes.h"
+
+namespace isles::engine {
+namespace {
+
+using testing::ElementsAre;
+
+/// A stage and two atlases: "a" with box (20 x 10) and spin1..3, "b" with other.
+class Display : public testing::Test {
+ protected:
+  Display() {
+    files.files["hd/a.xml"] = R"(<atlas width="64" height="64">
+      <picture name="spin2" x="0" y="30" width="8" height="8"/>
+      <picture name="box" x="0" y="0" width="40" height="20"/>
+      <picture name="spin1" x="10" y="30" width="8" height="8"/>
+      <picture name="spin3" x="20" y="30" width="8" height="8"/></atlas>)";
+    files.files["b.xml"] =
+        R"(<atlas width="8" height="8"><picture name="other" x="0" y="0" width="8" height="8"/></atlas>)";
+    assets.enqueue("hd/a", 2);
+    assets.enqueue("b", 1);
+    assets.loadQueue([](double) {});
+    assets.update();
+    stage.start();
+  }
+
+  Image& image(Container& parent, Point at, std::string_view name = "box") {
+    auto& added = parent.add<Image>(assets.picture(name));
+    added.moveTo(at);
+    return added;
+  }
+  void tap(Point at) { stage.dispatch({TouchPhase::ended, at}); }
+  auto note(std::string what) {
+    return [this, what](auto&&...) { log.push_back(what); };
+  }
+
+  test::MemoryFiles files;
+  test::FakeGraphics graphics;
+  AssetManager assets{files, graphics};
+  Stage stage;
+  std::vector<std::string> log;
+};
+
+TEST_F(Display, BoundsFollowNestedTransformsAndCountHiddenChildren) {
+  auto& group = stage.add();
+  group.moveTo({100, 50});
+  group.scaleX = -2;
+  Image& turned = image(group, {10, 0});
+  turned.rotation = toRadians(90);
+  image(group, {-20, 0}).visible = false;
+
+  EXPECT_NEAR(turned.width(), 10, 1e-9);
+  EXPECT_NEAR(turned.stageBounds().x, 70, 1e-9);
+  EXPECT_NEAR(group.bounds().right(), 160, 1e-9);
+  EXPECT_EQ(group.globalToLocal({80, 55}), (Point{10, 5}));
+}
+
+TEST_F(Display, ATouchRisesFromTheTopmostVisibleTouchableNode) {
+  auto& screen = stage.add();
+  auto& lower = screen.add();
+  auto& upper = screen.add();
+  image(lower, {50, 50});
+  Image& cover = image(upper, {50, 50});
+  TouchHandler handlers[] = {{screen.touches, screen, note("screen")},
+                             {lower.touches, lower, note("lower")},
+                             {upper.touches, upper, note("upper")}};
+  for (auto& handler : handlers) handler.attach();
+
+  cover.alpha = 0;
+  tap({50, 50});
+  upper.touchable = false;
+  tap({50, 50});
+  lower.visible = false;
+  tap({50, 50});
+  EXPECT_THAT(log, ElementsAre("upper", "screen", "lower", "screen"));
+}
+
+TEST_F(Display, HandlersMayChangeTheListThatIsRunningThem) {
+  FrameHandler late(stage.frames, note("late"));
+  FrameHandler dropped(stage.frames, note("dropped"));
+  auto doomed = std::make_unique<FrameHandler>(stage.frames, note("doomed"));
+  FrameHandler first(stage.frames, [&] {
+    log.emplace_back("first");
+    late.attach();
+    dropped.detach();
+    doomed.reset();
+  });
+  FrameHandler last(stage.frames, note("last"));
+  for (auto* handler : {&first, &dropped, doomed.get(), &last, &first}) handler->attach();
+
+  stage.step();
+  stage.stop();
+  stage.step();
+  stage.start();
+  stage.step();
+  EXPECT_THAT(log, ElementsAre("first", "last", "first", "last", "late"));
+}
+
+TEST_F(Display, ARemovedNodeFallsSilentAtOnceButOutlivesTheDispatch) {
+  struct Screen : Container {
+    std::shared_ptr<int> life = std::make_shared<int>();
+  };
+  auto& app = stage.add();
+  auto& screen = app.add<Screen>();
+  const std::weak_ptr<int> life = screen.life;
+  Image& button = image(screen, {50, 50});
+  TouchHandler newcomer(app.touches, app, note("newcomer"));
+  TouchHandler leave(screen.touches, screen, [&](const Touch&) {
+    screen.remove();
+    button.remove();
+    newcomer.attach();
+    EXPECT_FALSE(life.expired());
+    EXPECT_EQ(button.x, 50);
+  });
+  TouchHandler second(screen.touches, screen, note("screen"));
+  TouchHandler outer(app.touches, app, note("app"));
+  for (auto* handler : {&leave, &second, &outer}) handler->attach();
+
+  tap({50, 50});
+  EXPECT_THAT(log, ElementsAre("app"));
+  EXPECT_TRUE(life.expired());
+}
+
+TEST_F(Display, SortingKeepsTheOrderOfEquals) {
+  std::vector<Node*> nodes;
+  for (const double y : {3, 1, 3, 1}) nodes.push_back(&image(stage, {0, y}));
+  stage.sortChildrenBy([](const Node& node) { return node.y; });
+  stage.setChildIndex(*nodes[0], 99);
+  std::vector<int> places;
+  for (const Node* node : nodes) places.push_back(stage.childIndex(*node));
+  EXPECT_THAT(places, ElementsAre(3, 0, 2, 1));
+}
+
+TEST_F(Display, NeighboursOfOneTextureShareADrawCall) {
+  auto& faint = stage.add();
+  faint.alpha = 0.5;
+  image(faint, {50, 50}).colour = 0xFF0000;
+  image(stage, {-50, 50}, "other");  // Off the stage.
+  image(stage, {50, 50}, "other").visible = false;
+  image(stage, {50, 50}, "spin1");
+  image(stage, {50, 50}, "other");
+
+  DrawList list;
+  list.begin({100, 100}, 1);
+  stage.render(list);
+  ASSERT_EQ(list.batches().size(), 2);
+  EXPECT_EQ(list.batches()[0].quadCount, 2);
+  EXPECT_THAT(list.vertices()[3], testing::FieldsAre(60, 55, 127, 0, 0, 127, 0.625, 0.3125));
+}
+
+TEST_F(Display, AClipLoopsOrCompletesAtItsOwnRate) {
+  auto& looping = stage.add<Clip>(stage.animationClock, assets.pictures("spin"), 30);
+  auto& once = stage.add<Clip>(stage.animationClock, assets.pictures("spin"), 30);
+  once.loop = false;
+  for (int frame = 1; frame <= 7; ++frame) {
+    stage.step();
+    log.push_back(looping.picture().name);
+    EXPECT_EQ(once.isComplete(), frame >= 6);
+  }
+  EXPECT_THAT(log, ElementsAre("spin1", "spin2", "spin2", "spin3", "spin3", "spin1", "spin1"));
+  EXPECT_EQ(once.picture().name, "spin3");
+}
+
+TEST_F(Display, AnImageKeepsItsTextureAfterTheAtlasIsDropped) {
+  Image& shown = image(stage, {});
+  assets.removeAtlas("a");
+  EXPECT_THROW(assets.picture("box"), AssetError);
+  EXPECT_THAT(graphics.alive(), ElementsAre("hd/a.png", "b.png"));
+  shown.remove();
+  stage.step();
+  EXPECT_THAT(graphics.alive(), ElementsAre("b.png"));
+}
+
+TEST_F(Display, LoadingReportsItsEndExactlyOnce) {
+  std::vector<double> ratios;
+  const auto progress = [&](double ratio) { ratios.push_back(ratio); };
+  assets.loadQueue(progress);
+  assets.removeAtlas("b");
+  assets.enqueue("b", 1);
+  assets.loadQueue(progress);
+  graphics.stalled = true;
+  assets.update();
+  EXPECT_FALSE(assets.hasAtlas("b"));
+  graphics.stalled = false;
+  assets.update();
+  assets.update();
+  EXPECT_THAT(ratios, ElementsAre(1, 0, 1));
+}
+
+TEST_F(Display, ABrokenDescriptorIsNamed) {
+  for (
+      const char* text :
+      {"<atlas", "<atlas/>", R"(<atlas width="8" height="8"/>)",
+       R"(<atlas width="8" height="8"><picture name="p" x="1" y="0" width="8" height="8"/></atlas>)",
+       R"(<atlas width="8" height="8"><picture name="p" x="nan" y="0" width="1" height="1"/></atlas>)"}) {
+    files.files["bad.xml"] = text;
+    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1); },
+                testing::ThrowsMessage<AssetError>(testing::StartsWith("bad.xml: ")))
+        << text;
+  }
+}
+
+TEST(Whole, TruncatesAndSaturates) {
+  EXPECT_EQ(whole(-2.9), -2);
+  EXPECT_EQ(whole(1e18), std::numeric_limits<int>::max());
+  EXPECT_EQ(whole(-1e18), std::numeric_limits<int>::min());
+  EXPECT_EQ(whole(std::nan("")), 0);
+}
+
+}  // namespace
+}  // namespace isles::engine

@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+
+#include "game/game.h"
+#include "shell/tutorial.h"
+#include "support/player.h"
+
+namespace isles::test {
+namespace {
+
+using shell::AssetSet;
+using shell::SceneId;
+using testing::Contains;
+using testing::IsSupersetOf;
+using testing::Not;
+
+/// The textures that a battle would load, and not keep.
+std::vector<std::string> battleTextures(Player& player, const shell::Handover& voyage) {
+  auto& graphics = player.host.graphics;
+  const auto resident = std::ssize(graphics.alive());
+  player.app().handover = voyage;
+  player.app().sceneAssets().load(AssetSet::game, [] {});
+  player.run();
+  const auto all = graphics.alive();
+  player.app().sceneAssets().unload(AssetSet::game);
+  EXPECT_EQ(std::ssize(graphics.alive()), resident);
+  return {all.begin() + resident, all.end()};
+}
+
+TEST(StartUp, WaitsForAResizeOrASecond) {
+  TestHost host;
+  const auto main = game::makeGame(host.device);
+  host.clock.advance(999);
+  main->frame();
+  EXPECT_FALSE(main->app());
+  host.clock.advance(1);
+  main->frame();
+  const shell::App* app = main->app();
+  ASSERT_TRUE(app);
+  main->resized();
+  EXPECT_EQ(main->app(), app);
+}
+
+TEST(StartUp, TheScreenFixesTheStageAndTheTier) {
+  const struct {
+    engine::Size screen;
+    int width;
+    double kF;
+    const char* boat;
+    const char* background;
+  } cases[] = {{{852, 639}, 640, 0.0025, "head/sd/atlas_boat.png", "head/sd/atlas_bg2_1.png"},
+               {{1138, 640}, 853, 0.3362, "head/hd/atlas_boat.png", "head/sd/atlas_bg2_1.png"},
+               {{1334, 800}, 800, 0.2531, "head/hd/atlas_boat.png", "head/sd/atlas_bg2_1.png"},
+               {{1780, 801}, 1066, 0.6698, "head/hd/atlas_boat.png", "head/hd/atlas_bg2_1.png"}};
+  for (const auto& c : cases) {
+    Player player({.screen = c.screen});
+    EXPECT_EQ(player.main().stageSize(), (engine::Size{c.width, 480}));
+    EXPECT_NEAR(player.app().constants().kF, c.kF, 1e-4);
+    EXPECT_EQ(player.image("bg_menu")->height(), 480);
+    EXPECT_THAT(battleTextures(player, {.locationType = 2}), IsSupersetOf({c.boat, c.background}));
+  }
+}
+
+TEST(SceneAssets, ABattleLoadsItsBossAndItsLandscape) {
+  Player player({.record = afterTutorial(), .screen = k4by3});
+  EXPECT_THAT(battleTextures(player, {.location = 68, .locationType = 5}),
+              IsSupersetOf({"head/sd/atlas_bosses.png", "head/sd/atlas_deadFlash.png",
+                            "head/sd/atlas_bg5_5.png"}));
+  player.record().pirateLevel = 7;
+  EXPECT_THAT(battleTextures(player, {.location = 89, .locationType = 8, .pirateBattle = true}),
+              testing::ElementsAre("head/sd/atlas_boat.png", "head/sd/atlas_bg8.png"));
+}
+
+TEST(SceneAssets, OneRegionIsHeldAtATimeAndLoadsBehindAVeil) {
+  Player player;
+  shell::SceneAssets& assets = player.app().sceneAssets();
+  for (const int region : {1, 2}) {
+    assets.loadRegion(region);
+    EXPECT_TRUE(assets.loadRegionMode());
+    EXPECT_TRUE(player.image("runeLoader"));
+    EXPECT_FALSE(player.text("loading..."));
+    player.run();
+    EXPECT_FALSE(player.image("runeLoader"));
+    assets.loadRegion(region);
+    EXPECT_FALSE(assets.loadRegionMode());
+  }
+  EXPECT_THAT(player.host.graphics.alive(), Contains("head/sd/atlas_region2.png"));
+  EXPECT_THAT(player.host.graphics.alive(), Not(Contains("head/sd/atlas_region1.png")));
+}
+
+TEST(SceneAssets, TheWebEditionHoldsEverythingFromTheStartAndDropsNothing) {
+  Player player({.record = afterTutorial(), .web = true});
+  player.tap("play");
+  EXPECT_TRUE(player.text("0%"));
+  player.waitFor(SceneId::house);
+  EXPECT_THAT(player.host.graphics.alive(),
+              IsSupersetOf({"head/hd/atlas_menu.png", "head/sd/atlas_region9.png"}));
+  EXPECT_EQ(player.host.mixer.loaded.size(), 84);
+  for (const std::string& path : player.host.mixer.loaded) {
+    EXPECT_TRUE(exists(appDir() / path)) << path;
+  }
+}
+
+TEST(Background, StopsFramesAndSoundAndRestoresTheMute) {
+  for (const bool muted : {false, true}) {
+    Player player;
+    player.run(61);
+    if (muted) player.tap("sound1");
+    const double logoY = player.image("menuTitle")->y;
+    player.main().deactivate();
+    player.main().deactivate();
+    player.run(5);
+    EXPECT_EQ(player.image("menuTitle")->y, logoY);
+    EXPECT_EQ(player.host.mixer.heard("Music_menu"), 0);
+    player.main().activate();
+    player.run();
+    EXPECT_NE(player.image("menuTitle")->y, logoY);
+    EXPECT_EQ(player.host.mixer.heard("Music_menu"), muted ? 0 : 1);
+    EXPECT_EQ(player.button("sound2") != nullptr, muted);
+  }
+}
+
+TEST(Hint, LetsTapsThrough) {
+  Player player;
+  const engine::Point credits = player.button("list")->zone().centre();
+  player.app().add<shell::Tutorial>(player.app(), shell::Hint::collectTaxes,
+                                    shell::HintLayout{credits, credits, 600, 100});
+  player.tap(credits);
+  EXPECT_TRUE(player.image("tabCredits"));
+}
+
+}  // namespace
+}  // namespace isles::test

@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+
+#include "support/player.h"
+
+namespace isles::test {
+namespace {
+
+using shell::Record;
+using shell::Resource;
+
+TEST(Record, ANewGameIsStoredUnderItsEstablishedKeys) {
+  const auto values = Record::newGame(1234.5).toValues();
+  const std::pair<const char*, double> expected[] = {{"game_ex", 1},
+                                                     {"res1", 0},
+                                                     {"res3", 50},
+                                                     {"maxArmy", 5},
+                                                     {"horn", 1},
+                                                     {"aby5_time", 1400},
+                                                     {"hero_icon_4price_2", 18},
+                                                     {"hero_icon_7level_6", 1},
+                                                     {"hero_abyPower_4", 1.8},
+                                                     {"viking6_gold", 0},
+                                                     {"boatAby1", 1},
+                                                     {"boatAby2_power", 12},
+                                                     {"boatAby3_time", 2400},
+                                                     {"boatLevelOf_4", 1},
+                                                     {"region_1", 1},
+                                                     {"region_2", 0},
+                                                     {"region_taxTime9", 440},
+                                                     {"region_time_3", 1234.5},
+                                                     {"region_riot_level_9", 1},
+                                                     {"isle9_10_sort", 1},
+                                                     {"prize_9_5", 0},
+                                                     {"dayBonus21", 1},
+                                                     {"slot_viking_30", 0},
+                                                     {"pirateRegion", 1},
+                                                     {"pirateTime", 1234.5}};
+  EXPECT_THAT(values, testing::IsSupersetOf(
+                          std::map<std::string, double>(std::begin(expected), std::end(expected))));
+}
+
+TEST(Record, SurvivesClosingAndTheBackground) {
+  Player player({.record = afterTutorial()});
+  player.record().isle(37) = {true, 5, Resource::food, true};
+  player.record().hero[2].icon_price[3] *= 1.14;
+  const Record played = player.record();
+  player.restart();
+  EXPECT_EQ(player.record(), played);
+  EXPECT_EQ(played.toValues().at("isle4_7_sort"), 3);
+
+  player.record().earn(Resource::runes, 9);
+  player.main().deactivate();
+  player.crashAndRestart();
+  EXPECT_EQ(player.record().amount(Resource::runes), 9);
+}
+
+TEST(Record, AGameThatCannotBePlayedIsRefused) {
+  const std::pair<const char*, double> damage[] = {{"game_ex", 2},
+                                                   {"isle3_4_lev", 6},
+                                                   {"isle3_4_sort", 4},
+                                                   {"slot_viking_1", 7},
+                                                   {"maxArmy", 31},
+                                                   {"army", 1},
+                                                   {"res1", 0.5},
+                                                   {"res2", 1e10},
+                                                   {"dayType1", 24},
+                                                   {"dayType1", 3},
+                                                   {"tuto3", 50},
+                                                   {"pirateRegion", 10},
+                                                   {"dayBonus3", std::nan("")}};
+  const auto good = afterTutorial().toValues();
+  for (const auto& [key, value] : damage) {
+    auto values = good;
+    values.at(key) = value;
+    EXPECT_THAT([&] { Record::fromValues(values); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(key)));
+  }
+  auto values = good;
+  values.erase("hero_hp_6");
+  EXPECT_THROW(Record::fromValues(values), std::runtime_error);
+  values["game_ex"] = 0;
+  EXPECT_FALSE(Record::fromValues(values).game_ex);
+}
+
+TEST(Record, ResourcesNeitherWrapNorGoNegative) {
+  Record record;
+  record.spend(Resource::food, 53);
+  EXPECT_EQ(record.amount(Resource::food), 0);
+  record.earn(Resource::stuff, std::numeric_limits<int>::max());
+  EXPECT_EQ(record.amount(Resource::stuff), std::numeric_limits<int>::max());
+}
+
+}  // namespace
+}  // namespace isles::test

@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "bake_art/bitmap.h"
+#include "bake_art/commands.h"
+#include "bake_art/files.h"
+
+namespace isles::bake {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+class Baker : public testing::Test {
+ protected:
+  Baker() { writeFile(art / "shared/palette.css", ".blue { fill: #00f }"); }
+  ~Baker() override { fs::remove_all(dir); }
+
+  void sheet(const std::string& name, const std::string& body, const std::string& more = "") {
+    writeFile(art / name, "<svg data-atlas='" + fs::path(name).stem().string() + "' " + more + ">" +
+                              body + "</svg>");
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("isles-baker-" + std::to_string(getpid()));
+  fs::path art = dir / "art";
+};
+
+TEST_F(Baker, ResolvesIncludesVariablesAndClips) {
+  sheet("shapes.svg",
+        "<defs><rect id='half' x='-2' y='-1' width='2' height='2' fill='var(--c, #00f)'/></defs>");
+  sheet("a.svg", R"(
+    <g id='both' data-size='4 2'><use href='#half' style='--c:#f00'/><use href='#half' x='2'/></g>
+    <g id='grow' data-rect='0 0 3 1' data-frames='3'>
+      <rect class='blue' height='1'><animate attributeName='width' values='1;3'/></rect></g>)",
+        "data-include='shapes.svg'");
+  const auto drawings = readAllSheets(art);
+  ASSERT_EQ(drawings.size(), 4);
+  EXPECT_THAT(render(drawings[0], 0.5).pixels, testing::ElementsAre(kRed, kBlue));
+  EXPECT_EQ(drawings[2].name, "grow0002");
+  EXPECT_THAT(render(drawings[2], 1).pixels, testing::ElementsAre(kBlue, kBlue, 0));
+}
+
+TEST_F(Baker, ABrokenSheetIsNamed) {
+  sheet("good.svg", "<g id='taken' data-size='2 2'/>");
+  for (const char* body :
+       {"<g id='p' data-size='2 2'>", "<g id='p' data-size='2 2.5'/>",
+        "<g id='taken' data-size='2 2'/>", "<use id='p' data-size='2 2' href='#gone'/>",
+        "<use id='p' data-size='2 2' href='#p'/>",
+        "<g id='p' data-size='2 2' fill='var(--unset)'/>",
+        "<g id='p' data-size='2 2' fill='url(#gone)'/>"}) {
+    sheet("bad.svg", body);
+    EXPECT_THAT([&] { readAllSheets(art); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("bad.svg")))
+        << body;
+  }
+}
+
+TEST_F(Baker, RebakesOnlyTheAtlasThatChanged) {
+  sheet("a.svg", "<g id='p' data-size='3 2'/>");
+  sheet("b.svg", "<g id='q' data-size='3 2'/>");
+  bakeAtlases(readAllSheets(art), dir);
+  for (const char* png : {"head/hd/atlas_a.png", "head/hd/atlas_b.png"})
+    writeFile(dir / png, "old");
+
+  sheet("b.svg", "<g id='q' data-size='5 2'/>");
+  bakeAtlases(readAllSheets(art), dir);
+  EXPECT_EQ(readFile(dir / "head/hd/atlas_a.png"), "old");
+  EXPECT_NE(readFile(dir / "head/hd/atlas_b.png"), "old");
+  EXPECT_THAT(readFile(dir / "head/hd/atlas_b.xml"),
+              HasSubstr(R"(name="q" x="2" y="2" width="10" height="4")"));
+}
+
+}  // namespace
+}  // namespace isles::bake
