@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_host.h"
-#include "units/poses.h"
+#include "pose_fixture.h"
 
 namespace isles::units {
 namespace {
@@ -14,32 +13,9 @@ using enum Ani;
 
 constexpr int kTypes = 6;
 
-class VikingPoses : public testing::Test {
+class VikingPoses : public PoseFixture {
  protected:
-  const Figure& viking(int type) { return library_.figure("viking" + std::to_string(type)); }
-
-  Pose pose(int type, Ani ani, std::string_view part, int step) {
-    return viking(type).table(ani).at(step)[viking(type).partIndex(part).value()];
-  }
-
-  /// The parts that jump when `to` starts after the last step of `from`.
-  std::vector<std::string> jumps(int type, Ani from, Ani to) {
-    const int last = viking(type).table(from).steps() - 1;
-    std::vector<std::string> parts;
-    for (const std::string& part : viking(type).parts()) {
-      const Pose a = pose(type, from, part, last);
-      const Pose b = pose(type, to, part, 0);
-      if (std::abs(std::remainder(a.angle - b.angle, 360)) > 1e-6 ||
-          std::hypot(a.tx - b.tx, a.ty - b.ty) > 1e-6) {
-        parts.push_back(part);
-      }
-    }
-    return parts;
-  }
-
- private:
-  host::DiskApplicationFolder files_{test::appDir()};
-  PoseLibrary library_{files_};
+  VikingPoses() : PoseFixture("viking") {}
 };
 
 // The battle waits for animations to end, so their lengths set its pace.
@@ -57,7 +33,7 @@ TEST_F(VikingPoses, AnimationsHaveTheirLengths) {
   };
   for (const auto& [ani, steps] : lengths) {
     for (int type = 1; type <= kTypes; ++type) {
-      EXPECT_EQ(viking(type).table(ani).steps(), steps[type - 1]) << nameOf(ani) << type;
+      EXPECT_EQ(figure(type).table(ani).steps(), steps[type - 1]) << nameOf(ani) << type;
     }
   }
 }
