@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Tries the real program, in a real window on a display of its own.
+# Usage: program_test.sh PROGRAM APP_DIR CASE, where CASE is one of the test_ functions below.
+set -euo pipefail
+
+work=$(mktemp -d)
+app=$work/app
+record=$work/data/ninety-isles/record.json
+game='' server=''
+
+clean_up() {
+  [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
+  [[ -z $server ]] || kill "$server" 2>/dev/null || true
+  wait
+  rm -rf "$work"
+}
+trap clean_up EXIT
+
+# An installation that the tests are free to damage, run from another folder.
+mkdir "$app"
+cp "$1" "$app/ninety-isles"
+for folder in "$2"/{head,fonts,sounds,poses,layouts}; do cp -rs "$folder" "$app"; done
+cd "$work"
+touch stderr
+unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR SDL_VIDEODRIVER
+export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
+
+fail() {
+  echo "FAILED: $1. The program's stderr:"
+  cat stderr
+  exit 1
+}
+
+# wait_until WHAT COMMAND...
+wait_until() {
+  local deadline=$((SECONDS + 120))
+  until "${@:2}"; do
+    ((SECONDS < deadline)) || fail "gave up waiting until $1"
+    [[ -z $game ]] || kill -0 "$game" 2>/dev/null || fail "the game ended before $1"
+    sleep 0.1
+  done
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>display 2>/dev/null &
+  server=$!
+  wait_until "the display is up" test -s display
+  DISPLAY=:$(<display)
+  export DISPLAY
+}
+
+find_window() { window=$(xdotool search --onlyvisible --name '^Ninety Isles$' 2>/dev/null); }
+has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1$"; }
+
+start_game() {
+  "$app/ninety-isles" "$@" 2>stderr &
+  game=$!
+  wait_until "the window opens" find_window
+}
+
+# stop_game SIGNAL
+stop_game() {
+  kill "-$1" "$game"
+  wait "$game" || fail "status $? after SIG$1"
+  game=''
+}
+
+# tap_play X Y: succeeds once the tap has started a game, which saves it.
+tap_play() {
+  [[ -e $record ]] && return
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  return 1
+}
+
+expect_silence() { [[ ! -s stderr ]] || fail "there should be nothing on stderr"; }
+
+expect_one_line() {
+  [[ $(wc -l <stderr) == 1 && $(<stderr) == *"$1"* ]] || fail "expected one line about '$1'"
+}
+
+# expect_refusal CAUSE [OPTION...]
+expect_refusal() {
+  local status=0
+  timeout 120 "$app/ninety-isles" "${@:2}" 2>stderr || status=$?
+  ((status == 1 || status == 2)) || fail "status $status for '$1'"
+  expect_one_line "$1"
+}
+
+test_options() {
+  [[ $("$app/ninety-isles" --help) == *--fullscreen* ]] || fail "no help"
+  expect_refusal "--fast" --fast
+  expect_refusal "huge" --size huge
+}
+
+test_no_display() {
+  expect_refusal "no display"
+  [[ ! -e data ]] || fail "something was saved"
+}
+
+test_broken_assets() {
+  start_display
+  start_game --size 640x480
+  wait_until "a game starts" tap_play 320 412
+  stop_game TERM
+  local saved file
+  saved=$(ls -il --full-time data/*)
+
+  for file in head/sd/atlas_menu.{png,xml} fonts/font1.{png,xml}; do
+    mv "$app/$file" whole
+    expect_refusal "$file" --size 640x480
+    head -c 100 whole >"$app/$file"
+    expect_refusal "$file" --size 640x480
+    mv whole "$app/$file"
+  done
+  [[ $(ls -il --full-time data/*) == "$saved" ]] || fail "the saved game was touched"
+}
+
+test_no_audio_device() {
+  start_display
+  SDL_AUDIODRIVER=alsa AUDIODEV=absent start_game --size 640x480
+  wait_until "a game starts" tap_play 320 412
+  stop_game TERM
+  expect_one_line "no audio device"
+}
+
+test_missing_sound() {
+  rm "$app/sounds/music/Music_menu.mp3"
+  start_display
+  start_game --size 640x480
+  wait_until "a game starts" tap_play 320 412
+  wait_until "it warns" test -s stderr
+  stop_game TERM
+  expect_one_line "Music_menu.mp3"
+}
+
+test_sizes_and_signals() {
+  start_display
+  start_game
+  has_size 1088x612 || fail "the default size doesn't suit the desktop"
+  stop_game INT
+  expect_silence
+  start_game --fullscreen
+  wait_until "the screen is filled" has_size 1280x1024
+  stop_game TERM
+  expect_silence
+}
+
+test_taps_after_resize() {
+  start_display
+  start_game --size 854x480
+  xdotool windowmove "$window" 0 0 windowsize "$window" 427 1000
+  wait_until "the window is resized" has_size 427x1000
+  # The stage is now at half size, under a bar 380 high.
+  wait_until "a game starts" tap_play 213 $((380 + 412 / 2))
+  stop_game TERM
+  expect_silence
+}
+
+"test_$3"

@@ -1,0 +1,95 @@
+#include "host/renderer.h"
+
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "host/folders.h"
+#include "host/snapshot.h"
+#include "scratch_folder.h"
+#include "support/fakes.h"
+
+namespace isles::host {
+namespace {
+
+MATCHER_P3(IsColour, r, g, b, "") {
+  return std::abs(arg.r - r) <= 2 && std::abs(arg.g - g) <= 2 && std::abs(arg.b - b) <= 2;
+}
+
+class RendererTest : public testing::Test {
+ protected:
+  RendererTest() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    paint("white.png", {255, 255, 255, 255});
+    paint("glass.png", {255, 0, 0, 128});
+  }
+
+  void paint(const char* name, Rgba colour) const {
+    Pixels pixels({4, 4});
+    std::ranges::fill(pixels.data, colour);
+    writePng(pixels, folder.path / name);
+  }
+
+  test::ScratchFolder folder;
+  engine::DrawList list;
+};
+
+TEST_F(RendererTest, ASnapshotBlendsTintsAndScalesAnyonesTextures) {
+  test::FakeGraphics graphics;
+  const auto white = graphics.load("white.png", {4, 4});
+  const auto glass = graphics.load("glass.png", {4, 4});
+  list.begin({40, 20}, 2.5);
+  list.add(*white, {}, {0, 0, 20, 10}, {}, 0x0000FF, 1);
+  list.add(*white, {}, {20, 10, 20, 10}, {}, 0x00FF00, 0.5);
+  list.add(*glass, {}, {10, 0, 20, 10}, {}, engine::kWhite, 1);
+  Snapshot(folder.path).save(list, folder.path / "shots/frame.png");
+
+  const Pixels frame = readPng(DiskApplicationFolder(folder.path), "shots/frame.png");
+  ASSERT_EQ(frame.size, (engine::Size{100, 50}));
+  EXPECT_THAT(frame.at(0, 0), IsColour(0, 0, 255));
+  EXPECT_THAT(frame.at(49, 24), IsColour(128, 0, 127));
+  EXPECT_THAT(frame.at(50, 24), IsColour(128, 0, 0));
+  EXPECT_THAT(frame.at(99, 49), IsColour(0, 127, 0));
+  EXPECT_EQ(frame.at(0, 49), (Rgba{0, 0, 0, 255}));
+}
+
+class ContextTest : public RendererTest {
+ protected:
+  DiskApplicationFolder files{folder.path};
+  SdlSubsystem video{SDL_INIT_VIDEO, "no video"};
+  SdlPtr<SDL_Window> window = own(SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_OPENGL), "no window");
+  Renderer renderer{*window, files};
+};
+
+TEST_F(ContextTest, TexturesComeBackAfterItIsLost) {
+  const auto shown = renderer.load("white.png", {4, 4});
+  renderer.load("glass.png", {4, 4}).reset();
+  list.begin({8, 8}, 1);
+  list.add(*shown, {}, {0, 0, 4, 8}, {}, engine::kWhite, 1);
+  renderer.capture(list);
+
+  const auto loading = renderer.load("glass.png", {4, 4});
+  renderer.recover();
+  list.add(*loading, {}, {4, 0, 4, 8}, {}, engine::kWhite, 1);
+  const Pixels frame = renderer.capture(list);
+  EXPECT_THAT(frame.at(1, 1), IsColour(255, 255, 255));
+  EXPECT_THAT(frame.at(6, 1), IsColour(128, 0, 0));
+}
+
+TEST_F(ContextTest, ABadPngIsAnErrorThatNamesIt) {
+  paint("cut.png", {});
+  std::filesystem::resize_file(folder.path / "cut.png", 60);
+  paint("empty.png", {});
+  std::filesystem::resize_file(folder.path / "empty.png", 0);
+  for (const auto& [path, side] :
+       {std::pair{"absent.png", 4}, {"cut.png", 4}, {"empty.png", 4}, {"white.png", 5}}) {
+    const auto texture = renderer.load(path, {side, side});
+    const auto wait = [&] {
+      while (!texture->ready()) std::this_thread::yield();
+    };
+    EXPECT_THAT(wait, testing::ThrowsMessage<engine::AssetError>(testing::HasSubstr(path)));
+  }
+}
+
+}  // namespace
+}  // namespace isles::host
