@@ -6,10 +6,11 @@ set -euo pipefail
 work=$(mktemp -d)
 app=$work/app
 record=$work/data/ninety-isles/record.json
-game='' server=''
+game='' server='' feeder=''
 
 clean_up() {
   [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
+  [[ -z $feeder ]] || kill "$feeder" 2>/dev/null || true
   [[ -z $server ]] || kill "$server" 2>/dev/null || true
   wait
   rm -rf "$work"
@@ -65,11 +66,23 @@ stop_game() {
   game=''
 }
 
-# tap_play X Y: succeeds once the tap has started a game, which saves it.
-tap_play() {
-  [[ -e $record ]] && return
+tap_unless_playing() {
+  [[ -e playing ]] && return
   xdotool mousemove --window "$window" "$1" "$2" click 1
   return 1
+}
+
+# tap_play X Y: taps there until a new game starts. That shows when the game reads the descriptor
+# of the opening comic, which is served through a pipe.
+tap_play() {
+  local descriptor=$app/head/sd/atlas_comics.xml
+  mv "$descriptor" comics.xml
+  mkfifo "$descriptor"
+  (cat comics.xml && touch playing) >"$descriptor" &
+  feeder=$!
+  wait_until "a game starts" tap_unless_playing "$1" "$2"
+  feeder=''
+  mv comics.xml "$descriptor"
 }
 
 expect_silence() { [[ ! -s stderr ]] || fail "there should be nothing on stderr"; }
@@ -100,8 +113,9 @@ test_no_display() {
 test_broken_assets() {
   start_display
   start_game --size 640x480
-  wait_until "a game starts" tap_play 320 412
+  tap_play 320 412
   stop_game TERM
+  grep -q game_ex "$record" || fail "the game was not saved at the end"
   local saved file
   saved=$(ls -il --full-time data/*)
 
@@ -118,7 +132,7 @@ test_broken_assets() {
 test_no_audio_device() {
   start_display
   SDL_AUDIODRIVER=alsa AUDIODEV=absent start_game --size 640x480
-  wait_until "a game starts" tap_play 320 412
+  tap_play 320 412
   stop_game TERM
   expect_one_line "no audio device"
 }
@@ -127,7 +141,7 @@ test_missing_sound() {
   rm "$app/sounds/music/Music_menu.mp3"
   start_display
   start_game --size 640x480
-  wait_until "a game starts" tap_play 320 412
+  tap_play 320 412
   wait_until "it warns" test -s stderr
   stop_game TERM
   expect_one_line "Music_menu.mp3"
@@ -151,7 +165,7 @@ test_taps_after_resize() {
   xdotool windowmove "$window" 0 0 windowsize "$window" 427 1000
   wait_until "the window is resized" has_size 427x1000
   # The stage is now at half size, under a bar 380 high.
-  wait_until "a game starts" tap_play 213 $((380 + 412 / 2))
+  tap_play 213 $((380 + 412 / 2))
   stop_game TERM
   expect_silence
 }
