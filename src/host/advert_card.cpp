@@ -28,7 +28,7 @@ AdvertCard::AdvertCard(Kind kind, const engine::ApplicationFolder& files,
   addImage("advert_frame", {});
 
   const bool video = kind == Kind::video;
-  addText(titleFont_, {280, 40, 27}, video ? "Video break" : "Advert break", {0, -167});
+  addText(titleFont_, {280, 40, 27}, video ? "Video break" : "Advert break", {0, -170});
   addText(bodyFont_, {440, 34, 24},
           video ? "This card stands in for a video advert." : "This card stands in for an advert.",
           {0, 93});

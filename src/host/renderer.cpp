@@ -170,3 +170,11 @@ void Renderer::indexQuads(int count) {
 }
 
 }  // namespace isles::host
+
+#ifdef __SANITIZE_ADDRESS__
+// SDL unloads the graphics driver at the end, and all that the driver's own globals pointed to
+// would then be reported as leaked. Keeping it loaded leaves the leak check on for our code.
+extern "C" int dlclose(void* /*library*/) {
+  return 0;
+}
+#endif
