@@ -25,6 +25,9 @@ cd "$work"
 touch stderr
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR SDL_VIDEODRIVER
 export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
+# For sanitized builds: under X11, SDL leaves a buffer of the D-Bus library behind.
+echo 'leak:libdbus-1.so' >known-leaks
+export LSAN_OPTIONS=suppressions=$work/known-leaks:print_suppressions=0
 
 fail() {
   echo "FAILED: $1. The program's stderr:"
