@@ -43,6 +43,13 @@ TEST_F(Baker, ResolvesIncludesVariablesAndClips) {
   EXPECT_THAT(render(drawings[2], 1).pixels, testing::ElementsAre(kBlue, kBlue, 0));
 }
 
+TEST_F(Baker, AClipPathMayUseAShape) {
+  sheet("a.svg", R"(
+    <rect id='dot' width='1' height='1'/><clipPath id='hole'><use href='#dot' x='1'/></clipPath>
+    <rect id='p' data-rect='0 0 3 1' class='blue' width='3' height='1' clip-path='url(#hole)'/>)");
+  EXPECT_THAT(render(readAllSheets(art).at(0), 1).pixels, testing::ElementsAre(0, kBlue, 0));
+}
+
 TEST_F(Baker, ABrokenSheetIsNamed) {
   sheet("good.svg", "<g id='taken' data-size='2 2'/>");
   for (const char* body :

@@ -62,7 +62,21 @@ void setAttribute(pugi::xml_node element, const char* name, const std::string& v
 }
 
 void appendTransform(pugi::xml_node element, const std::string& transform) {
-  setAttribute(element, "transform", element.attribute("transform").value() + (' ' + transform));
+  setAttribute(element, "transform",
+               trim(element.attribute("transform").value() + (' ' + transform)));
+}
+
+/// Replaces the groups in `parent` by their children. A clip path would ignore them, and an inlined
+/// <use> is one.
+void dissolveGroups(pugi::xml_node parent) {
+  while (const pugi::xml_node group = parent.child("g")) {
+    for (const auto child : group.children()) {
+      const pugi::xml_node hoisted = parent.append_copy(child);
+      setAttribute(hoisted, "transform", group.attribute("transform").value());
+      appendTransform(hoisted, child.attribute("transform").value());
+    }
+    parent.remove_child(group);
+  }
 }
 
 class Flattener {
@@ -102,6 +116,7 @@ class Flattener {
     const std::string style = takeVariables(source, variables);
     copyAttributes(source, element, style, variables);
     for (const auto child : source.children()) copy(child, element, variables, depth + 1);
+    if (tag == "clipPath") dissolveGroups(element);
 
     const std::string target = element.attribute("href").value();
     if (!isUse) {

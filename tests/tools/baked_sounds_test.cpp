@@ -1,4 +1,4 @@
-// Measures the baked sounds as the game hears them: decoded whole by SDL2_mixer.
+// Measures the baked sounds as the game hears them: decoded whole, by its own decoder.
 
 #include <algorithm>
 #include <filesystem>
@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include "audio.h"
+#include "bake_sound/audio.h"
+#include "host/recording.h"
+#include "support/test_host.h"
 
 namespace bake_sound {
 namespace {
@@ -22,31 +22,17 @@ namespace {
 namespace fs = std::filesystem;
 using Sounds = std::map<std::string, Stereo>;
 
-Stereo decode(const fs::path& file) {
-  const std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk(Mix_LoadWAV(file.c_str()),
-                                                                   Mix_FreeChunk);
-  if (!chunk) throw std::runtime_error(file.string() + ": " + Mix_GetError());
-  const std::span samples(reinterpret_cast<const float*>(chunk->abuf), chunk->alen / sizeof(float));
-  Stereo sound;
-  for (size_t i = 0; i < samples.size(); i += 2) {
-    sound.left.push_back(samples[i]);
-    sound.right.push_back(samples[i + 1]);
-  }
-  return sound;
-}
-
 Sounds decode_folder(const std::string& folder) {
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
-    throw std::runtime_error(Mix_GetError());
-  }
+  constexpr float kFullScale = 32768;
+  const isles::host::DiskApplicationFolder files(isles::test::appDir() / "sounds" / folder);
   Sounds sounds;
-  for (const auto& entry : fs::directory_iterator(fs::path(SOUNDS_FOLDER) / folder)) {
-    sounds[entry.path().stem()] = decode(entry.path());
+  for (const auto& entry : fs::directory_iterator(isles::test::appDir() / "sounds" / folder)) {
+    Stereo& sound = sounds[entry.path().stem()];
+    for (const auto [left, right] : isles::host::readMp3(files, entry.path().filename())) {
+      sound.left.push_back(left / kFullScale);
+      sound.right.push_back(right / kFullScale);
+    }
   }
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_Quit();
   return sounds;
 }
 
