@@ -27,6 +27,9 @@ constexpr int slotOf(int location) {
   return (location - 1) % kIslesPerRegion + 1;
 }
 
+/// The piece of the world map that shows each region.
+constexpr OneBased<int, kRegions> kPieceOfRegion{{5, 4, 7, 2, 3, 6, 1, 9, 8}};
+
 /// The boss, 1..6, who holds an island, or 0.
 constexpr int locBosses(int location) {
   constexpr OneBased<int, 6> kLairs{{77, 37, 49, 59, 68, 89}};
