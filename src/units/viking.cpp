@@ -19,7 +19,6 @@ constexpr OneBased<TypeRow, shell::kVikingTypes> kTypes{{{
     {AttackType::leap, 1},   // caller of lightning
 }}};
 
-constexpr double kGoldenGear = 1.2;
 constexpr double kDeckY = 247;
 /// The two-axe skill has thrown its first axe by this step.
 constexpr int kSecondAxeFrom = 25;

@@ -5,6 +5,9 @@
 
 namespace isles::units {
 
+/// Multiplies health and attack.
+constexpr double kGoldenGear = 1.2;
+
 /// What a viking of one type is worth, by its upgrades, its gear and the week's cards.
 struct VikingStats {
   int attack = 0;

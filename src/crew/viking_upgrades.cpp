@@ -1,0 +1,108 @@
+#include "crew/viking_upgrades.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/device.h"
+#include "units/viking.h"
+
+namespace isles::crew {
+namespace {
+
+using shell::HeroRecord;
+
+struct TypeTitles {
+  std::string_view favouredEnemy;
+  std::string_view passive;
+};
+
+constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
+    {"Increase damage to aborigines", "Chance to increase how fast your hero skills recharge"},
+    {"Increase damage to nagas", "Chance to reflect 50% of damage"},
+    {"Increase damage to undead", "Chance to heal 5% of overall HP"},
+    {"Increase damage to humans", "Chance to increase damage of one hit by 50%"},
+    {"Increase damage to kobolds", "Chance to increase how fast your boat skills recharge"},
+    {"Increase damage to frozeman", "Chance to stun enemy"},
+}}};
+
+constexpr double kPriceGrowth = 1.14;
+constexpr int kVikingPriceCard = 5;
+
+void raise(HeroRecord& hero, VikingItem item) {
+  switch (item) {
+    case VikingItem::attack: hero.attack += 1; break;
+    case VikingItem::health: hero.hp += 2; break;
+    case VikingItem::reload: hero.aby_time -= 10; break;
+    case VikingItem::skillPower: hero.abyPower += 0.02; break;
+    case VikingItem::favouredEnemy: hero.weak += 0.01; break;
+    case VikingItem::passive: hero.passive += 1; break;
+    case VikingItem::goldRune: break;
+  }
+}
+
+std::string seconds(int frames) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << 1.0 * frames / engine::kFramesPerSecond << " s";
+  return text.str();
+}
+
+std::string percent(double share) {
+  return std::to_string(whole(std::round(share * 100))) + '%';
+}
+
+std::string valueText(const HeroRecord& hero, VikingItem item) {
+  switch (item) {
+    case VikingItem::attack: return std::to_string(hero.attack);
+    case VikingItem::health: return std::to_string(hero.hp);
+    case VikingItem::reload: return seconds(hero.aby_time);
+    case VikingItem::skillPower: return percent(hero.abyPower);
+    case VikingItem::favouredEnemy: return percent(hero.weak - 1);
+    case VikingItem::passive: return std::to_string(hero.passive) + '%';
+    case VikingItem::goldRune: break;
+  }
+  return {};
+}
+
+int charge(const shell::Record& record, int type, VikingItem stat) {
+  return whole(record.hero[type].icon_price[static_cast<int>(stat)] *
+               record.dayBonus[kVikingPriceCard]);
+}
+
+}  // namespace
+
+std::string_view gotTitle(int type, VikingItem item) {
+  switch (item) {
+    case VikingItem::attack: return "Attack";
+    case VikingItem::health: return "Health";
+    case VikingItem::reload: return type == 5 ? "Skill Reloading Time " : "Skill Reloading Time";
+    case VikingItem::skillPower: return "Skill Power";
+    case VikingItem::favouredEnemy: return kTypeTitles[type].favouredEnemy;
+    case VikingItem::passive: return kTypeTitles[type].passive;
+    case VikingItem::goldRune: return "New weapon and armor. Increase hp and attack +20%";
+  }
+  return {};
+}
+
+StatOffer statOffer(const shell::Record& record, int type, VikingItem stat) {
+  // Golden gear counts in the value shown, but not in the step that is promised on top of it.
+  HeroRecord now = record.hero[type];
+  if (now.gold) {
+    now.attack = whole(now.attack * units::kGoldenGear);
+    now.hp = whole(now.hp * units::kGoldenGear);
+  }
+  HeroRecord next = now;
+  raise(next, stat);
+  return {valueText(now, stat), valueText(next, stat), charge(record, type, stat)};
+}
+
+void buyStat(shell::Record& record, int type, VikingItem stat) {
+  HeroRecord& hero = record.hero[type];
+  raise(hero, stat);
+  record.spend(shell::Resource::gold, charge(record, type, stat));
+  hero.icon_price[static_cast<int>(stat)] *= kPriceGrowth;
+  ++hero.icon_level[static_cast<int>(stat)];
+  ++hero.level;
+}
+
+}  // namespace isles::crew

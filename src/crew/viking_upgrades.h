@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/record.h"
+
+namespace isles::crew {
+
+/// What can be bought for a type of viking: six stats for gold, and once, for runes, golden gear.
+enum class VikingItem { attack = 1, health, reload, skillPower, favouredEnemy, passive, goldRune };
+constexpr int kVikingItems = 7;
+constexpr int priceRune = 3000;
+
+/// A stat's title, or the gold rune's description.
+std::string_view gotTitle(int type, VikingItem item);
+
+struct StatOffer {
+  std::string now;
+  std::string next;
+  int gold = 0;
+};
+
+/// The next level of a stat, at this week's price.
+StatOffer statOffer(const shell::Record& record, int type, VikingItem stat);
+/// Doesn't test the price: it takes what there is.
+void buyStat(shell::Record& record, int type, VikingItem stat);
+
+}  // namespace isles::crew
