@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "crew/boat.h"
 #include "shell/comics.h"
 #include "shell/menu.h"
 #include "units/poses.h"
@@ -18,7 +19,7 @@ std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Setti
 
   scenes[SceneId::house] = [](App& app) { return std::make_unique<shell::Scene>(app); };
 
-  scenes[SceneId::boat] = [](App& app) { return std::make_unique<shell::Scene>(app); };
+  scenes[SceneId::boat] = [poses](App& app) { return std::make_unique<crew::Boat>(app, *poses); };
 
   scenes[SceneId::game] = [](App& app) { return std::make_unique<shell::Scene>(app); };
 

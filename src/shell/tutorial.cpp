@@ -42,7 +42,6 @@ constexpr OneBased<Look, 21> kLooks{{{
      .size = 24},
 }}};
 
-constexpr engine::Colour kGreen = 0x00FF79;
 /// From the centre of the hand's picture.
 constexpr engine::Point kFingertip{-25, -43};
 
@@ -64,8 +63,8 @@ Tutorial::Tutorial(App& app, Hint hint, const HintLayout& layout)
   myTX.setText(look.text);
 }
 
-engine::Point Tutorial::fingertip() const {
-  return skin.toStage().apply(xy(skin.pivot.x + kFingertip.x, skin.pivot.y + kFingertip.y));
+engine::Point fingertipOf(const engine::Node& hand) {
+  return hand.toStage().apply(xy(hand.pivot.x + kFingertip.x, hand.pivot.y + kFingertip.y));
 }
 
 }  // namespace isles::shell

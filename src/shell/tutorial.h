@@ -36,14 +36,18 @@ struct HintLayout {
   bool shift = false;  ///< The hand stands a further 30 right and 80 down.
 };
 
+/// The place on the stage that a picture of the hand taps.
+engine::Point fingertipOf(const engine::Node& hand);
+
 /// A pointing hand and a line that says what to tap. It takes no touches: the screen that shows it
 /// decides when the step is done, and removes it.
 class Tutorial : public DataF {
  public:
+  static constexpr engine::Colour kGreen = 0x00FF79;
+
   Tutorial(App& app, Hint hint, const HintLayout& layout);
 
-  /// The place on the stage that the finger taps.
-  engine::Point fingertip() const;
+  engine::Point fingertip() const { return fingertipOf(skin); }
 
   const Hint type;
   engine::Clip& skin;
