@@ -67,4 +67,9 @@ engine::Point fingertipOf(const engine::Node& hand) {
   return hand.toStage().apply(xy(hand.pivot.x + kFingertip.x, hand.pivot.y + kFingertip.y));
 }
 
+void Tutorial::pointAt(engine::Point target) {
+  const engine::Point tip = fingertip();
+  skin.moveTo({skin.x + target.x - tip.x, skin.y + target.y - tip.y});
+}
+
 }  // namespace isles::shell
