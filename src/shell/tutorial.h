@@ -48,6 +48,8 @@ class Tutorial : public DataF {
   Tutorial(App& app, Hint hint, const HintLayout& layout);
 
   engine::Point fingertip() const { return fingertipOf(skin); }
+  /// Moves the hand so that its fingertip is there.
+  void pointAt(engine::Point target);
 
   const Hint type;
   engine::Clip& skin;
