@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "crew/boat.h"
+#include "realm/house.h"
 #include "shell/comics.h"
 #include "shell/menu.h"
 #include "units/poses.h"
@@ -17,7 +18,7 @@ std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Setti
 
   scenes[SceneId::comics] = [](App& app) { return std::make_unique<shell::Comics>(app); };
 
-  scenes[SceneId::house] = [](App& app) { return std::make_unique<shell::Scene>(app); };
+  scenes[SceneId::house] = [](App& app) { return std::make_unique<realm::House>(app); };
 
   scenes[SceneId::boat] = [poses](App& app) { return std::make_unique<crew::Boat>(app, *poses); };
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "realm/economy.h"
+#include "shell/data_general.h"
+
+namespace isles::realm {
+
+/// A round button that shows gold, stuff or food.
+class SortSwitch : public shell::DataGeneral {
+ public:
+  /// The call names of its three faces begin with `callName`.
+  SortSwitch(shell::App& app, engine::Point at, const std::string& callName, Resource shown);
+
+  void show(Resource shown);
+  /// The hit area, which counts even while the switch is hidden.
+  const engine::Rect& zone() const { return faces_[Resource::gold]->zone(); }
+
+ private:
+  ByKind<shell::Any_button*> faces_;
+};
+
+}  // namespace isles::realm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/device.h"
+#include "shell/record.h"
+
+namespace isles::realm {
+
+/// The day after a week's seventh departure.
+constexpr int kWeekOver = 8;
+
+/// The types of week card whose multipliers the realm itself reads.
+enum class Card {
+  stuffIncome = 1,
+  foodIncome = 2,
+  goldIncome = 3,
+  allIncome = 6,
+  taxInterval = 13,
+  islePrices = 16,
+  seaChests = 17,
+};
+
+inline double dayBonus(const shell::Record& record, Card card) {
+  return record.dayBonus[static_cast<int>(card)];
+}
+
+/// A week has one card of each.
+enum class Omen { good, bad };
+
+/// Draws the two cards of a new week and applies them. The week's first day begins in the same
+/// breath, so that no record can be stored that would draw them again.
+void addNewDayInfo(shell::Record& record, engine::Random& random);
+
+/// The title and the body of one of this week's cards. A week must have been drawn.
+std::string gotTitleDay(const shell::Record& record, Omen omen);
+std::string gotInfoDay(const shell::Record& record, Omen omen);
+
+}  // namespace isles::realm
