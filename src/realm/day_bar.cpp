@@ -35,10 +35,10 @@ double DayBar::slotX(int day) const {
 
 void DayBar::go() {
   if (goMode_ && ++goTime_ > kFramesBeforeWalk) walk();
-  if (goDown_ && ++y >= kDownY) setDown();
-  if (goUp_ && --y < 1) {
+  if (motion_ == Motion::sinking && ++y >= kDownY) setDown();
+  if (motion_ == Motion::rising && --y < 1) {
     y = 0;
-    goUp_ = goDown_ = false;
+    motion_ = Motion::still;
     viking_->visible = true;
   }
 }
@@ -56,7 +56,7 @@ void DayBar::walk() {
 
 void DayBar::setDown() {
   y = kDownY;
-  goUp_ = goDown_ = false;
+  motion_ = Motion::still;
   viking_->visible = walker_->visible = false;
 }
 

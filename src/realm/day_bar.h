@@ -14,14 +14,16 @@ class DayBar : public shell::DataF {
   void go();
   bool goMode() const { return goMode_; }
 
-  void goUp() { goUp_ = true; }
-  void goDown() { goDown_ = true; }
+  void goUp() { motion_ = Motion::rising; }
+  void goDown() { motion_ = Motion::sinking; }
   void setDown();
 
   /// Whether a tap there asks for the week's cards, wherever the bar is at the moment.
   bool opensCards(engine::Point point) const;
 
  private:
+  enum class Motion { still, rising, sinking };
+
   double slotX(int day) const;
   void walk();
 
@@ -32,8 +34,7 @@ class DayBar : public shell::DataF {
   bool goDownAfter_;
   bool goMode_;
   int goTime_ = 0;
-  bool goUp_ = false;
-  bool goDown_ = false;
+  Motion motion_ = Motion::still;
 };
 
 }  // namespace isles::realm

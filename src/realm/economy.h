@@ -10,7 +10,7 @@ namespace isles::realm {
 using shell::Resource;
 
 /// What islands pay in, and the home screen counts.
-constexpr std::array kTaxKinds{Resource::gold, Resource::stuff, Resource::food};
+inline constexpr std::array<Resource, 3> kTaxKinds{Resource::gold, Resource::stuff, Resource::food};
 
 /// One value for each of kTaxKinds.
 template <class T>
