@@ -14,11 +14,11 @@ std::string pictureOf(VikingItem item, int vikingType) {
 
 LevelIcon::LevelIcon(shell::App& app, const std::string& picture, engine::Point at)
     : DataF(app),
-      icon(_sp(*this, picture)),
       choseGold(_sp(*this, "upgIconFrame")),
-      lev_tx(add<engine::TextField>(app.font2(), engine::TextStyle{30, 22, 18})) {
+      icon(_sp(*this, picture)),
+      lev_tx(add<engine::TextField>(app.font2(), engine::TextStyle{28, 22, 17})) {
   moveTo(at);
-  lev_tx.y = 39;
+  lev_tx.y = 26;
   choseGold.visible = false;
 }
 

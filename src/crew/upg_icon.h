@@ -11,8 +11,8 @@ class LevelIcon : public shell::DataF {
  protected:
   LevelIcon(shell::App& app, const std::string& picture, engine::Point at);
 
-  engine::Image& icon;
   engine::Image& choseGold;
+  engine::Image& icon;
   engine::TextField& lev_tx;
 };
 

@@ -13,7 +13,7 @@ using shell::Hint;
 using shell::Resource;
 
 constexpr OneBased<engine::Point, kVikingItems> kIconPlaces{
-    {{{46, 100}, {122, 100}, {46, 192}, {122, 192}, {46, 284}, {122, 284}, {202, 192}}}};
+    {{{46, 108}, {124, 108}, {46, 196}, {124, 196}, {46, 284}, {124, 284}, {204, 196}}}};
 constexpr engine::Point kSketchPlace{-120, 196};
 constexpr double kCardY = 389;
 constexpr double kChosenCardY = kCardY - 10;
