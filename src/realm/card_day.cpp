@@ -49,7 +49,7 @@ void CardDay::makeCardView() {
 engine::Container& CardDay::makeCard(Omen omen, const Place& place) {
   Container& card = view_.add();
   _sp(card, place.picture, place.at);
-  _tx(card, {.width = 130, .height = 132, .size = 19}, gotTitleDay(_app.record(), omen),
+  _tx(card, {.width = 130, .height = 132, .size = 17}, gotTitleDay(_app.record(), omen),
       {place.at.x + place.titleShift, place.at.y - 93});
   _tx(card, {.width = 130, .height = 132, .size = 24}, gotInfoDay(_app.record(), omen), place.at);
   for (const auto& part : card.children()) part->rotation = toRadians(place.degrees);

@@ -72,7 +72,7 @@ void HomeTutorial::tap(engine::Point point) {
 }
 
 void HomeTutorial::pointAtMap() {
-  const engine::Point piece = kMapSlots[mapSlotOf(1)].on(_app.constants());
+  const engine::Point piece = mapSlotOf(1).on(_app.constants());
   show(Hint::viewMap, piece, {piece.x - 150, piece.y - 115, 300, 50});
 }
 

@@ -27,7 +27,7 @@ Map::Map(shell::App& app, Home& home)
   addDesk();
   const int newRegion = std::exchange(app.record().addNextPieceOfMap, 0);
   for (int slot = 1; slot <= kMapSlots.size(); ++slot) {
-    const int region = kMapSlots[slot].region;
+    const int region = regionInSlot(slot);
     const shell::RegionRecord& state = app.record().region[region];
     if (!state.open || region == newRegion) continue;
     if (state.taxCan) bags_.watch(region);
@@ -47,7 +47,7 @@ void Map::addDesk() {
 engine::Image& Map::addPiece(int slot) {
   engine::Image& piece = _sp(zoneBg_, "world_map" + std::to_string(slot) + "_mc",
                              kMapSlots[slot].on(_app.constants()));
-  arrRegions_.push_back({kMapSlots[slot].region, &piece});
+  arrRegions_.push_back({regionInSlot(slot), &piece});
   return piece;
 }
 
@@ -61,7 +61,7 @@ void Map::addMark(const shell::RegionRecord& region, engine::Point centre) {
 
 void Map::startReveal(int region) {
   _app.sounds().play("showMap");
-  revealed_ = &addPiece(mapSlotOf(region));
+  revealed_ = &addPiece(shell::kPieceOfRegion[region]);
   reveal();
 }
 

@@ -9,7 +9,6 @@ namespace isles::realm {
 
 /// A place on the 3 by 3 world map.
 struct MapSlot {
-  int region;
   engine::Point centre;  ///< On a map 640 wide.
   engine::Point bagNudge;
 
@@ -21,21 +20,25 @@ struct MapSlot {
 
 /// Row by row from the top left.
 constexpr OneBased<MapSlot, shell::kRegions> kMapSlots{{{
-    {7, {237, 123}, {-2, -3}},
-    {4, {381, 121}, {-8, -5}},
-    {5, {516, 123}, {-7, -6}},
-    {2, {235, 237}, {0, 2}},
-    {1, {377, 237}, {-2, -1}},
-    {6, {517, 239}, {-2, 0}},
-    {3, {237, 360}, {-1, -1}},
-    {9, {381, 361}, {-2, -2}},
-    {8, {515, 359}, {-1, -1}},
+    {{237, 123}, {-2, -3}},
+    {{381, 121}, {-8, -5}},
+    {{516, 123}, {-7, -6}},
+    {{235, 237}, {0, 2}},
+    {{377, 237}, {-2, -1}},
+    {{517, 239}, {-2, 0}},
+    {{237, 360}, {-1, -1}},
+    {{381, 361}, {-2, -2}},
+    {{515, 359}, {-1, -1}},
 }}};
 
-constexpr int mapSlotOf(int region) {
-  int slot = 1;
-  while (kMapSlots[slot].region != region) ++slot;
-  return slot;
+constexpr const MapSlot& mapSlotOf(int region) {
+  return kMapSlots[shell::kPieceOfRegion[region]];
+}
+
+constexpr int regionInSlot(int slot) {
+  int region = 1;
+  while (shell::kPieceOfRegion[region] != slot) ++region;
+  return region;
 }
 
 }  // namespace isles::realm

@@ -22,7 +22,7 @@ RiotMessages::RiotMessages(shell::App& app, const std::vector<int>& locations)
   const double middle = app.constants().CenterX;
   _sp(*this, "dark_mc", app.centre()).alpha = 0.5;
   _sp(*this, "riot_tab", {middle, 180});
-  text_ = &_tx(*this, {.width = 330, .height = 150, .size = 27}, {}, {middle, 184});
+  text_ = &_tx(*this, {.width = 356, .height = 150, .size = 25}, {}, {middle, 184});
   yes_ = &_make_button("yes", *this, {middle, 315}, "yesriot");
   checkRiot();
 }

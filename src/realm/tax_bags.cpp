@@ -31,7 +31,7 @@ void TaxBags::checkTaxes() {
 
 void TaxBags::addTaxBag(int region) {
   if (std::ranges::count(arrTax_, region, &Bag::region) > 0) return;
-  const MapSlot& slot = kMapSlots[mapSlotOf(region)];
+  const MapSlot& slot = mapSlotOf(region);
   const engine::Point centre = slot.on(_app.constants());
   const engine::Point at{centre.x + slot.bagNudge.x, centre.y + slot.bagNudge.y};
   engine::Image& light = _sp(*this, "taxBagLight", {at.x + 2, at.y + 2});

@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include "support/home.h"
+
+namespace isles::test {
+namespace {
+
+using shell::Resource;
+using shell::SceneId;
+using testing::ElementsAre;
+
+/// At home, with two islands that pay 20 gold and 5 stuff every 220 seconds.
+struct Taxes : testing::Test {
+  static shell::Record twoIslands() {
+    auto record = afterTutorial();
+    capture(record, 1);
+    capture(record, 2);
+    record.isle(1).lev = 2;
+    record.isle(2).sort = Resource::stuff;
+    return record;
+  }
+
+  Taxes() { goHome(player); }
+
+  void waitForTheTax() {
+    player.host.clock.advance(221'000);
+    player.run(151);
+  }
+  void letThemLand() {
+    player.runUntil([&] { return !house(player).taxesInTheAir(); }, 300);
+  }
+  void collectTheBag() {
+    waitForTheTax();
+    ASSERT_TRUE(player.image("taxBag"));
+    player.tap(*player.image("taxBag"));
+  }
+  int gold() { return player.record().amount(Resource::gold); }
+
+  Player player{{.record = twoIslands()}};
+};
+
+TEST_F(Taxes, AreCollectedFromTheMapTheRegionAndManagement) {
+  player.run(200);
+  EXPECT_FALSE(player.image("taxBag"));
+  collectTheBag();
+  EXPECT_FALSE(house(player).region());
+  EXPECT_EQ(player.visible<realm::GotResource>().size(), 10);
+  EXPECT_EQ(gold(), 0);
+  letThemLand();
+  EXPECT_THAT(player.record().res.items, ElementsAre(20, 55, 50, 0));
+  EXPECT_TRUE(player.text("55"));
+
+  openRegion(player, 1);
+  EXPECT_FALSE(player.button("collectRegion"));
+  waitForTheTax();
+  player.run();
+  const engine::Point collect = player.button("collectRegion")->zone().centre();
+  player.tap(collect);
+  player.tap(collect);
+  letThemLand();
+  EXPECT_EQ(gold(), 40);
+
+  player.tap("management");
+  player.run();
+  player.tap("collect");
+  EXPECT_FALSE(house(player).taxesInTheAir());
+  waitForTheTax();
+  EXPECT_TRUE(player.text("ready"));
+  player.tap("collect");
+  player.tap("collect");
+  letThemLand();
+  EXPECT_EQ(gold(), 60);
+  EXPECT_FALSE(player.text("ready"));
+}
+
+TEST_F(Taxes, FallDueWhileTheGameIsClosed) {
+  player.restart();
+  player.host.clock.advance(221'000);
+  player.restart();
+  goHome(player);
+  player.run();
+  EXPECT_TRUE(player.image("taxBag"));
+}
+
+TEST_F(Taxes, TheRemainderOfTheFiveIconsIsNotPaid) {
+  player.record().dayBonus[3] = 1.1;
+  collectTheBag();
+  letThemLand();
+  EXPECT_EQ(gold(), 20);
+}
+
+TEST_F(Taxes, InTheAirAreCreditedExactlyOnceHoweverTheFlightEnds) {
+  const std::function<void()> interruptions[] = {[&] {
+                                                   player.restart();
+                                                   goHome(player);
+                                                 },
+                                                 [&] { player.jumpTo(SceneId::house); },
+                                                 [&] {
+                                                   player.main().deactivate();
+                                                   EXPECT_EQ(player.storedRecord().res,
+                                                             player.record().res);
+                                                   player.main().activate();
+                                                 }};
+  for (const auto& interrupt : interruptions) {
+    for (int frames = 0; frames < 120; frames += 8) {
+      const int before = gold();
+      collectTheBag();
+      player.run(frames);
+      interrupt();
+      letThemLand();
+      ASSERT_EQ(gold(), before + 20) << "after " << frames << " frames";
+    }
+  }
+}
+
+TEST_F(Taxes, InTheAirKeepThePlayerAtHome) {
+  collectTheBag();
+  player.tap("back");
+  openRegion(player, 1);
+  tapPort(player, 3);
+  tapPort(player, 3);
+  player.tap("battle");
+  letThemLand();
+  player.tap("battle");
+  EXPECT_EQ(player.app().sceneId(), SceneId::boat);
+}
+
+}  // namespace
+
+}  // namespace isles::test
