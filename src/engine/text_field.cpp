@@ -98,6 +98,14 @@ double TextField::blockHeight() const {
   return 1 + kLineHeight * (lineCount() - 1);
 }
 
+Rect TextField::textBounds() const {
+  double width = 0;
+  for (const Line& line : lines_) width = std::max(width, line.width * fittedSize_);
+  const double height = blockHeight() * fittedSize_;
+  return {lead(style_.align, style_.width - width), lead(style_.valign, style_.height - height),
+          width, height};
+}
+
 void TextField::draw(DrawList& list, const Matrix& toStage, double opacity) const {
   const Matrix emsToStage = toStage * Matrix{fittedSize_, 0, 0, fittedSize_};
   const double pixels = std::sqrt(std::abs(emsToStage.determinant())) * list.pixelScale();

@@ -37,6 +37,8 @@ class TextField : public Node {
 
   /// The size at which the text is really set.
   double fittedSize() const { return fittedSize_; }
+  /// The rectangle that the lines really fill, in the field's own coordinates.
+  Rect textBounds() const;
   int lineCount() const { return static_cast<int>(lines_.size()); }
 
   Rect boundsUnder(const Matrix& matrix) const final {
