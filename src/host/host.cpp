@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "host/letterbox.h"
-#include "host/main_loop.h"
 
 namespace isles::host {
 
@@ -25,8 +24,8 @@ Host::Host(const Options& options, std::filesystem::path appDir, std::filesystem
               .interstitials = adverts_.interstitials(),
               .screen = playableScreen(window_.sizeInPixels())} {}
 
-void Host::run(engine::Application& application) {
-  MainLoop(application, window_, renderer_, adverts_, device_.screen).run();
+MainLoop Host::loop(engine::Application& application) {
+  return {application, window_, renderer_, adverts_, device_.screen};
 }
 
 }  // namespace isles::host

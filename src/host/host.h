@@ -5,6 +5,7 @@
 #include "engine/device.h"
 #include "host/advert_stand_ins.h"
 #include "host/folders.h"
+#include "host/main_loop.h"
 #include "host/mixer.h"
 #include "host/renderer.h"
 #include "host/seeded_random.h"
@@ -23,7 +24,9 @@ class Host {
 
   /// Runs the application until the window is closed or a signal asks it to end. An exception
   /// passes through without the application being closed, so a game that failed is not saved.
-  void run(engine::Application& application);
+  void run(engine::Application& application) { loop(application).run(); }
+  /// For a caller that wants to act between two turns.
+  MainLoop loop(engine::Application& application);
 
  private:
   SystemClock clock_;

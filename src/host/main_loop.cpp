@@ -3,22 +3,21 @@
 #include <chrono>
 #include <thread>
 
-#include "host/fixed_step.h"
 #include "host/system.h"
 
 namespace isles::host {
 
 void MainLoop::run() {
-  using Clock = std::chrono::steady_clock;
   application_.resized();
-  FixedStep pace(Clock::now());
-  while (!quitting_ && !quitSignalled()) {
-    std::this_thread::sleep_until(pace.next());
-    for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
-    for (int due = pace.take(Clock::now()); due > 0; --due) step();
-    if (!minimised_ && (focused_ || damaged_)) draw();
-  }
+  while (!quitting_ && !quitSignalled()) turn();
   application_.close();
+}
+
+void MainLoop::turn() {
+  std::this_thread::sleep_until(pace_.next());
+  for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
+  for (int due = pace_.take(std::chrono::steady_clock::now()); due > 0; --due) step();
+  if (!minimised_ && (focused_ || damaged_)) draw();
 }
 
 void MainLoop::handle(const SDL_Event& event) {

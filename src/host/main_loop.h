@@ -2,6 +2,7 @@
 
 #include "engine/draw_list.h"
 #include "host/advert_stand_ins.h"
+#include "host/fixed_step.h"
 #include "host/letterbox.h"
 #include "host/pointer.h"
 #include "host/renderer.h"
@@ -21,6 +22,8 @@ class MainLoop {
         screen_(screen) {}
 
   void run();
+  /// Waits until a frame is due, takes the events, runs the frames that are due and draws.
+  void turn();
 
  private:
   void handle(const SDL_Event& event);
@@ -40,6 +43,7 @@ class MainLoop {
   Renderer& renderer_;
   AdvertStandIns& adverts_;
   engine::Size screen_;
+  FixedStep pace_{std::chrono::steady_clock::now()};
   Pointer pointer_;
   engine::DrawList list_;
 

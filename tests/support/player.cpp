@@ -1,6 +1,7 @@
 #include "support/player.h"
 
 #include "game/game.h"
+#include "host/host.h"
 #include "host/snapshot.h"
 
 namespace isles::test {
@@ -24,6 +25,12 @@ AssetSet setOf(SceneId scene) {
   }
 }
 
+/// Time, chance and adverts stay in the test's hands.
+engine::Device halfReal(const engine::Device& fake, const engine::Device& real) {
+  return {fake.clock, fake.random,  real.log,    real.files,         real.userFiles, real.graphics,
+          real.mixer, fake.browser, fake.videos, fake.interstitials, real.screen};
+}
+
 }  // namespace
 
 shell::Record afterTutorial() {
@@ -37,12 +44,14 @@ shell::Record afterTutorial() {
 
 Player::Player(const Setup& setup)
     : host(setup.screen, setup.seed),
+      realHost_(setup.realHost),
+      device_(realHost_ ? halfReal(host.device, realHost_->device()) : host.device),
       settings_{.webVersion = setup.web,
                 .android = {.videoZones = {"loot", "departures", "chest"}},
                 .links = {"site", "social", "store", "account"}} {
   host.interstitials.outcome = setup.interstitials;
   if (setup.record)
-    engine::Store(host.userFiles, host.log, "record").flush(setup.record->toValues());
+    engine::Store(device_.userFiles, device_.log, "record").flush(setup.record->toValues());
   launch();
 }
 
@@ -51,7 +60,8 @@ Player::~Player() = default;
 void Player::launch() {
   main_.reset();
   host.clock.relaunch();
-  main_ = game::makeGame(host.device, settings_);
+  main_ = game::makeGame(device_, settings_);
+  if (realHost_) realLoop_ = std::make_unique<isles::host::MainLoop>(realHost_->loop(*main_));
   main_->resized();
   waitFor(SceneId::menu);
 }
@@ -66,7 +76,7 @@ void Player::crashAndRestart() {
 }
 
 shell::Record Player::storedRecord() {
-  engine::Store store(host.userFiles, host.log, "record");
+  engine::Store store(device_.userFiles, device_.log, "record");
   return shell::Record::fromValues(store.load(shell::Record::fromValues));
 }
 
@@ -75,7 +85,7 @@ void Player::run(int frames) {
     host.clock.advance(1000.0 / engine::kFramesPerSecond);
     host.videos.update();
     host.interstitials.update();
-    main_->frame();
+    realLoop_ ? realLoop_->turn() : main_->frame();
   }
 }
 
@@ -150,7 +160,7 @@ std::vector<std::string> Player::texts() {
 
 const engine::DrawList& Player::drawList() {
   const engine::Size stage = main_->stageSize();
-  drawList_.begin(stage, 1.0 * host.device.screen.height / stage.height);
+  drawList_.begin(stage, 1.0 * device_.screen.height / stage.height);
   main_->draw(drawList_);
   return drawList_;
 }

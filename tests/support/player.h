@@ -9,8 +9,10 @@
 #include "support/test_host.h"
 
 namespace isles::host {
+class Host;
+class MainLoop;
 class Snapshot;
-}
+}  // namespace isles::host
 
 namespace isles::test {
 
@@ -24,6 +26,9 @@ struct Setup {
   unsigned seed = 1;
   /// Off by default, so that they don't get in the way of tests about other things.
   Advert interstitials = Advert::unsupported;
+  /// Gives the screen, the speaker and the disk in place of the test host. The game is then played
+  /// in real time, and each of the player's frames is one that is shown.
+  host::Host* realHost = nullptr;
 };
 
 /// Runs the real game on a test host, and sees and taps it as a player would. It starts on the
@@ -86,8 +91,11 @@ class Player {
   void launch();
   static void forEachVisible(engine::Node& node, const std::function<void(engine::Node&)>& visit);
 
+  isles::host::Host* realHost_;
+  engine::Device device_;
   shell::Settings settings_;
   std::unique_ptr<shell::Main> main_;
+  std::unique_ptr<isles::host::MainLoop> realLoop_;
   engine::DrawList drawList_;
   std::unique_ptr<isles::host::Snapshot> snapshot_;
 };
