@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "battle/game.h"
 #include "crew/boat.h"
 #include "realm/house.h"
 #include "shell/comics.h"
@@ -22,7 +23,7 @@ std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Setti
 
   scenes[SceneId::boat] = [poses](App& app) { return std::make_unique<crew::Boat>(app, *poses); };
 
-  scenes[SceneId::game] = [](App& app) { return std::make_unique<shell::Scene>(app); };
+  scenes[SceneId::game] = [poses](App& app) { return std::make_unique<battle::Game>(app, *poses); };
 
   return std::make_unique<shell::Main>(device, settings, std::move(scenes));
 }

@@ -73,14 +73,10 @@ bool Boss::removeOneIce() {
   return arrIce_.empty();
 }
 
-void Boss::removeIce() {
-  while (!arrIce_.empty()) removeOneIce();
-}
-
 void Boss::remove_all() {
   Foe::remove_all();
   remove_Premagic();
-  removeIce();
+  while (!arrIce_.empty()) removeOneIce();
 }
 
 }  // namespace isles::units

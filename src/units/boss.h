@@ -29,8 +29,6 @@ class Boss : public Foe {
   void addIce();
   /// Removes the oldest block. True if none is left.
   bool removeOneIce();
-  void removeIce();
-  const std::deque<engine::Image*>& arrIce() const { return arrIce_; }
 
   void remove_all() override;
 

@@ -69,8 +69,6 @@ constexpr auto kShifts = std::to_array<Shift>({
 // clang-format on
 
 constexpr int kTrollSet = 7;
-/// A heavy enemy's blow lands on this many vikings, and its attack is shared among them.
-constexpr int kHeavyTargets = 5;
 
 bool isPirate(int skin) {
   return skin >= 36 && skin <= 44;
@@ -100,7 +98,7 @@ Enemy::Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engin
   if (attack_type == AttackType::cannon || attack_type == AttackType::brute) {
     resist = true;
     reloadTime = -50;
-    attack = std::ceil(attack / kHeavyTargets);
+    attack = whole(std::ceil(1.0 * attack / kHeavyTargets));
   }
   for (const Shift& shift : kShifts) {
     if (shift.skin == true_type) shiftPicture(shift.part, shift.by);
@@ -122,12 +120,12 @@ void Enemy::chooseStart() {
   }
 }
 
-void Enemy::add_arrow() {
-  launch(type_arrow(), {-10, 0});
-  showPart("arrow", false);
-}
-
-void Enemy::add_magic() {
+void Enemy::shoot() {
+  if (attack_type == AttackType::arrow) {
+    launch(type_arrow(), {-10, 0});
+    showPart("arrow", false);
+    return;
+  }
   const auto ball = std::ranges::find(kMagicBallSkins, true_type) - kMagicBallSkins.begin() + 1;
   launch("magicBall" + std::to_string(ball), {-23, 6});
 }

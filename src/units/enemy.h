@@ -7,6 +7,8 @@ namespace isles::units {
 constexpr int kEnemySkins = 52;
 /// The skin of the fourth boss's escort, which no enemy kind wears.
 constexpr int kEscortSkin = 52;
+/// A heavy enemy's blow lands on this many vikings, and its attack is shared among them.
+constexpr int kHeavyTargets = 5;
 
 /// The pose set, 1..10, in which a skin moves.
 int got_type(int skin);
@@ -43,9 +45,8 @@ class Enemy : public Foe {
   Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engine::Point spot,
         int gridPos, double delta = 0);
 
-  /// Each shoots the `missile`.
-  void add_arrow();
-  void add_magic();
+  /// Lets go of its arrow or magic ball, as the `missile`.
+  void shoot();
   void dead_f() override;
 
   /// The picture of an archer's arrow.
@@ -53,7 +54,7 @@ class Enemy : public Foe {
   std::string_view soundsAttack() const;
 
   /// A dead troll is carried back to its place while it falls.
-  enum class Return { none, due, flying, arrived };
+  enum class Return { none, due, flying };
   Return returnToPos = Return::none;
 
  private:

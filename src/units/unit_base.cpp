@@ -3,6 +3,12 @@
 #include "engine/numbers.h"
 
 namespace isles::units {
+namespace {
+
+/// The step at which a stunned figure comes down.
+constexpr int kStunLanding = 26;
+
+}  // namespace
 
 UnitBase::UnitBase(shell::App& app, PoseLibrary& poses, const std::string& figureName, int unitType,
                    bool enemy, Ani first,
@@ -18,7 +24,7 @@ void UnitBase::attack_f(engine::Point target, int index) {
   attack_mode = true;
   attackPoint = target;
   enemy_index = index;
-  attack_status = 1;
+  attack_status = AttackStage::opening;
   time_fly = 0;
   set_ani(Ani::attack);
 }
@@ -44,30 +50,58 @@ void UnitBase::dead_f() {
   set_ani(Ani::dead);
 }
 
-void UnitBase::set_fly(double heading, int index, double speed) {
-  attack_factor = heading;
-  enemy_index = index;
-  speed_y = std::cos(toRadians(heading)) * speed;
-  speed_x = std::sin(toRadians(heading)) * speed;
+void UnitBase::endAttack() {
+  attack_mode = special_attack_mode = false;
+  attack_status = AttackStage::waiting;
+  reload = 0;
+  reload_mode = true;
+  set_ani(Ani::idle);
+}
+
+void UnitBase::set_fly(engine::Point to, double speed) {
+  velocity = Velocity::along(got_vracenie(skin.position(), to), speed);
+  time_fly = 0;
+}
+
+double UnitBase::aimMissile(double speed) {
+  const double heading = got_vracenie(missile->position(), attackPoint);
+  velocity = Velocity::along(heading, speed);
+  return heading;
+}
+
+void UnitBase::fly(engine::Node& flyer) {
+  velocity.move(flyer);
+  ++time_fly;
 }
 
 bool UnitBase::set_stun() {
   if (attack_mode || special_attack_mode || stun_mode || resist) return false;
   damage_mode = reload_mode = false;
-  stun_mode = stunSliding = true;
+  stun_mode = true;
   const int away = isEnemy ? 1 : -1;
-  stunPoint.x = skin.x + away * (100 + _rnd(100));
-  stunPoint.y = skin.y + away * (_rnd(200) - 100);
-  speedStun = 5 + _rnd(5);
-  acpStun = 0.1;
+  const double stun_x = skin.x + away * (100 + _rnd(100));
+  const double stun_y = skin.y + away * (_rnd(200) - 100);
+  set_fly({stun_x, stun_y}, 1);
+  speedStun_ = 5 + _rnd(5);
+  acpStun_ = 0.1;
   set_ani(Ani::stun);
-  _stunStar = &skin.add<StunStars>(_app, poses_, engine::Point{0, -30});
+  stunStar_ = &skin.add<StunStars>(_app, poses_, engine::Point{0, -30});
   return true;
+}
+
+bool UnitBase::stun_f() {
+  stunStar_->do_animation();
+  if (speedStun_ < 1) return isCompleted;
+  velocity.move(skin, speedStun_);
+  acpStun_ += 0.01;
+  speedStun_ -= acpStun_;
+  if (speedStun_ < 5) step = std::max(step, kStunLanding);
+  return false;
 }
 
 void UnitBase::removeStun() {
   stun_mode = false;
-  engine::discard(_stunStar);
+  engine::discard(stunStar_);
 }
 
 void UnitBase::remove_all() {
@@ -78,6 +112,7 @@ void UnitBase::remove_all() {
 void UnitBase::launch(const std::string& picture, engine::Point offset) {
   remove_missile();
   missile = &_sp(*this, picture, {skin.x + offset.x, skin.y + offset.y});
+  time_fly = 0;
 }
 
 void UnitBase::showPart(std::string_view name, bool shown) {

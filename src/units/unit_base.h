@@ -1,10 +1,20 @@
 #pragma once
 
+#include "units/flight.h"
 #include "units/move_base.h"
 
 namespace isles::units {
 
 enum class AttackType { none, leap, spear, arrow, magic, cannon, gun, brute };
+
+/// How far an attack or a skill has come. Each kind passes through those that it needs.
+enum class AttackStage {
+  waiting,
+  opening,  ///< Winding up, or leaping at the target.
+  flight,   ///< The missile is under way, or the brute charges.
+  retreat,  ///< On the way home.
+  closing,  ///< The last pose plays out.
+};
 
 /// A figure that fights. It knows the changes of state that are the same for all; the battle
 /// drives it through them.
@@ -19,11 +29,20 @@ class UnitBase : public Puppet {
   /// Ends a hit reaction that has played out. Call it every frame.
   void damage_f();
   virtual void dead_f();
-  /// Aims the unit, or what it throws. The heading is in degrees, clockwise from straight up.
-  void set_fly(double heading, int index, double speed);
-  /// Picks a point away from the other side to be knocked back to, and shows the stars. False if
-  /// the unit is busy or resists.
+  /// Ends an attack or a skill, and starts reloading.
+  void endAttack();
+
+  /// Sends the unit itself towards a point.
+  void set_fly(engine::Point to, double speed);
+  /// Sends the missile towards the attack point, and returns its heading.
+  double aimMissile(double speed);
+  /// One step of the flight of `skin` or the missile.
+  void fly(engine::Node& flyer);
+
+  /// Knocks the unit away from the other side, and shows the stars. False if it is busy or resists.
   bool set_stun();
+  /// One frame of the stun. True once it has played out.
+  bool stun_f();
   void removeStun();
 
   const int type;  ///< Viking type, enemy pose set or boss number.
@@ -31,9 +50,9 @@ class UnitBase : public Puppet {
   int pos = 0;         ///< Its place in its side's formation; 1 is the front.
   engine::Point home;  ///< Where it returns to after a leap.
 
-  double hp = 0;
-  double hp2 = 0;  ///< At full health.
-  double attack = 0;
+  int hp = 0;
+  int hp2 = 0;  ///< At full health.
+  int attack = 0;
   bool resist = false;  ///< It cannot be stunned.
   bool dead = false;
   bool exist = true;  ///< It takes part in the fight; cleared once its death has played out.
@@ -47,28 +66,21 @@ class UnitBase : public Puppet {
 
   // The attack.
   AttackType attack_type = AttackType::none;
-  int reload = 0;         ///< Counts up to the next attack,
-  int reloadTime = 0;     ///< from here.
-  int attack_status = 0;  ///< Stage of the attack or skill; 0 is none.
+  int reload = 0;      ///< Counts up to the next attack,
+  int reloadTime = 0;  ///< from here.
+  AttackStage attack_status = AttackStage::waiting;
   int enemy_index = 0;
   engine::Point attackPoint;
-  int time_fly = 0;          ///< Frames since the leap or throw began.
-  double attack_factor = 0;  ///< The heading of the last set_fly.
-  double speed_x = 0;
-  double speed_y = 0;  ///< Upward.
-
-  // The stun.
-  engine::Point stunPoint;
-  double speedStun = 0;
-  double acpStun = 0;  ///< Slows the knock-back each frame.
-  bool stunSliding = false;
-  StunStars* _stunStar = nullptr;
+  int time_fly = 0;   ///< Frames since the leap or throw began.
+  Velocity velocity;  ///< Of the unit or its missile, whichever is flying.
 
   /// What it has thrown or shot, while that flies. It lies beside `skin`, in the same coordinates.
   engine::Image* missile = nullptr;
   void remove_missile() { engine::discard(missile); }
   /// Removes everything that it has in flight, for its death.
   virtual void remove_all();
+  /// Does nothing for a part that the figure lacks.
+  void showPart(std::string_view name, bool shown);
 
  protected:
   UnitBase(shell::App& app, PoseLibrary& poses, const std::string& figureName, int unitType,
@@ -76,11 +88,12 @@ class UnitBase : public Puppet {
 
   /// Replaces the missile by a new one, at an offset from the unit.
   void launch(const std::string& picture, engine::Point offset);
-  /// Does nothing for a part that the figure lacks.
-  void showPart(std::string_view name, bool shown);
 
  private:
   PoseLibrary& poses_;
+  double speedStun_ = 0;
+  double acpStun_ = 0;  ///< Slows the knock-back each frame.
+  StunStars* stunStar_ = nullptr;
 };
 
 }  // namespace isles::units

@@ -53,7 +53,7 @@ Viking::Viking(shell::App& app, PoseLibrary& poses, int vikingType, const Berth&
   attack = stats.attack;
   hp = hp2 = stats.hp;
   attack_type = kTypes[type].attack;
-  if (type == 1) shiftPicture("head", {-1.4, -9});
+  if (type == kSwordsman) shiftPicture("head", {-1.4, -9});
   planLanding(berth);
   step = _rnd(move_length());
   // The crew stands on deck in two ragged rows.
@@ -68,34 +68,37 @@ void Viking::planLanding(const Berth& berth) {
   if (pos < 10) landing.speed_from_x += _app.random().next();
 }
 
-void Viking::clear_mode() {
-  run_mode = wait_mode = prebattle_mode = attack_mode = win_mode = change_mode = false;
+void Viking::setGait(Gait next, Ani pose) {
+  gait = next;
+  set_ani(pose);
+}
+
+void Viking::heal(double shareOfFull) {
+  hp = std::min(hp2, whole(hp + hp2 * shareOfFull));
 }
 
 void Viking::special_f(int delay) {
   removeStun();
   special_attack_mode = true;
   special_time = delay;
-  reload = attack_status = 0;
+  reload = 0;
+  attack_status = AttackStage::waiting;
   reload_mode = damage_mode = false;
   throwsLeft = kTypes[type].skillThrows;
 }
 
-void Viking::add_spear() {
-  throwPart("weapon", picture("weapon"), {15, -10});
+void Viking::throwWeapon() {
+  switch (type) {
+    case kSpearThrower: return throwPart("weapon", picture("weapon"), {15, -10});
+    case kCaskBearer: return throwPart("hand2", "viking3_hand2", {20, -10});
+    case kAxeFighter:
+      return throwPart(step < kSecondAxeFrom ? "weapon2" : "weapon", picture("weapon"), {10, 0});
+    default: return throwPart("arrow", picture("arrow"), {10, 0});
+  }
 }
 
-void Viking::add_cask() {
-  throwPart("hand2", "viking3_hand2", {20, -10});
-}
-
-void Viking::add_axe() {
-  throwPart(step < kSecondAxeFrom ? "weapon2" : "weapon", picture("weapon"), {10, 0});
-}
-
-void Viking::add_arrow() {
-  throwPart("arrow", picture("arrow"), {10, 0});
-  arrow_fly_speed = 1;
+void Viking::rearm() {
+  for (const char* thrown : {"weapon", "weapon2", "hand2", "arrow"}) showPart(thrown, true);
 }
 
 void Viking::change_spear() {
@@ -109,7 +112,6 @@ void Viking::remove_all() {
 
 void Viking::throwPart(std::string_view name, const std::string& picture, engine::Point offset) {
   launch(picture, offset);
-  time_fly = 0;
   showPart(name, false);
 }
 

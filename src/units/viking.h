@@ -8,6 +8,9 @@ namespace isles::units {
 /// Multiplies health and attack.
 constexpr double kGoldenGear = 1.2;
 
+/// The types, as the record numbers them.
+enum VikingType { kSwordsman = 1, kSpearThrower, kCaskBearer, kAxeFighter, kArcher, kStormCaller };
+
 /// What a viking of one type is worth, by its upgrades, its gear and the week's cards.
 struct VikingStats {
   int attack = 0;
@@ -31,7 +34,7 @@ struct Berth {
 
 /// A viking's way from the deck to the beach.
 struct Landing {
-  enum class Stage { walking, leaping, touchingDown, done };
+  enum class Stage { walking, leaping, touchingDown };
 
   Stage stage = Stage::walking;
   int start_point_for_jump = 0;  ///< The x at which it leaps off.
@@ -42,21 +45,36 @@ struct Landing {
   bool fall = false;  ///< Its `fall` has started.
 };
 
+/// What a viking does when it isn't fighting.
+enum class Gait {
+  still,
+  landing,
+  changingPlace,  ///< Walking to its place in the formation.
+  waiting,        ///< On the beach, for the others.
+  settingOff,
+  running,
+  shouting,
+  cheering,
+};
+
+/// A running viking slowly gains and loses ground, so that the crew doesn't move as one.
+enum class Drift { behind, gaining, ahead, losing };
+
 /// One of the crew. It starts running along the deck, at a random step.
 class Viking : public UnitBase {
  public:
   Viking(shell::App& app, PoseLibrary& poses, int vikingType, const Berth& berth = {});
 
-  /// Drops the movement flags, between two phases of the voyage.
-  void clear_mode();
+  void setGait(Gait next, Ani pose);
+  /// Gains whole hit points, up to its full health.
+  void heal(double shareOfFull);
   /// Arms its skill, to start after `delay` frames.
   void special_f(int delay);
 
-  /// Each throws the type's weapon as the `missile`, and hides it in the hand.
-  void add_spear();
-  void add_cask();
-  void add_axe();
-  void add_arrow();
+  /// Throws the type's spear, cask, axe or arrow as the `missile`, and hides it in the hand.
+  void throwWeapon();
+  /// Whatever it has thrown is back in its hands.
+  void rearm();
   /// A dying spear thrower's spear sticks in the ground.
   void change_spear();
   void remove_all() override;
@@ -66,20 +84,14 @@ class Viking : public UnitBase {
   int boatPos = 0;  ///< Its slot on the departure screen's deck.
 
   // Between fights.
-  bool change_mode = false;  ///< Walking to its place in the formation.
-  bool wait_mode = false;
-  bool to_run_mode = false;
-  bool run_mode = false;
-  bool prebattle_mode = false;
-  bool win_mode = false;
-  int speed_timer = 0;   ///< Frames left in this phase of its drift within the running crew,
-  int speed_direct = 1;  ///< and the phase.
+  Gait gait = Gait::landing;
+  Drift speed_direct = Drift::behind;
+  int speed_timer = 0;  ///< Frames left in this phase of its drift.
 
   // Its skill and its passive.
-  bool preAby_mode = false;  ///< Its type's skill is chosen, so it starts no normal attack.
-  int special_time = 0;      ///< Frames until the skill starts.
-  int throwsLeft = 0;        ///< Spears or axes.
-  bool trickShot = false;    ///< The missile was aimed at an empty place.
+  int special_time = 0;    ///< Frames until the skill starts.
+  int throwsLeft = 0;      ///< Spears or axes.
+  bool trickShot = false;  ///< The missile was aimed at an empty place.
   double arrow_fly_speed = 1;
   bool passiveDid = false;  ///< The passive fired on its last hit.
 

@@ -74,9 +74,10 @@ TEST_F(Units, AStunKnocksBackUnlessTheUnitIsBusyOrHeavy) {
   for (UnitBase* unit : std::initializer_list<UnitBase*>{&viking(1), &enemy(1)}) {
     player.host.random.forced = {0.5, 0.75, 0.99};
     ASSERT_TRUE(unit->set_stun());
-    EXPECT_EQ(unit->stunPoint.x - unit->skin.x, unit->isEnemy ? 150 : -150);
-    EXPECT_EQ(unit->stunPoint.y - unit->skin.y, unit->isEnemy ? 50 : -50);
-    EXPECT_EQ(unit->speedStun, 9);
+    const engine::Point from = unit->skin.position();
+    unit->stun_f();  // Nine pixels towards a point 150 away and 50 aside.
+    EXPECT_NEAR(unit->skin.x - from.x, unit->isEnemy ? 8.54 : -8.54, 0.01);
+    EXPECT_NEAR(unit->skin.y - from.y, unit->isEnemy ? 2.85 : -2.85, 0.01);
     const int withStars = unit->skin.numChildren();
     unit->dead_f();
     EXPECT_EQ(unit->skin.numChildren(), withStars - 1);
@@ -113,8 +114,8 @@ TEST_F(Units, OnlyOrdinaryEnemiesBehindTheFrontSleepOrStandBack) {
 TEST_F(Units, EverySkinAndGearHasItsPicturesAndMissiles) {
   for (int skin = 1; skin <= kEnemySkins; ++skin) {
     Enemy& unit = enemy(skin);
-    if (unit.attack_type == AttackType::arrow) unit.add_arrow();
-    if (unit.attack_type == AttackType::magic) unit.add_magic();
+    if (unit.attack_type == AttackType::arrow || unit.attack_type == AttackType::magic)
+      unit.shoot();
     unit.remove_all();
     EXPECT_EQ(unit.numChildren(), 1);
   }
