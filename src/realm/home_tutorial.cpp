@@ -78,8 +78,13 @@ void HomeTutorial::pointAtMap() {
 
 void HomeTutorial::pointAtPort(Hint hint, int slot) {
   const engine::Point port = house_.region()->chart.ports()[slot]->zone.centre();
-  // The hand comes from below for the first port, and from the left for the second.
-  show(hint, port, {port.x - 330, port.y + (slot == 1 ? 10 : 50), 300, 50});
+  // The hand comes from below for the first port and from the left for the second, and stops
+  // short of the mark so as not to hide it.
+  if (slot == 1) {
+    show(hint, {port.x + 6, port.y + 12}, {port.x - 330, port.y + 10, 300, 50});
+  } else {
+    show(hint, {port.x - 14, port.y}, {port.x - 330, port.y + 50, 300, 50});
+  }
 }
 
 void HomeTutorial::pointAtCollect() {

@@ -165,7 +165,7 @@ void Management::initTuto() {
 void Management::showHint(Hint hint, engine::Point target, Accepts accepts) {
   // The tutorial's islands hang on the upper rope, which leaves the lower row for the text.
   const shell::HintLayout layout{.text = {(kSidePanelWidth + _app.constants().GameW) / 2, 392},
-                                 .textWidth = 460,
+                                 .textWidth = 510,
                                  .textHeight = 110};
   hint_ = &add<shell::Tutorial>(_app, hint, layout);
   hint_->pointAt(target);

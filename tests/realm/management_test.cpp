@@ -64,7 +64,7 @@ TEST_F(IslandManagement, AnUpgradeTakesItsPriceAndStopsAtTheTop) {
   EXPECT_FALSE(house(player).week().dayInfo());
   EXPECT_THAT(player.record().res.items, ElementsAre(0, 0, 0, 0));
   EXPECT_TRUE(player.image("slot_max_manag_mc"));
-  EXPECT_TRUE(player.image("port2_0006") || player.image("port4_0006"));
+  EXPECT_TRUE(player.image("port2_0006"));
   EXPECT_FALSE(panel(0).upgrade.visible);
 
   player.tap(panel(0).upgrade.zone().centre());
