@@ -13,6 +13,7 @@ using shell::SceneId;
 shell::Record busyRealm() {
   auto record = afterTutorial();
   record.res = {{5000, 5000, 5000, 0}};
+  record.day = 6;  // Random taps seldom lead out to sea, and a week is to turn.
   for (int location = 1; location <= shell::kIsles; ++location) {
     if (shell::slotOf(location) <= 8) capture(record, location);
   }
