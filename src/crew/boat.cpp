@@ -1,6 +1,7 @@
 #include "crew/boat.h"
 
 #include "crew/boat_tutorial.h"
+#include "crew/colours.h"
 #include "crew/counter_text.h"
 #include "crew/roster.h"
 #include "units/info_location.h"
@@ -66,7 +67,7 @@ void Boat::makePanel() {
 
 void Boat::offerVideo() {
   const int middle = _app.constants().CenterX;
-  _tx(*this, {400, 32, 22, 0xFFDE3C}, "Watch the video - get 3 free departures", xy(middle, 20));
+  _tx(*this, {400, 32, 22, kYellow}, "Watch the video - get 3 free departures", xy(middle, 20));
   _make_button("film", *this, xy(middle, 66), "film");
 }
 

@@ -59,7 +59,7 @@ void BoatTutorial::recruitsArrived() {
   infoLine_ = &_tx(*this, {450, 100, kTextSize, shell::Tutorial::kGreen},
                    "fist icon indicates that the viking is more effective against enemies on this "
                    "island",
-                   shell::xy(_app.constants().CenterX, 104));
+                   shell::xy(_app.constants().CenterX, 78));
 }
 
 void BoatTutorial::tap(Point point) {

@@ -1,5 +1,6 @@
 #include "crew/card_viking.h"
 
+#include "crew/colours.h"
 #include "shell/app.h"
 
 namespace isles::crew {
@@ -21,11 +22,11 @@ CardViking::CardViking(shell::App& app, int vikingType, Look look, engine::Point
   _sp(*this, "aby" + number + "_mc", onCard(26, -45)).visible = pool;
   fist = &_sp(*this, "fistIcon", onCard(-26, -45));
   fist->visible = false;
-  hp_tx = &add<TextField>(app.font2(), TextStyle{21, 22, 17, 0xFFDE3C});
-  hp_tx->moveTo(onCard(-8, 41));
+  hp_tx = &add<TextField>(app.font2(), TextStyle{19, 22, 15, kYellow});
+  hp_tx->moveTo(onCard(-8.5, 41));
   n_tx = &add<TextField>(
-      app.font2(), TextStyle{.width = 27, .height = 26, .size = 22, .align = engine::Align::right});
-  n_tx->moveTo(onCard(17, 41));
+      app.font2(), TextStyle{.width = 25, .height = 26, .size = 20, .align = engine::Align::right});
+  n_tx->moveTo(onCard(18, 41));
   n_tx->visible = pool;
   refreshCard();
 }

@@ -1,5 +1,6 @@
 #include "crew/crew_panel.h"
 
+#include "crew/colours.h"
 #include "shell/app.h"
 
 namespace isles::crew {
@@ -18,7 +19,7 @@ CrewPanel::CrewPanel(shell::App& app, std::optional<int> fistType) : DataF(app) 
   const double middle = app.constants().CenterX;
   _sp(*this, "panel_gain_mc", {middle, 432});
   army_tx = &_tx(*this, {52, 42, 36}, {}, {middle, 422});
-  _tx(*this, {52, 22, 17, 0xFFDE3C}, "max " + std::to_string(app.record().maxArmy), {middle, 448});
+  _tx(*this, {52, 22, 17, kYellow}, "max " + std::to_string(app.record().maxArmy), {middle, 448});
   for (int type = 1; type <= shell::kVikingTypes; ++type) {
     arrCards[type] = &add<CardViking>(app, type, CardViking::Look::pool, cardAnchor(app, type));
   }

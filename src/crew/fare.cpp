@@ -1,5 +1,6 @@
 #include "crew/fare.h"
 
+#include "crew/colours.h"
 #include "shell/app.h"
 #include "units/info_location.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 using shell::Resource;
 
-constexpr engine::Colour kYellow = 0xFFDE3C;
+constexpr double kPriceY = 46;
 
 /// A place counted from the middle of the button.
 engine::Point byButton(const shell::App& app, double dx = 0, double dy = 0) {
@@ -42,12 +43,13 @@ void Fare::pay() {
 void Fare::refresh() {
   clear();
   arr_buttons.clear();
+  if (kind() != Kind::nothing) _sp(*this, "fare_plate_mc", byButton(_app, 0, kPriceY));
   switch (kind()) {
     case Kind::food: showFoodPrice(); break;
     case Kind::freeRun:
       _make_button("panel_swim", *this, byButton(_app), "freeRun");
-      _tx(*this, {70, 32, 27, kYellow}, std::to_string(_app.record().freeRuns),
-          byButton(_app, 0, 47));
+      _tx(*this, {56, 26, 22, kYellow}, std::to_string(_app.record().freeRuns),
+          byButton(_app, 0, kPriceY));
       break;
     case Kind::nothing: _make_button("panel_swim", *this, byButton(_app), "pirate"); break;
   }
@@ -56,9 +58,8 @@ void Fare::refresh() {
 void Fare::showFoodPrice() {
   _make_button("food", *this, byButton(_app), "food").visible = affordable();
   if (!affordable()) _sp(*this, "food_gray_bt", byButton(_app)).touchable = false;
-  _sp(*this, "food_swim_mc", byButton(_app, -18, 47));
-  _tx(*this, {44, 32, 27, kYellow, engine::Align::left}, std::to_string(price),
-      byButton(_app, 20, 47));
+  _sp(*this, "food_swim_mc", byButton(_app, -18, kPriceY));
+  _tx(*this, {36, 26, 22, kYellow}, std::to_string(price), byButton(_app, 11, kPriceY));
 }
 
 }  // namespace isles::crew

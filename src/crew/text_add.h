@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crew/card_viking.h"
+#include "crew/colours.h"
 
 namespace isles::crew {
 
@@ -9,7 +10,7 @@ namespace isles::crew {
 class TextAdd : public shell::DataF {
  public:
   TextAdd(shell::App& app, const CardViking& card, int count) : DataF(app) {
-    _tx(*this, {80, 40, 30, 0xFFDE3C}, '+' + std::to_string(count));
+    _tx(*this, {80, 40, 30, kYellow}, '+' + std::to_string(count));
     moveTo({card.x + CardViking::kMiddleX, card.y - 30});
     visible = false;
   }

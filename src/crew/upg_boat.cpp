@@ -104,11 +104,11 @@ void UpgBoat::initTuto() {
   switch (step) {
     case tuto::kChooseCrewSize:
       ++step;
-      return guide(Hint::chooseAbility, onSheet({0, 222}), icon(kLesson).bounds(),
+      return guide(Hint::chooseAbility, onSheet({0, 210}), icon(kLesson).bounds(),
                    [this] { tapIcon(kLesson); });
     case tuto::kBuyCrewSize:
       ++step;
-      return guide(Hint::increaseCrew, onSheet({0, 205}), buySpot(), [this] { buy(kLesson); });
+      return guide(Hint::increaseCrew, onSheet({0, 210}), buySpot(), [this] { buy(kLesson); });
     case tuto::kLeaveBoatUpgrades: return owner_.initTuto();
     default: return;
   }

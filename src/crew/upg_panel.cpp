@@ -1,5 +1,6 @@
 #include "crew/upg_panel.h"
 
+#include "crew/colours.h"
 #include "shell/app.h"
 
 namespace isles::crew {
@@ -14,10 +15,6 @@ constexpr double kNextY = 254;
 constexpr double kUpperPriceY = 291;
 constexpr double kLonePriceY = 308;
 constexpr double kLowerPriceY = 319;
-
-constexpr engine::Colour kRed = 0xFF7A4D;
-constexpr engine::Colour kGreen = 0x8CF04C;
-constexpr engine::Colour kYellow = 0xFFDE3C;
 
 }  // namespace
 
@@ -65,8 +62,8 @@ void UpgPanel::showPlate(std::string_view plate) {
 }
 
 void UpgPanel::addTitle(std::string_view title) {
-  page_.add<engine::TextField>(_app.font2(), engine::TextStyle{96, 80, 22}, title)
-      .moveTo({kMiddle, 154});
+  page_.add<engine::TextField>(_app.font2(), engine::TextStyle{96, 72, 21}, title)
+      .moveTo({kMiddle, 153});
 }
 
 void UpgPanel::addValue(std::string_view value, engine::Colour colour, double y) {

@@ -45,6 +45,4 @@ class UpgPanel : public shell::DataGeneral {
   shell::Any_button& upgRune_;
 };
 
-constexpr engine::Colour kRuneViolet = 0xDDA8FF;
-
 }  // namespace isles::crew

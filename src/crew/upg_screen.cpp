@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "crew/colours.h"
 #include "shell/app.h"
 
 namespace isles::crew {
@@ -38,7 +39,7 @@ void UpgScreen::guide(shell::Hint hint, engine::Point textAt, const engine::Rect
   // The finger comes down right of the middle, so that the hand leaves the target in view.
   const engine::Point aim = target.centre();
   _tuto = &add<shell::Tutorial>(_app, hint,
-                                shell::HintLayout{{aim.x + 37, aim.y + 43}, textAt, 260, 100});
+                                shell::HintLayout{{aim.x + 37, aim.y + 43}, textAt, 330, 70});
   stepTarget_ = target;
   stepAction_ = std::move(action);
   onTap_.detach();

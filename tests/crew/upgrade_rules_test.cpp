@@ -1,0 +1,110 @@
+#include <climits>
+
+#include <gmock/gmock.h>
+
+#include "crew/boat_upgrades.h"
+#include "crew/price.h"
+#include "crew/viking_upgrades.h"
+
+namespace isles::crew {
+namespace {
+
+using shell::Record;
+using shell::Resource;
+
+TEST(BoatUpgrades, PricesAreCutAtEveryStepAndDamageOnlyOnce) {
+  struct Level {
+    int gold, stuff, next, power;
+  };
+  const struct {
+    BoatItem item;
+    int boatAby;
+    std::vector<Level> levels;
+  } weapons[] = {
+      {BoatItem::greekFire,
+       3,
+       {{300, 150, 150, 10},
+        {480, 240, 219, 14},
+        {768, 384, 319, 21},
+        {1228, 614, 466, 31},
+        {1964, 982, 681, 45}}},
+      {BoatItem::archery, 1, {{240, 100, 102, 5}, {384, 160, 149, 7}, {614, 256, 217, 10}}},
+      {BoatItem::catapult, 2, {{200, 120, 100, 12}, {320, 192, 146, 18}, {512, 307, 213, 26}}},
+  };
+  for (const auto& [item, boatAby, levels] : weapons) {
+    Record record = Record::newGame(0);
+    for (const Level& level : levels) {
+      SCOPED_TRACE(level.gold);
+      record.res = {{level.gold + 1, level.stuff + 2}};
+      EXPECT_EQ(boatOffer(record, item).next, level.next);
+      buyUpgrade(record, item);
+      EXPECT_THAT(record.res.items, testing::ElementsAre(1, 2, 0, 0));
+      EXPECT_EQ(record.boatAby[boatAby].power, level.power);
+      EXPECT_EQ(record.boatAby[boatAby].level, levelOf(record, item));
+    }
+  }
+}
+
+TEST(BoatUpgrades, TheWeekCardAppliesAfterTheGrowth) {
+  Record record = Record::newGame(0);
+  for (int bought = 0; bought < 6; ++bought) buyUpgrade(record, BoatItem::crewSize);
+  record.dayBonus[4] = 0.9;
+  EXPECT_THAT(boatOffer(record, BoatItem::crewSize), testing::FieldsAre(11, 12, 201, 97));
+}
+
+TEST(VikingUpgrades, TheStoredPriceGrowsUnrounded) {
+  const struct {
+    int type;
+    double card;
+    std::vector<int> charges;
+  } cases[] = {{3, 1, {7, 7, 9, 10, 11, 13}}, {1, 0.95, {9, 10, 12, 14, 16, 18}}};
+  for (const auto& [type, card, charges] : cases) {
+    Record record = Record::newGame(0);
+    record.dayBonus[5] = card;
+    for (const int charge : charges) {
+      record.res[1] = 100;
+      buyStat(record, type, VikingItem::attack);
+      EXPECT_EQ(record.res[1], 100 - charge);
+    }
+    EXPECT_EQ(record.hero[type].level, 7);
+  }
+}
+
+TEST(VikingUpgrades, APurchaseGivesWhatWasPromised) {
+  const struct {
+    VikingItem stat;
+    const char* now;
+    const char* next;
+  } cases[] = {
+      {VikingItem::attack, "10", "11"},           {VikingItem::health, "50", "52"},
+      {VikingItem::reload, "30.00 s", "29.83 s"}, {VikingItem::skillPower, "150%", "152%"},
+      {VikingItem::favouredEnemy, "20%", "21%"},  {VikingItem::passive, "2%", "3%"},
+  };
+  Record record = Record::newGame(0);
+  for (const auto& [stat, now, next] : cases) {
+    EXPECT_THAT(statOffer(record, 1, stat), testing::FieldsAre(now, next, testing::_));
+    buyStat(record, 1, stat);
+    EXPECT_EQ(statOffer(record, 1, stat).now, next);
+  }
+}
+
+TEST(VikingUpgrades, GoldenGearCountsInTheValueButNotInTheStep) {
+  Record record = Record::newGame(0);
+  record.hero[6].gold = true;
+  EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("16", "17", 14));
+  buyStat(record, 6, VikingItem::attack);
+  EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("18", "19", 15));
+}
+
+TEST(Prices, ThoseBeyondAWholeNumberStayUnaffordable) {
+  Record record = Record::newGame(0);
+  record.res = {{INT_MAX, INT_MAX}};
+  record.dayBonus[4] = record.dayBonus[5] = 0.9;
+  record.boatAby[1].level = 60;
+  record.hero[1].icon_price[1] = 1e10;
+  EXPECT_FALSE(checkPrice(record, boatOffer(record, BoatItem::archery)));
+  EXPECT_FALSE(canPay(record, Resource::gold, statOffer(record, 1, VikingItem::attack).gold));
+}
+
+}  // namespace
+}  // namespace isles::crew
