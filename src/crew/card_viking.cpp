@@ -19,14 +19,15 @@ CardViking::CardViking(shell::App& app, int vikingType, Look look, engine::Point
   _sp(*this, (app.record().hero[type].gold ? "card_vikGold" : "card_vik") + number + "_mc",
       onCard(0, 0));
   _sp(*this, "stats_gain_mc", onCard(0, 41));
+  _sp(*this, "pool_gain_mc", onCard(18, 41)).visible = pool;
   _sp(*this, "aby" + number + "_mc", onCard(26, -45)).visible = pool;
   fist = &_sp(*this, "fistIcon", onCard(-26, -45));
   fist->visible = false;
   hp_tx = &add<TextField>(app.font2(), TextStyle{19, 22, 15, kYellow});
   hp_tx->moveTo(onCard(-8.5, 41));
   n_tx = &add<TextField>(
-      app.font2(), TextStyle{.width = 25, .height = 26, .size = 20, .align = engine::Align::right});
-  n_tx->moveTo(onCard(18, 41));
+      app.font2(), TextStyle{.width = 24, .height = 26, .size = 18, .align = engine::Align::right});
+  n_tx->moveTo(onCard(17.5, 41));
   n_tx->visible = pool;
   refreshCard();
 }

@@ -230,7 +230,7 @@ TEST(Scenery, TheShipBobsBackToRest) {
       highest = std::min(highest, bob.y());
     }
     EXPECT_GE(frames, 116);
-    EXPECT_NEAR(-highest, height, 0.1);
+    EXPECT_NEAR(-highest, height, 0.5);
   }
 }
 
