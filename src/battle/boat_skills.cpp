@@ -50,7 +50,7 @@ class Archery : public Weapon {
     const int launched = frame() - kFirstArrowFrame;
     if (launched >= 0 && launched < kArrows) {
       twang(launched);
-      volley_.launch<AbyArrow>(game_._app, rune_ ? "runeArrow" : "viking5_arrow",
+      volley_.launch<AbyArrow>(game_._app, rune_ ? "runeArrow" : "volleyArrow",
                                AbyArrow::From::boat);
     }
     volley_.fly([this](Point at) { land(at); });

@@ -10,7 +10,7 @@ class ProgressBar : public shell::DataF {
   ProgressBar(App& app, const Plan& plan);
 
   /// `share` of the way lies behind the crew.
-  void showProgress(double share) { hero_icon_cl_->x = trackX(share); }
+  void showProgress(double share) { hero_icon_cl_->x = trackX(std::min(share, 1.0)); }
   void showCrewHp(int total) { hp_tx_->setText(std::to_string(total)); }
   void showEnemyHp(int total) { enemy_tx_->setText(std::to_string(total)); }
 

@@ -11,12 +11,6 @@ namespace {
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
 
-SDL_BlendMode premultipliedBlend() {
-  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
-
 }  // namespace
 
 class Renderer::Texture final : public engine::Texture {

@@ -31,6 +31,12 @@ SdlPtr<T> own(T* made, const std::string& failure) {
   return SdlPtr<T>(made);
 }
 
+inline SDL_BlendMode premultipliedBlend() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
 /// Keeps one of SDL's subsystems running.
 class SdlSubsystem {
  public:

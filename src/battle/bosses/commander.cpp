@@ -46,7 +46,7 @@ class Commander : public BossCycle {
     if (numberOfArrowBoss_ < kArrows) {
       constexpr std::array kHeard{1, 5, 11, 15};
       if (std::ranges::count(kHeard, ++numberOfArrowBoss_) > 0) game_.sounds().playFx("abyBoat1");
-      missiles_.launch<AbyArrow>(game_._app, "viking5_arrow", AbyArrow::From::enemy);
+      missiles_.launch<AbyArrow>(game_._app, "volleyArrow", AbyArrow::From::enemy);
     }
     missiles_.fly([this](Point) { strike(1, kArrowDamage); });
     if (numberOfArrowBoss_ == kArrows && missiles_.empty()) endAttack();
