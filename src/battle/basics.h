@@ -39,18 +39,21 @@ constexpr engine::Colour kPanelGold = 0xF8DA00;
 
 constexpr std::array kResources{Resource::gold, Resource::stuff, Resource::food, Resource::runes};
 
-/// An amount of each resource.
-struct Take {
+/// A number for each resource.
+struct PerResource {
   int& operator[](Resource kind) { return amounts.at(static_cast<std::size_t>(kind) - 1); }
   int operator[](Resource kind) const { return amounts.at(static_cast<std::size_t>(kind) - 1); }
-  Take& operator+=(const Take& more) {
+  PerResource& operator+=(const PerResource& more) {
     for (const Resource kind : kResources) (*this)[kind] += more[kind];
     return *this;
   }
-  bool operator==(const Take&) const = default;
+  bool operator==(const PerResource&) const = default;
 
   std::array<int, kResources.size()> amounts{};
 };
+
+/// What a battle, or a part of it, brings in.
+using Take = PerResource;
 
 /// Takes a random element out of a list, which must not be empty.
 template <class T>

@@ -39,8 +39,7 @@ void BossFight::addEscort() {
   // must start further out on the widest, or it would end up among the vikings.
   const double headStart = std::max(200.0, game_._app.centre().x - 226);
   for (int member = 0; member < kEscortSize; ++member) {
-    Enemy& escort = game_.add_enemy(kEscort, headStart);
-    escort.do_animation();
+    game_.add_enemy(kEscort, headStart).do_animation();
   }
   game_.foes.sortByDepth();
 }

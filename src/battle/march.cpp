@@ -140,7 +140,7 @@ void March::go_from_beach_f() {
 
 void March::go_to_right_place_f() {
   for (Viking* viking : game_.crew) viking->skin.x -= 2;
-  fallBack_.endsAt(kFallBackFrames);
+  if (fallBack_.frame() == kFallBackFrames) fallBack_.detach();
 }
 
 void March::halt(int quietUpTo, int first) {

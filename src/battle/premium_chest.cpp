@@ -7,7 +7,7 @@ namespace isles::battle {
 namespace {
 
 /// From the middle of the stage.
-constexpr Take kRestingX{{70, -70, -140, 140}};
+constexpr PerResource kRestingX{{70, -70, -140, 140}};
 constexpr Point kCorner{0, 0};
 
 Point chestPlace(const App& app) {

@@ -11,8 +11,8 @@ constexpr int kCountingFrames = 90;
 constexpr int kDoublingFrame = 31;
 
 // The y of each count, beside the icons that are painted on the panels.
-constexpr Take kWinRows{{170, 203, 236, 269}};
-constexpr Take kDefeatRows{{156, 190, 224, 259}};
+constexpr PerResource kWinRows{{170, 203, 236, 269}};
+constexpr PerResource kDefeatRows{{156, 190, 224, 259}};
 
 bool inEarlyTutorial(const Record& record) {
   return record.tutoEnd == 1;

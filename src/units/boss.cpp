@@ -28,7 +28,6 @@ Boss::Boss(shell::App& app, PoseLibrary& poses, int number)
     : Foe(app, poses, "boss", number, true, Ani::idle, [&](const std::string& part) {
         return part == "s" ? kRows[number].shadow : kRows[number].nameBoss + ('_' + part);
       }) {
-  true_type = number;
   attack = kRows[number].attack;
   hp = hp2 = kRows[number].hp;
   pos = 1;

@@ -87,8 +87,8 @@ int got_type(int skin) {
 Enemy::Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engine::Point spot,
              int gridPos, double delta)
     : Foe(app, poses, "enemy", got_type(order.skin), true, Ani::idle,
-          [&](const std::string& part) { return enemyPicture(order.skin, part); }) {
-  true_type = order.skin;
+          [&](const std::string& part) { return enemyPicture(order.skin, part); }),
+      true_type(order.skin) {
   gold = order.gold;
   weak = order.weak;
   hp = hp2 = order.hp;

@@ -18,9 +18,8 @@ class Foe : public UnitBase {
  public:
   enum class Start { inPlace, asleep, standingBack };
 
-  int true_type = 0;  ///< The skin, or the boss's number.
-  int weak = 0;       ///< The viking type whose hits on it are critical, or 0.
-  int gold = 0;       ///< Paid for its death.
+  int weak = 0;  ///< The viking type whose hits on it are critical, or 0.
+  int gold = 0;  ///< Paid for its death.
   Start status = Start::inPlace;
   bool debuffAttack = false;  ///< Marked by a spear thrower's passive.
 
@@ -52,6 +51,8 @@ class Enemy : public Foe {
   /// The picture of an archer's arrow.
   std::string type_arrow() const;
   std::string_view soundsAttack() const;
+
+  const int true_type;  ///< Its skin.
 
   /// A dead troll is carried back to its place while it falls.
   enum class Return { none, due, flying };
