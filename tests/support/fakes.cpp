@@ -45,6 +45,7 @@ void MemoryFolder::write(const std::string& name, const std::string& contents) {
 void MemoryFolder::rename(const std::string& from, const std::string& to) {
   files[to] = files.at(from);
   files.erase(from);
+  if (onRename) onRename(to);
 }
 
 std::string MemoryFiles::read(const std::string& path) const {

@@ -3,6 +3,7 @@
 // The pieces of a device that has no window, no speaker and no disk.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,8 @@ class MemoryFolder : public engine::UserFolder {
   void rename(const std::string& from, const std::string& to) override;
 
   std::map<std::string, std::string> files;
+  /// Hears of each file that has just been given this name.
+  std::function<void(const std::string&)> onRename;
 };
 
 /// An application folder made of strings.

@@ -86,6 +86,7 @@ void Player::run(int frames) {
     host.videos.update();
     host.interstitials.update();
     realLoop_ ? realLoop_->turn() : main_->frame();
+    ++framesRun_;
   }
 }
 
@@ -118,6 +119,12 @@ void Player::tap(std::string_view callName) {
   const shell::Any_button* found = button(callName);
   if (!found) throw std::logic_error("no button " + std::string(callName) + " can be seen");
   tap(found->skin1);
+}
+
+void Player::tapImage(std::string_view picture) {
+  const engine::Image* found = image(picture);
+  if (!found) throw std::logic_error("no " + std::string(picture) + " can be seen");
+  tap(*found);
 }
 
 void Player::jumpTo(SceneId scene) {

@@ -45,6 +45,8 @@ class Player {
   shell::Record storedRecord();
 
   void run(int frames = 1);
+  /// Over all launches.
+  int framesRun() const { return framesRun_; }
   /// Returns the number of frames that it took.
   int runUntil(const std::function<bool()>& done, int limit = 3600);
   void waitFor(shell::SceneId scene, int limit = 3600);
@@ -56,6 +58,8 @@ class Player {
   void tap(const engine::Node& node) { tap(node.stageBounds().centre()); }
   /// Taps the topmost visible button with this call name.
   void tap(std::string_view callName);
+  /// Taps the topmost visible image of this picture.
+  void tapImage(std::string_view picture);
 
   /// Leaves the current scene by no door of the game's, and opens another with all that it needs
   /// loaded. Set `app().handover` first.
@@ -96,6 +100,7 @@ class Player {
   shell::Settings settings_;
   std::unique_ptr<shell::Main> main_;
   std::unique_ptr<isles::host::MainLoop> realLoop_;
+  int framesRun_ = 0;
   engine::DrawList drawList_;
   std::unique_ptr<isles::host::Snapshot> snapshot_;
 };

@@ -64,12 +64,12 @@ void useSkills(Player& player) {
   std::ranges::for_each(skills.arrAbyBoat(), use);
 }
 
-bool fightToTheEnd(Player& player) {
+bool fightToTheEnd(Player& player, const std::function<void(Player&)>& tactics) {
   const battle::Game& game = currentBattle(player);
   for (int frames = 0; game.arr_buttons.back()->call_name != "house";
        frames += kFramesBetweenLooks) {
     if (frames > kLongestBattle) throw std::logic_error("the battle doesn't end");
-    if (game.world_battle_mode) useSkills(player);
+    if (game.world_battle_mode) tactics(player);
     player.run(kFramesBetweenLooks);
   }
   return player.image("tab_win_mc") != nullptr;

@@ -19,9 +19,9 @@ battle::Game& currentBattle(Player& player);
 
 /// Taps every skill button that is ready.
 void useSkills(Player& player);
-/// Plays on, using every skill and following any hint, until the result panel is up. True for a
-/// victory.
-bool fightToTheEnd(Player& player);
+/// Plays on until the result panel is up, with `tactics` called a few times a second in a fight.
+/// The usual ones follow any hint. True for a victory.
+bool fightToTheEnd(Player& player, const std::function<void(Player&)>& tactics = useSkills);
 /// Taps through the panels after a battle, watching no video, until the next scene is open.
 void leaveBattle(Player& player);
 void giveUp(Player& player);

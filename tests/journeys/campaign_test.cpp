@@ -1,0 +1,77 @@
+// The whole game, from the first tap to the closing comic.
+
+#include <gtest/gtest.h>
+
+#include "journeys/chieftain.h"
+#include "support/hints.h"
+#include "support/home.h"
+
+namespace isles::test {
+namespace {
+
+using shell::Record;
+
+/// Throws unless a launch would find in this file just the game that was written to it.
+void expectToLoad(const std::string& contents) {
+  MemoryFolder folder;
+  FakeLog log;
+  folder.files["record.json"] = contents;
+  const engine::Store::Values values =
+      engine::Store(folder, log, "record").load(Record::fromValues);
+  if (Record::fromValues(values).toValues() != values) {
+    throw std::logic_error("this record loads as another:\n" + contents);
+  }
+}
+
+class Campaign : public testing::TestWithParam<bool> {};
+
+TEST_P(Campaign, IsWonByTapsAlone) {
+  const bool web = GetParam();
+  Player player({.screen = web ? k4by3 : k20by9, .web = web, .interstitials = Advert::watched});
+  int recordsWritten = 0;
+  player.host.userFiles.onRename = [&](const std::string& name) {
+    if (name != "record.json") return;
+    expectToLoad(player.host.userFiles.files.at(name));
+    ++recordsWritten;
+  };
+
+  followHints(player);
+  Chieftain chieftain(player);
+  chieftain.conquer(shell::kIsles);
+  EXPECT_TRUE(player.image("bgFinal"));
+
+  player.tap(player.app().centre());
+  player.waitFor(shell::SceneId::house);
+  player.crashAndRestart();
+  const Record& record = player.record();
+  for (int location = 1; location <= shell::kIsles; ++location) {
+    EXPECT_TRUE(record.isle(location).captured) << location;
+  }
+  EXPECT_GT(record.pirateLevel, shell::undeadPirates);
+
+  const Chieftain::Log& log = chieftain.log();
+  EXPECT_GT(log.riotsQuelled, 0);
+  EXPECT_GT(log.restarts, 1);
+  EXPECT_GT(recordsWritten, log.battles);
+  std::cout << player.framesRun() << " frames, " << log.battles << " battles after the tutorial, "
+            << log.defeats << " lost, " << log.riotsQuelled << " riots quelled, " << log.restarts
+            << " restarts, " << recordsWritten << " records\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, Campaign, testing::Bool(),
+                         [](const auto& edition) { return edition.param ? "Web" : "Mobile"; });
+
+TEST(Seed, DecidesTheOutcome) {
+  const auto play = [](unsigned seed) {
+    Player player({.seed = seed});
+    followHints(player);
+    Chieftain(player).conquer(12);
+    return std::pair(player.framesRun(), player.record());
+  };
+  const auto outcome = play(7);
+  EXPECT_TRUE(play(7) == outcome);
+  EXPECT_FALSE(play(8) == outcome);
+}
+
+}  // namespace
+}  // namespace isles::test

@@ -1,0 +1,97 @@
+// A new game, played only by tapping where the fingers point.
+
+#include <gmock/gmock.h>
+
+#include "journeys/chieftain.h"
+#include "support/hints.h"
+
+namespace isles::test {
+namespace {
+
+/// How each hint begins, in the order of a game whose battles are both won.
+const std::vector<std::string> kLessons{
+    "Tap to view the map",
+    "Tap the port",
+    "tap the capture",
+    "Gather your team",
+    "It costs 10 food",
+    "Tap to use the Viking",
+    "Tap to use your second",
+    "Tap to use the boat",
+    "Tap to collect",
+    "Tap to use your boat",
+    "Tap to choose your ability",
+    "Increase the maximum",
+    "Tap to go back",
+    "Let’s capture another",
+    "tap the capture",
+    "fist icon",
+    "Let’s improve",
+    "Tap to view the Viking",
+    "Tap to choose a Viking",
+    "Tap to choose health",
+    "Tap to upgrade",
+    "Tap to choose power",
+    "Tap to upgrade",
+    "Tap to go back",
+    "Add Vikings",
+    "tap to go",
+    "Tap to manage",
+    "You can change",
+    "Improve the island",
+    "This timer",
+    "Tap to go back",
+};
+
+/// A crew that falls in its first fight never hears of the boat, and only an island can be managed.
+auto lessonsOf(const TutorialRun& run) {
+  std::vector<std::string> lessons = kLessons;
+  if (run.loseFirst) std::erase(lessons, "Tap to use the boat");
+  if (run.loseFirst && run.loseSecond) {
+    for (const char* lesson : {"You can change", "Improve the island", "This timer"}) {
+      std::erase(lessons, lesson);
+    }
+  }
+  std::vector<testing::Matcher<std::string>> beginnings;
+  for (const std::string& lesson : lessons) beginnings.push_back(testing::StartsWith(lesson));
+  return testing::ElementsAreArray(beginnings);
+}
+
+/// The screen, the web edition, and whether the first and the second battle are lost.
+using Case = std::tuple<engine::Size, bool, bool, bool>;
+
+class Hints : public testing::TestWithParam<Case> {};
+
+TEST_P(Hints, LeadThroughTheTutorialAndOnToAThirdIsland) {
+  const auto [screen, web, loseFirst, loseSecond] = GetParam();
+  Player player({.screen = screen, .web = web, .interstitials = Advert::watched});
+  std::vector<std::string> read;
+  const TutorialRun run{loseFirst, loseSecond, [&](const Pointing& hint) {
+                          if (read.empty() || read.back() != hint.text) read.push_back(hint.text);
+                        }};
+
+  followHints(player, run);
+  EXPECT_THAT(read, lessonsOf(run));
+  EXPECT_EQ(player.host.interstitials.shown, 0);
+  const shell::Record stored = player.storedRecord();
+  EXPECT_EQ(stored.tutoAllEnded, 2);
+  EXPECT_EQ(stored.isle(1).captured, !loseFirst);
+  EXPECT_EQ(stored.isle(2).captured, !loseSecond);
+
+  Chieftain(player).conquer(3);
+  EXPECT_TRUE(player.storedRecord().isle(3).captured);
+}
+
+std::string nameOf(const testing::TestParamInfo<Case>& info) {
+  const auto [screen, web, loseFirst, loseSecond] = info.param;
+  return std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+         (web ? "Web" : "Mobile") + (loseFirst ? "Lost" : "Won") + (loseSecond ? "Lost" : "Won");
+}
+
+INSTANTIATE_TEST_SUITE_P(Everywhere, Hints,
+                         testing::Combine(testing::Values(k4by3, k16by9, k20by9), testing::Bool(),
+                                          testing::Bool(), testing::Bool()),
+                         nameOf);
+
+}  // namespace
+}  // namespace isles::test
