@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 #include "bake_art/bitmap.h"
 #include "bake_art/commands.h"
-#include "bake_art/files.h"
+#include "bake_common/files.h"
 
 namespace isles::bake {
 namespace {
@@ -17,14 +16,14 @@ constexpr std::uint32_t kBlue = 0xFF0000FF;
 class Baker : public testing::Test {
  protected:
   Baker() { writeFile(art / "shared/palette.css", ".blue { fill: #00f }"); }
-  ~Baker() override { fs::remove_all(dir); }
 
   void sheet(const std::string& name, const std::string& body, const std::string& more = "") {
     writeFile(art / name, "<svg data-atlas='" + fs::path(name).stem().string() + "' " + more + ">" +
                               body + "</svg>");
   }
 
-  fs::path dir = fs::temp_directory_path() / ("isles-baker-" + std::to_string(getpid()));
+  ScratchFolder scratch;
+  fs::path dir = scratch.file("baker");
   fs::path art = dir / "art";
 };
 

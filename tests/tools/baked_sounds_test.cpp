@@ -16,19 +16,19 @@
 #include "host/recording.h"
 #include "support/test_host.h"
 
-namespace bake_sound {
+namespace isles::bake {
 namespace {
 
 namespace fs = std::filesystem;
 using Sounds = std::map<std::string, Stereo>;
 
-Sounds decode_folder(const std::string& folder) {
+Sounds decodeFolder(const std::string& folder) {
   constexpr float kFullScale = 32768;
-  const isles::host::DiskApplicationFolder files(isles::test::appDir() / "sounds" / folder);
+  const host::DiskApplicationFolder files(test::appDir() / "sounds" / folder);
   Sounds sounds;
-  for (const auto& entry : fs::directory_iterator(isles::test::appDir() / "sounds" / folder)) {
+  for (const auto& entry : fs::directory_iterator(test::appDir() / "sounds" / folder)) {
     Stereo& sound = sounds[entry.path().stem()];
-    for (const auto [left, right] : isles::host::readMp3(files, entry.path().filename())) {
+    for (const auto [left, right] : host::readMp3(files, entry.path().filename())) {
       sound.left.push_back(left / kFullScale);
       sound.right.push_back(right / kFullScale);
     }
@@ -37,17 +37,17 @@ Sounds decode_folder(const std::string& folder) {
 }
 
 const Sounds& tracks() {
-  static const Sounds sounds = decode_folder("music");
+  static const Sounds sounds = decodeFolder("music");
   return sounds;
 }
 
 const Sounds& effects() {
-  static const Sounds sounds = decode_folder("sfx");
+  static const Sounds sounds = decodeFolder("sfx");
   return sounds;
 }
 
 double duration(const Stereo& sound) {
-  return to_seconds(sound.size());
+  return toSeconds(sound.size());
 }
 double decibels(double amplitude) {
   return 20 * std::log10(amplitude);
@@ -57,8 +57,8 @@ double level(const Stereo& sound, double window = 0.1) {
 }
 
 Stereo slice(const Stereo& sound, double from, double to) {
-  const auto begin = static_cast<ptrdiff_t>(std::min(to_samples(from), sound.size()));
-  const auto end = static_cast<ptrdiff_t>(std::min(to_samples(to), sound.size()));
+  const auto begin = static_cast<std::ptrdiff_t>(std::min(toSamples(from), sound.size()));
+  const auto end = static_cast<std::ptrdiff_t>(std::min(toSamples(to), sound.size()));
   return {{sound.left.begin() + begin, sound.left.begin() + end},
           {sound.right.begin() + begin, sound.right.begin() + end}};
 }
@@ -66,13 +66,13 @@ Stereo slice(const Stereo& sound, double from, double to) {
 /// A coarse spectrogram of the first two seconds, scaled to unit length. Two sounds that differ
 /// only in volume, or in the dice thrown for their noise, have nearly the same one.
 std::vector<double> fingerprint(const Stereo& sound) {
-  constexpr size_t kBands = 20;
-  constexpr size_t kFrames = 80;
-  constexpr size_t kFrameLength = kRate / 40;
+  constexpr std::size_t kBands = 20;
+  constexpr std::size_t kFrames = 80;
+  constexpr std::size_t kFrameLength = kRate / 40;
   std::vector<double> cells(kBands * kFrames);
-  for (size_t band = 0; band < kBands; ++band) {
-    Filter filter(100 * from_semitones(4.0 * static_cast<double>(band)), 8);
-    for (size_t i = 0; i < std::min(sound.size(), kFrames * kFrameLength); ++i) {
+  for (std::size_t band = 0; band < kBands; ++band) {
+    Filter filter(100 * fromSemitones(4.0 * static_cast<double>(band)), 8);
+    for (std::size_t i = 0; i < std::min(sound.size(), kFrames * kFrameLength); ++i) {
       const double sample = filter.step(sound.left[i] + sound.right[i]).band;
       cells[band * kFrames + i / kFrameLength] += sample * sample;
     }
@@ -98,9 +98,9 @@ TEST(BakedSounds, NoTwoAreAlike) {
   for (const Sounds* sounds : {&tracks(), &effects()}) {
     for (const auto& [name, sound] : *sounds) {
       const std::vector<double> print = fingerprint(sound);
-      for (const auto& [other, other_print] : seen) {
+      for (const auto& [other, otherPrint] : seen) {
         const double likeness =
-            std::inner_product(print.begin(), print.end(), other_print.begin(), 0.0);
+            std::inner_product(print.begin(), print.end(), otherPrint.begin(), 0.0);
         EXPECT_LT(likeness, 0.93) << name << " and " << other;
       }
       seen[name] = print;
@@ -110,7 +110,7 @@ TEST(BakedSounds, NoTwoAreAlike) {
 
 TEST(BakedSounds, EffectsAnswerAtOnceAndDoNotClickAtTheirEnds) {
   for (const auto& [name, sound] : effects()) {
-    EXPECT_LT(decibels(peak(slice(sound, 0, to_seconds(1)))), -42) << name;
+    EXPECT_LT(decibels(peak(slice(sound, 0, toSeconds(1)))), -42) << name;
     EXPECT_GT(level(slice(sound, 0, 0.25)), -45) << name;
     EXPECT_LT(decibels(peak(slice(sound, duration(sound) - 0.002, duration(sound)))), -60) << name;
   }
@@ -137,8 +137,8 @@ TEST(BakedSounds, TracksAreLongAndLoopWithoutGapOrClick) {
     for (const Signal* channel : {&track.left, &track.right}) {
       const Signal& samples = *channel;
       float usual = 0;
-      for (size_t i = 1; i < to_samples(0.005); ++i) {
-        const size_t j = samples.size() - i;
+      for (std::size_t i = 1; i < toSamples(0.005); ++i) {
+        const std::size_t j = samples.size() - i;
         usual = std::max(
             {usual, std::abs(samples[i] - samples[i - 1]), std::abs(samples[j] - samples[j - 1])});
       }
@@ -149,15 +149,16 @@ TEST(BakedSounds, TracksAreLongAndLoopWithoutGapOrClick) {
 
 TEST(BakedSounds, AFightOfThirtyIsHeardOverItsMusicAndDoesNotClip) {
   const Stereo& music = tracks().at("Music_battle");
-  const double music_level = level(music, duration(music));
+  const double musicLevel = level(music, duration(music));
   Stereo mix = music;
   std::mt19937 dice(1);
   // Plays an effect again and again, on whole frames, with pauses of `seconds` give or take half.
   const auto repeat = [&](const std::string& name, unsigned seconds) {
     const Stereo& effect = effects().at(name);
-    EXPECT_GT(level(effect), music_level) << name;
-    const size_t frames = 60 * seconds;
-    for (size_t frame = dice() % frames; frame < 60 * 60; frame += frames / 2 + dice() % frames) {
+    EXPECT_GT(level(effect), musicLevel) << name;
+    const std::size_t frames = 60 * seconds;
+    for (std::size_t frame = dice() % frames; frame < 60 * 60;
+         frame += frames / 2 + dice() % frames) {
       mix.add(effect.left, frame * kRate / 60, 1, -1);
       mix.add(effect.right, frame * kRate / 60, 1, 1);
     }
@@ -179,4 +180,4 @@ TEST(BakedSounds, AFightOfThirtyIsHeardOverItsMusicAndDoesNotClip) {
 }
 
 }  // namespace
-}  // namespace bake_sound
+}  // namespace isles::bake

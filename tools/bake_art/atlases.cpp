@@ -1,13 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 
 #include <pugixml.hpp>
 
 #include "bake_art/bitmap.h"
 #include "bake_art/commands.h"
-#include "bake_art/files.h"
 #include "bake_art/parallel.h"
+#include "bake_common/files.h"
 
 namespace isles::bake {
 namespace {
@@ -90,8 +92,9 @@ void bakeAtlases(const std::vector<Drawing>& drawings, const fs::path& appDir) {
     for (const auto& file : fs::directory_iterator(folder)) {
       if (!atlases.contains(file.path().stem())) fs::remove(file);
     }
-    for (const auto& [name, members] : atlases)
+    for (const auto& [name, members] : atlases) {
       jobs.push_back({folder / name, tier.scale, members});
+    }
   }
   parallelFor(jobs.size(), [&](std::size_t i) {
     if (!upToDate(jobs[i])) bake(jobs[i]);

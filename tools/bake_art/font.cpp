@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 
 #include <ft2build.h>
 #include <pugixml.hpp>
@@ -9,7 +11,7 @@
 
 #include "bake_art/bitmap.h"
 #include "bake_art/commands.h"
-#include "bake_art/files.h"
+#include "bake_common/files.h"
 
 namespace isles::bake {
 namespace {
@@ -68,8 +70,9 @@ class Typeface {
         const int white = coverage(fill, corner.x + x, corner.y + y);
         const int dark = coverage(outline, corner.x + x, corner.y + y) * (255 - white) / 255;
         std::uint32_t pixel = white + dark;
-        for (const auto channel : kOutlineColour)
+        for (const auto channel : kOutlineColour) {
           pixel = pixel << 8 | (white + channel * dark / 255);
+        }
         bitmap.at(x, y) = pixel;
       }
     }

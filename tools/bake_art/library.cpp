@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "bake_art/files.h"
+#include "bake_common/files.h"
 
 namespace isles::bake {
 

@@ -1,13 +1,13 @@
-#include "audio.h"
+#include "bake_sound/audio.h"
 
 #include <algorithm>
 #include <numbers>
 
-namespace bake_sound {
+namespace isles::bake {
 
 using std::numbers::pi;
 
-void Stereo::resize(size_t samples) {
+void Stereo::resize(std::size_t samples) {
   left.resize(samples);
   right.resize(samples);
 }
@@ -18,14 +18,14 @@ void Stereo::scale(double factor) {
   }
 }
 
-void Stereo::add(const Signal& signal, size_t start, double gain, double pan) {
+void Stereo::add(const Signal& signal, std::size_t start, double gain, double pan) {
   resize(std::max(size(), start + signal.size()));
   const double angle = (std::clamp(pan, -1.0, 1.0) + 1) * pi / 4;
-  const auto left_gain = static_cast<float>(gain * std::cos(angle));
-  const auto right_gain = static_cast<float>(gain * std::sin(angle));
-  for (size_t i = 0; i < signal.size(); ++i) {
-    left[start + i] += signal[i] * left_gain;
-    right[start + i] += signal[i] * right_gain;
+  const auto leftGain = static_cast<float>(gain * std::cos(angle));
+  const auto rightGain = static_cast<float>(gain * std::sin(angle));
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    left[start + i] += signal[i] * leftGain;
+    right[start + i] += signal[i] * rightGain;
   }
 }
 
@@ -35,45 +35,45 @@ void Filter::tune(double hertz) {
 
 Filter::Output Filter::step(double input) {
   const double high =
-      (input - (damping_ + slope_) * band_state_ - low_state_) / (1 + slope_ * (damping_ + slope_));
-  const double band = slope_ * high + band_state_;
-  const double low = slope_ * band + low_state_;
-  band_state_ = band + slope_ * high;
-  low_state_ = low + slope_ * band;
+      (input - (damping_ + slope_) * bandState_ - lowState_) / (1 + slope_ * (damping_ + slope_));
+  const double band = slope_ * high + bandState_;
+  const double low = slope_ * band + lowState_;
+  bandState_ = band + slope_ * high;
+  lowState_ = low + slope_ * band;
   // Left alone, a silent stretch decays into denormal numbers, which are very slow.
-  if (std::abs(band_state_) + std::abs(low_state_) < 1e-20) band_state_ = low_state_ = 0;
+  if (std::abs(bandState_) + std::abs(lowState_) < 1e-20) bandState_ = lowState_ = 0;
   return {low, band * damping_, high};
 }
 
-void low_pass(Signal& signal, double hertz) {
+void lowPass(Signal& signal, double hertz) {
   Filter filter(hertz);
   for (float& sample : signal) sample = static_cast<float>(filter.step(sample).low);
 }
 
-void high_pass(Signal& signal, double hertz) {
+void highPass(Signal& signal, double hertz) {
   Filter filter(hertz);
   for (float& sample : signal) sample = static_cast<float>(filter.step(sample).high);
 }
 
-void fade_out(Signal& signal, double seconds) {
-  const size_t length = std::min(to_samples(seconds), signal.size());
-  for (size_t i = 0; i < length; ++i) {
+void fadeOut(Signal& signal, double seconds) {
+  const std::size_t length = std::min(toSamples(seconds), signal.size());
+  for (std::size_t i = 0; i < length; ++i) {
     const double remaining = static_cast<double>(i) / static_cast<double>(length);
     signal[signal.size() - 1 - i] *= static_cast<float>((1 - std::cos(pi * remaining)) / 2);
   }
 }
 
 double loudness(const Signal& signal, double window) {
-  Filter bass_cut(70, 0.5);
+  Filter bassCut(70, 0.5);
   Filter treble(1500, 0.5);
-  const size_t length = to_samples(window);
+  const std::size_t length = toSamples(window);
   std::vector<double> recent(length);
   double energy = 0;
   double most = 0;
-  for (size_t i = 0; i < signal.size(); ++i) {
-    const double without_bass = bass_cut.step(signal[i]).high;
-    const Filter::Output split = treble.step(without_bass);
-    const double weighted = without_bass + 0.58 * split.high + 0.25 * split.band;
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const double withoutBass = bassCut.step(signal[i]).high;
+    const Filter::Output split = treble.step(withoutBass);
+    const double weighted = withoutBass + 0.58 * split.high + 0.25 * split.band;
     double& oldest = recent[i % length];
     energy += weighted * weighted - oldest;
     oldest = weighted * weighted;
@@ -95,4 +95,4 @@ double peak(const Stereo& sound) {
   return most;
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

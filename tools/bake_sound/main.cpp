@@ -4,19 +4,19 @@
 #include <exception>
 #include <iostream>
 
-#include "mixdown.h"
-#include "programs.h"
+#include "bake_sound/mixdown.h"
+#include "bake_sound/programs.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::cerr << "usage: bake-sound SOUND_FONT RECIPE OUTPUT.mp3\n";
     return EXIT_FAILURE;
   }
-  const char* const sound_font = argv[1];
+  const char* const soundFont = argv[1];
   const char* const recipe = argv[2];
   const char* const output = argv[3];
   try {
-    bake_sound::write_mp3(bake_sound::mix_down(recipe, sound_font), output);
+    isles::bake::writeMp3(isles::bake::mixDown(recipe, soundFont), output);
   } catch (const std::exception& error) {
     std::cerr << recipe << ": " << error.what() << '\n';
     return EXIT_FAILURE;

@@ -1,16 +1,17 @@
-#include "mixdown.h"
+#include "bake_sound/mixdown.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
-#include "notes.h"
-#include "programs.h"
-#include "recipe.h"
-#include "sampler.h"
-#include "synthesis.h"
+#include "bake_sound/mastering.h"
+#include "bake_sound/notes.h"
+#include "bake_sound/programs.h"
+#include "bake_sound/recipe.h"
+#include "bake_sound/sampler.h"
+#include "bake_sound/synthesis.h"
 
-namespace bake_sound {
+namespace isles::bake {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,101 +39,51 @@ void colour(Signal& signal, const Line& layer, double window) {
     normalise(signal, window);
     for (float& sample : signal) sample = std::tanh(sample * drive);
   }
-  if (const double hertz = layer.number("lowpass", 0, 20, 20000); hertz > 0)
-    low_pass(signal, hertz);
-  high_pass(signal, layer.number("highpass", 30, 20, 20000));
+  if (const double hertz = layer.number("lowpass", 0, 20, 20000); hertz > 0) {
+    lowPass(signal, hertz);
+  }
+  highPass(signal, layer.number("highpass", 30, 20, 20000));
   normalise(signal, window);
-}
-
-/// Turns the sound down around each peak above `ceiling`: quickly before it, slowly after it.
-void limit(Stereo& sound, double ceiling) {
-  const size_t size = sound.size();
-  std::vector<double> gains(size);
-  for (size_t i = 0; i < size; ++i) {
-    const double height = std::max(std::abs(sound.left[i]), std::abs(sound.right[i]));
-    gains[i] = ceiling / std::max(height, ceiling);
-  }
-  // Each pass goes round twice, so that a loop's gain is as smooth at its seam as anywhere.
-  const auto smooth = [&](double seconds) {
-    double gain = 1;
-    for (size_t i = 0; i < 2 * size; ++i) {
-      gain = gains[i % size] = std::min(gains[i % size], gain + (1 - gain) / (seconds * kRate));
-    }
-  };
-  smooth(0.02);
-  std::ranges::reverse(gains);
-  smooth(0.002);
-  std::ranges::reverse(gains);
-  for (size_t i = 0; i < size; ++i) {
-    sound.left[i] *= static_cast<float>(gains[i]);
-    sound.right[i] *= static_cast<float>(gains[i]);
-  }
-}
-
-/// Lays what rings on after `length` over the beginning, where it is heard when the loop repeats.
-void fold_into_loop(Stereo& sound, size_t length) {
-  for (Signal* channel : {&sound.left, &sound.right}) {
-    for (size_t i = length; i < channel->size(); ++i) (*channel)[i % length] += (*channel)[i];
-  }
-  sound.resize(length);
-}
-
-/// Cuts off the tail that nobody would hear, for it would keep one of the game's channels busy.
-void trim_tail(Stereo& sound) {
-  const double audible = peak(sound) * from_decibels(-48);
-  size_t end = sound.size();
-  while (std::max(std::abs(sound.left[end - 1]), std::abs(sound.right[end - 1])) < audible) --end;
-  sound.resize(end + to_samples(0.02));
-  const double fade = to_seconds(sound.size()) / 6;
-  fade_out(sound.left, fade);
-  fade_out(sound.right, fade);
-}
-
-/// An mp3 smears a sharp attack a little way ahead of itself. With no silence there to take it, the
-/// file would begin with a click.
-void add_lead_in(Stereo& sound) {
-  for (Signal* channel : {&sound.left, &sound.right})
-    channel->insert(channel->begin(), to_samples(0.005), 0.0f);
 }
 
 class Mixdown {
  public:
-  Mixdown(fs::path recipe, fs::path sound_font)
-      : recipe_(std::move(recipe)), sound_font_(std::move(sound_font)) {}
+  Mixdown(fs::path recipe, fs::path soundFont)
+      : recipe_(std::move(recipe)), soundFont_(std::move(soundFont)) {}
 
   void read(const Line& line) {
     if (line.keyword() == "level") {
-      level_ = parse_number(line.argument(0), -60, -15);
+      level_ = parseNumber(line.argument(0), -60, -15);
     } else if (line.keyword() == "loop") {
-      loop_ = parse_number(line.argument(0), 1, 600);
+      loop_ = parseNumber(line.argument(0), 1, 600);
     } else if (line.keyword() == "room") {
-      room_size_ = parse_number(line.argument(0), 1, 100);
-      room_gain_ = line.number("gain", -14);
+      roomSize_ = parseNumber(line.argument(0), 1, 100);
+      roomGain_ = line.number("gain", -14);
     } else {
-      add_layer(line);
+      addLayer(line);
     }
-    line.reject_unread();
+    line.rejectUnread();
   }
 
   Stereo finish() && {
     if (!level_) throw std::runtime_error("the recipe sets no level");
     if (mix_.size() == 0) throw std::runtime_error("the recipe has no layer");
-    if (room_size_) add_room();
+    if (roomSize_) addRoom();
     if (loop_) {
-      fold_into_loop(mix_, to_samples(*loop_));
+      foldIntoLoop(mix_, toSamples(*loop_));
     } else {
-      trim_tail(mix_);
-      add_lead_in(mix_);
+      trimTail(mix_);
+      addLeadIn(mix_);
     }
-    mix_.scale(from_decibels(*level_) / loudness(mix_, window()));
-    limit(mix_, from_decibels(*level_ + (loop_ ? kMusicCrest : kEffectCrest)));
+    mix_.scale(fromDecibels(*level_) / loudness(mix_, window()));
+    limit(mix_, fromDecibels(*level_ + (loop_ ? kMusicCrest : kEffectCrest)));
     return std::move(mix_);
   }
 
  private:
   double window() const { return loop_ ? kMusicWindow : kEffectWindow; }
 
-  void add_layer(const Line& layer) {
+  void addLayer(const Line& layer) {
     const double at = layer.number("at", 0, 0, 600);
     const double gain = layer.number("gain", 0);
     const double pan = layer.number("pan", 0, -1, 1);
@@ -151,33 +102,31 @@ class Mixdown {
       const double lateness = i == 0 ? 0 : scatter * random.next() / 2;
       const double softness = 6 * scatter * std::abs(random.next());
       const double stray = 0.6 * scatter * random.next();
-      mix_.add(stroke, to_samples(at + (i + lateness) * every),
-               from_decibels(gain - i * fade - softness), pan + stray);
+      mix_.add(stroke, toSamples(at + (i + lateness) * every),
+               fromDecibels(gain - i * fade - softness), pan + stray);
     }
   }
 
   Signal render(const Line& layer, double semitones, Random& random) {
-    if (layer.keyword() == "play") return render_phrase(layer, semitones);
-    if (layer.keyword() == "part") return render_part(layer, semitones);
+    if (layer.keyword() == "play") return renderPhrase(layer, semitones);
+    if (layer.keyword() == "part") return renderPart(layer, semitones);
     return synthesise(layer, semitones, random);
   }
 
-  Signal render_phrase(const Line& layer, double semitones) {
-    const std::vector<Note> notes = parse_phrase(
+  Signal renderPhrase(const Line& layer, double semitones) {
+    const std::vector<Note> notes = parsePhrase(
         layer.argument(1), layer.number("beat", 0.1, 0.005, 60), layer.number("ring", 0, 0, 10));
     Signal signal = sampler().play(layer.argument(0), notes, semitones);
     if (const double length = layer.number("len", 0, 0.01, 120); length > 0) {
-      signal.resize(to_samples(length));
-      fade_out(signal, length * 0.7);
+      signal.resize(toSamples(length));
+      fadeOut(signal, length * 0.7);
     }
     return signal;
   }
 
-  Signal render_part(const Line& layer, double semitones) {
-    const ScratchFolder scratch;
-    const auto voice = static_cast<int>(parse_number(layer.argument(1), 1, 15));
-    const std::vector<Note> notes =
-        read_score(fs::path(recipe_).replace_extension(".abc"), voice, scratch.file("score.mid"));
+  Signal renderPart(const Line& layer, double semitones) {
+    const auto voice = static_cast<int>(parseNumber(layer.argument(1), 1, 15));
+    const std::vector<Note> notes = readScore(fs::path(recipe_).replace_extension(".abc"), voice);
     if (loop_ &&
         std::ranges::any_of(notes, [&](const Note& note) { return note.start > *loop_; })) {
       throw std::runtime_error("the voice is longer than the loop");
@@ -186,41 +135,41 @@ class Mixdown {
   }
 
   Sampler& sampler() {
-    if (!sampler_) sampler_.emplace(sound_font_);
+    if (!sampler_) sampler_.emplace(soundFont_);
     return *sampler_;
   }
 
-  void add_room() {
-    const Stereo echo = reverberation(mix_, *room_size_);
+  void addRoom() {
+    const Stereo echo = reverberation(mix_, *roomSize_);
     const double gain =
-        from_decibels(room_gain_) * loudness(mix_, kMusicWindow) / loudness(echo, kMusicWindow);
+        fromDecibels(roomGain_) * loudness(mix_, kMusicWindow) / loudness(echo, kMusicWindow);
     mix_.add(echo.left, 0, gain, -1);
     mix_.add(echo.right, 0, gain, 1);
   }
 
   fs::path recipe_;
-  fs::path sound_font_;
+  fs::path soundFont_;
   std::optional<Sampler> sampler_;
   Stereo mix_;
-  uint32_t layers_ = 0;
+  std::uint32_t layers_ = 0;
   std::optional<double> level_;
   std::optional<double> loop_;
-  std::optional<double> room_size_;
-  double room_gain_ = 0;
+  std::optional<double> roomSize_;
+  double roomGain_ = 0;
 };
 
 }  // namespace
 
-Stereo mix_down(const fs::path& recipe, const fs::path& sound_font) {
-  Mixdown mixdown(recipe, sound_font);
-  for (const Line& line : read_recipe(recipe)) {
+Stereo mixDown(const fs::path& recipe, const fs::path& soundFont) {
+  Mixdown mixdown(recipe, soundFont);
+  for (const Line& line : readRecipe(recipe)) {
     try {
       mixdown.read(line);
     } catch (const std::exception& error) {
-      throw std::runtime_error("line " + std::to_string(line.line_number()) + ": " + error.what());
+      throw std::runtime_error("line " + std::to_string(line.lineNumber()) + ": " + error.what());
     }
   }
   return std::move(mixdown).finish();
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

@@ -1,13 +1,14 @@
-// Turns a recipe into finished sound: lays its layers, adds the room and sets the level.
 #pragma once
+
+// Turns a recipe into finished sound: lays its layers, adds the room and sets the level.
 
 #include <filesystem>
 
-#include "audio.h"
+#include "bake_sound/audio.h"
 
-namespace bake_sound {
+namespace isles::bake {
 
 /// The same recipe always gives the same samples. Throws on a fault in it, naming the line.
-Stereo mix_down(const std::filesystem::path& recipe, const std::filesystem::path& sound_font);
+Stereo mixDown(const std::filesystem::path& recipe, const std::filesystem::path& soundFont);
 
-}  // namespace bake_sound
+}  // namespace isles::bake

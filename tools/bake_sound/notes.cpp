@@ -1,21 +1,22 @@
-#include "notes.h"
+#include "bake_sound/notes.h"
 
 #include <map>
 #include <stdexcept>
 #include <string_view>
 
-#include "programs.h"
-#include "recipe.h"
+#include "bake_common/files.h"
+#include "bake_sound/programs.h"
+#include "bake_sound/recipe.h"
 
-namespace bake_sound {
+namespace isles::bake {
 namespace {
 
-int parse_key(const std::string& name) {
+int parseKey(const std::string& name) {
   constexpr std::string_view kLetters = "C D EF G A B";
-  const size_t semitone = name.size() < 2 ? std::string::npos : kLetters.find(name[0]);
+  const std::size_t semitone = name.size() < 2 ? std::string::npos : kLetters.find(name[0]);
   if (semitone == std::string::npos) throw std::runtime_error("'" + name + "' is not a note");
   const int accidental = name[1] == '#' ? 1 : name[1] == 'b' ? -1 : 0;
-  const auto octave = static_cast<int>(parse_number(name.substr(accidental == 0 ? 1 : 2), 0, 8));
+  const auto octave = static_cast<int>(parseNumber(name.substr(accidental == 0 ? 1 : 2), 0, 8));
   return 12 * (octave + 1) + static_cast<int>(semitone) + accidental;
 }
 
@@ -25,13 +26,13 @@ class MidiReader {
   explicit MidiReader(std::string_view bytes) : bytes_(bytes) {
     position_ = 10;  // Past the header's tag, size and format.
     tracks_ = fixed(2);
-    ticks_per_beat_ = fixed(2);
+    ticksPerBeat_ = fixed(2);
   }
 
-  std::vector<Note> read_voice(int voice) {
+  std::vector<Note> readVoice(int voice) {
     if (voice >= tracks_) throw std::runtime_error("the score has no such voice");
-    for (int track = 0; track < voice; ++track) read_track();
-    return read_track();
+    for (int track = 0; track < voice; ++track) readTrack();
+    return readTrack();
   }
 
  private:
@@ -51,66 +52,66 @@ class MidiReader {
     }
   }
 
-  void read_meta_event() {
+  void readMetaEvent() {
     constexpr int kTempo = 0x51;
     const int type = byte();
     const int size = variable();
     if (type == kTempo) {
-      seconds_per_beat_ = fixed(size) / 1e6;
+      secondsPerBeat_ = fixed(size) / 1e6;
     } else {
-      position_ += static_cast<size_t>(size);
+      position_ += static_cast<std::size_t>(size);
     }
   }
 
-  std::vector<Note> read_track() {
+  std::vector<Note> readTrack() {
     enum Command { kNoteOff = 0x8, kNoteOn = 0x9, kProgram = 0xC, kPressure = 0xD, kMeta = 0xF };
     position_ += 4;  // The track's tag.
-    const auto size = static_cast<size_t>(fixed(4));
-    const size_t end = position_ + size;
+    const auto size = static_cast<std::size_t>(fixed(4));
+    const std::size_t end = position_ + size;
     std::vector<Note> notes;
-    std::map<int, size_t> latest_of_key;
+    std::map<int, std::size_t> latestOfKey;
     for (int ticks = 0; position_ < end;) {
       ticks += variable();
-      const double time = seconds_per_beat_ * ticks / ticks_per_beat_;
+      const double time = secondsPerBeat_ * ticks / ticksPerBeat_;
       const int command = byte() >> 4;
       if (command == kMeta) {
-        read_meta_event();
+        readMetaEvent();
         continue;
       }
       const int key = byte();
       if (command == kProgram || command == kPressure) continue;
       const int velocity = byte();
       if (command == kNoteOn) {
-        latest_of_key[key] = notes.size();
+        latestOfKey[key] = notes.size();
         notes.push_back({time, time, key, velocity});
       } else if (command == kNoteOff) {
-        notes[latest_of_key.at(key)].end = time;
+        notes[latestOfKey.at(key)].end = time;
       }
     }
     return notes;
   }
 
   std::string_view bytes_;
-  size_t position_ = 0;
+  std::size_t position_ = 0;
   int tracks_ = 0;
-  int ticks_per_beat_ = 0;
-  double seconds_per_beat_ = 0.5;
+  int ticksPerBeat_ = 0;
+  double secondsPerBeat_ = 0.5;
 };
 
 }  // namespace
 
-std::vector<Note> parse_phrase(const std::string& phrase, double beat, double ring) {
+std::vector<Note> parsePhrase(const std::string& phrase, double beat, double ring) {
   constexpr int kVelocity = 108;
   std::vector<Note> notes;
   double time = 0;
   for (const std::string& step : split(phrase, ',')) {
-    const size_t colon = step.find(':');
+    const std::size_t colon = step.find(':');
     const double beats =
-        colon == std::string::npos ? 1 : parse_number(step.substr(colon + 1), 0.01, 64);
+        colon == std::string::npos ? 1 : parseNumber(step.substr(colon + 1), 0.01, 64);
     const double end = time + beats * beat;
     if (const std::string chord = step.substr(0, colon); chord != "r") {
       for (const std::string& name : split(chord, '+')) {
-        notes.push_back({time, end + ring, parse_key(name), kVelocity});
+        notes.push_back({time, end + ring, parseKey(name), kVelocity});
       }
     }
     time = end;
@@ -118,14 +119,15 @@ std::vector<Note> parse_phrase(const std::string& phrase, double beat, double ri
   return notes;
 }
 
-std::vector<Note> read_score(const std::filesystem::path& score, int voice,
-                             const std::filesystem::path& scratch) {
-  const std::string report = run({"abc2midi", score, "-o", scratch});
+std::vector<Note> readScore(const std::filesystem::path& score, int voice) {
+  const ScratchFolder scratch;
+  const std::filesystem::path converted = scratch.file("score.mid");
+  const std::string report = runProgram({"abc2midi", score, "-o", converted});
   if (report.find("Error") != std::string::npos || report.find("Warning") != std::string::npos) {
     throw std::runtime_error(score.string() + " is faulty:\n" + report);
   }
-  const std::string midi = read_file(scratch);
-  return MidiReader(midi).read_voice(voice);
+  const std::string midi = readFile(converted);
+  return MidiReader(midi).readVoice(voice);
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

@@ -1,11 +1,12 @@
-// Notes for the sampler, from a recipe's own short notation or from an ABC score.
 #pragma once
+
+// Notes for the sampler, from a recipe's own short notation or from an ABC score.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace bake_sound {
+namespace isles::bake {
 
 struct Note {
   double start;  ///< Seconds.
@@ -16,11 +17,10 @@ struct Note {
 
 /// Reads a phrase such as `D4:1.5,r,F#4+A4:2`: steps of notes or rests, each one beat long unless
 /// it says otherwise. A beat lasts `beat` seconds; each note sounds on for `ring` after its step.
-std::vector<Note> parse_phrase(const std::string& phrase, double beat, double ring);
+std::vector<Note> parsePhrase(const std::string& phrase, double beat, double ring);
 
 /// The notes of voice number `voice` of an ABC score that has one tempo. Whatever abc2midi warns
-/// of, such as a bar of the wrong length, is an error. Overwrites the file `scratch`.
-std::vector<Note> read_score(const std::filesystem::path& score, int voice,
-                             const std::filesystem::path& scratch);
+/// of, such as a bar of the wrong length, is an error.
+std::vector<Note> readScore(const std::filesystem::path& score, int voice);
 
-}  // namespace bake_sound
+}  // namespace isles::bake

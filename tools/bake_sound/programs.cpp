@@ -1,9 +1,6 @@
-#include "programs.h"
+#include "bake_sound/programs.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -11,29 +8,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace bake_sound {
+#include "bake_common/files.h"
+
+namespace isles::bake {
 namespace {
 
 namespace fs = std::filesystem;
 
 /// SoX takes a file named *.f32 to be bare interleaved floats.
-void write_floats(const Stereo& sound, const fs::path& file) {
+void writeFloats(const Stereo& sound, const fs::path& file) {
   Signal frames;
-  for (size_t i = 0; i < sound.size(); ++i) {
+  for (std::size_t i = 0; i < sound.size(); ++i) {
     frames.push_back(sound.left[i]);
     frames.push_back(sound.right[i]);
   }
-  std::ofstream output(file, std::ios::binary);
-  output.write(reinterpret_cast<const char*>(frames.data()),
-               static_cast<std::streamsize>(frames.size() * sizeof(float)));
-  if (!output.flush()) throw std::runtime_error("cannot write " + file.string());
+  writeFile(file, {reinterpret_cast<const char*>(frames.data()), frames.size() * sizeof(float)});
 }
 
-Stereo read_floats(const fs::path& file) {
-  const std::string bytes = read_file(file);
+Stereo readFloats(const fs::path& file) {
+  const std::string bytes = readFile(file);
   Stereo sound;
   sound.resize(bytes.size() / (2 * sizeof(float)));
-  for (size_t i = 0; i < sound.size(); ++i) {
+  for (std::size_t i = 0; i < sound.size(); ++i) {
     std::memcpy(&sound.left[i], &bytes[2 * i * sizeof(float)], sizeof(float));
     std::memcpy(&sound.right[i], &bytes[(2 * i + 1) * sizeof(float)], sizeof(float));
   }
@@ -44,26 +40,15 @@ Stereo read_floats(const fs::path& file) {
 void sox(const Stereo& sound, const std::vector<std::string>& arguments) {
   const ScratchFolder scratch;
   const fs::path input = scratch.file("input.f32");
-  write_floats(sound, input);
+  writeFloats(sound, input);
   std::vector<std::string> command{"sox", "--no-dither", "-r", std::to_string(kRate), "-c2", input};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  run(command);
+  runProgram(command);
 }
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-  std::string name = fs::temp_directory_path() / "bake-sound-XXXXXX";
-  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot create " + name);
-  path_ = name;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-std::string run(std::vector<std::string> command) {
+std::string runProgram(std::vector<std::string> command) {
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -77,44 +62,36 @@ std::string run(std::vector<std::string> command) {
   pid_t child = 0;
   const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0)
+  if (error != 0) {
     throw std::runtime_error("cannot run " + command[0] + ": " + std::strerror(error));
+  }
 
   int status = 0;
   if (waitpid(child, &status, 0) != child || status != 0) {
-    throw std::runtime_error(command[0] + " failed:\n" + read_file(log));
+    throw std::runtime_error(command[0] + " failed:\n" + readFile(log));
   }
-  return read_file(log);
-}
-
-std::string read_file(const fs::path& file) {
-  const std::ifstream input(file, std::ios::binary);
-  if (!input) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream bytes;
-  bytes << input.rdbuf();
-  return bytes.str();
+  return readFile(log);
 }
 
 Stereo reverberation(Stereo sound, double size) {
   sound.scale(0.1 / peak(sound));  // SoX clips at full scale, and echoes pile up.
-  sound.resize(sound.size() + to_samples(4));
+  sound.resize(sound.size() + toSamples(4));
   const ScratchFolder scratch;
   const fs::path output = scratch.file("echo.f32");
   const std::string percent = std::to_string(size);
   // Reverberance, treble damping, room scale, stereo depth, delay in milliseconds.
   sox(sound,
       {output, "highpass", "160", "reverb", "--wet-only", percent, "55", percent, "100", "14"});
-  return read_floats(output);
+  return readFloats(output);
 }
 
-void write_mp3(const Stereo& sound, const fs::path& file) {
+void writeMp3(const Stereo& sound, const fs::path& file) {
   const ScratchFolder scratch;
   const fs::path wave = scratch.file("sound.wav");
   const fs::path encoded = scratch.file("sound.mp3");
   sox(sound, {"-b24", "-esigned", "-twavpcm", wave});
-  run({"lame", "--quiet", "--noreplaygain", "-V2", wave, encoded});
-  fs::create_directories(fs::absolute(file).parent_path());
-  fs::copy_file(encoded, file, fs::copy_options::overwrite_existing);
+  runProgram({"lame", "--quiet", "--noreplaygain", "-V2", wave, encoded});
+  writeFile(file, readFile(encoded));
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

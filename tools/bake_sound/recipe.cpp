@@ -1,14 +1,15 @@
-#include "recipe.h"
+#include "bake_sound/recipe.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-namespace bake_sound {
+#include "bake_common/files.h"
 
-Line::Line(int line_number, const std::string& text) : line_number_(line_number) {
+namespace isles::bake {
+
+Line::Line(int lineNumber, const std::string& text) : lineNumber_(lineNumber) {
   std::istringstream words(text);
   words >> keyword_;
   // A comment starts at a word, so that F#4 is a note.
@@ -17,7 +18,7 @@ Line::Line(int line_number, const std::string& text) : line_number_(line_number)
     return;
   }
   for (std::string word; words >> word && !word.starts_with('#');) {
-    if (const size_t equals = word.find('='); equals != std::string::npos) {
+    if (const std::size_t equals = word.find('='); equals != std::string::npos) {
       options_[word.substr(0, equals)] = word.substr(equals + 1);
     } else {
       arguments_.push_back(word);
@@ -25,14 +26,14 @@ Line::Line(int line_number, const std::string& text) : line_number_(line_number)
   }
 }
 
-const std::string& Line::argument(size_t index) const {
+const std::string& Line::argument(std::size_t index) const {
   if (index >= arguments_.size()) throw std::runtime_error(keyword_ + " lacks an argument");
-  arguments_read_ = std::max(arguments_read_, index + 1);
+  argumentsRead_ = std::max(argumentsRead_, index + 1);
   return arguments_[index];
 }
 
 std::string Line::text(const std::string& option, const std::string& fallback) const {
-  options_read_.insert(option);
+  optionsRead_.insert(option);
   const auto found = options_.find(option);
   return found == options_.end() ? fallback : found->second;
 }
@@ -42,33 +43,32 @@ double Line::number(const std::string& option, double fallback) const {
 }
 
 double Line::number(const std::string& option, double fallback, double least, double most) const {
-  return options_.contains(option) ? parse_number(text(option, ""), least, most) : fallback;
+  return options_.contains(option) ? parseNumber(text(option, ""), least, most) : fallback;
 }
 
-void Line::reject_unread() const {
-  if (arguments_read_ < arguments_.size()) {
-    throw std::runtime_error("unexpected '" + arguments_[arguments_read_] + "'");
+void Line::rejectUnread() const {
+  if (argumentsRead_ < arguments_.size()) {
+    throw std::runtime_error("unexpected '" + arguments_[argumentsRead_] + "'");
   }
   for (const auto& [option, value] : options_) {
-    if (!options_read_.contains(option)) {
+    if (!optionsRead_.contains(option)) {
       throw std::runtime_error(keyword_ + " has no option '" + option + "'");
     }
   }
 }
 
-std::vector<Line> read_recipe(const std::filesystem::path& file) {
-  std::ifstream input(file);
-  if (!input) throw std::runtime_error("cannot be read");
+std::vector<Line> readRecipe(const std::filesystem::path& file) {
+  std::istringstream input(readFile(file));
   std::vector<Line> lines;
-  int line_number = 0;
+  int lineNumber = 0;
   for (std::string text; std::getline(input, text);) {
-    Line line(++line_number, text);
+    Line line(++lineNumber, text);
     if (!line.keyword().empty()) lines.push_back(std::move(line));
   }
   return lines;
 }
 
-double parse_number(const std::string& text, double least, double most) {
+double parseNumber(const std::string& text, double least, double most) {
   double value = 0;
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -92,4 +92,4 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return pieces;
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

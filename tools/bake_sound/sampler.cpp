@@ -1,11 +1,11 @@
-#include "sampler.h"
+#include "bake_sound/sampler.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
-namespace bake_sound {
+namespace isles::bake {
 namespace {
 
 constexpr int kChannel = 0;
@@ -63,16 +63,17 @@ constexpr Instrument kInstruments[] = {
     {"chimes", kDrumBank, kStandardKit, 84},
 };
 
-const Instrument& find_instrument(const std::string& name) {
+const Instrument& findInstrument(const std::string& name) {
   const auto* found = std::ranges::find(kInstruments, name, &Instrument::name);
-  if (found == std::end(kInstruments))
+  if (found == std::end(kInstruments)) {
     throw std::runtime_error("unknown instrument '" + name + "'");
+  }
   return *found;
 }
 
 /// A key going down or, with velocity 0, coming up.
 struct KeyEvent {
-  size_t sample;
+  std::size_t sample;
   int velocity;
   int key;
 
@@ -82,7 +83,7 @@ struct KeyEvent {
 
 }  // namespace
 
-Sampler::Sampler(const std::filesystem::path& sound_font)
+Sampler::Sampler(const std::filesystem::path& soundFont)
     : settings_(new_fluid_settings(), delete_fluid_settings), synth_(nullptr, delete_fluid_synth) {
   fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
   fluid_settings_setint(settings_.get(), "synth.reverb.active", 0);
@@ -91,57 +92,57 @@ Sampler::Sampler(const std::filesystem::path& sound_font)
   fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
   fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
   synth_.reset(new_fluid_synth(settings_.get()));
-  if (synth_) font_id_ = fluid_synth_sfload(synth_.get(), sound_font.c_str(), 0);
-  if (font_id_ == FLUID_FAILED) throw std::runtime_error("cannot load " + sound_font.string());
+  if (synth_) fontId_ = fluid_synth_sfload(synth_.get(), soundFont.c_str(), 0);
+  if (fontId_ == FLUID_FAILED) throw std::runtime_error("cannot load " + soundFont.string());
 }
 
 Signal Sampler::play(const std::string& instrument, const std::vector<Note>& notes,
                      double semitones) {
-  const Instrument& chosen = find_instrument(instrument);
-  if (fluid_synth_program_select(synth_.get(), kChannel, font_id_, chosen.bank, chosen.program) ==
+  const Instrument& chosen = findInstrument(instrument);
+  if (fluid_synth_program_select(synth_.get(), kChannel, fontId_, chosen.bank, chosen.program) ==
       FLUID_FAILED) {
     throw std::runtime_error("the sound font has no " + instrument);
   }
   // Whole semitones move the key, so that each note gets the sample recorded nearest to it.
-  const int keys_up = chosen.key ? 0 : static_cast<int>(std::lround(semitones));
+  const int keysUp = chosen.key ? 0 : static_cast<int>(std::lround(semitones));
   fluid_synth_set_gen(synth_.get(), kChannel, GEN_FINETUNE,
-                      static_cast<float>(100 * (semitones - keys_up)));
+                      static_cast<float>(100 * (semitones - keysUp)));
   fluid_synth_set_gen(synth_.get(), kChannel, GEN_VOLENVRELEASE,
                       static_cast<float>(1200 * std::log2(chosen.release)));
 
   std::vector<KeyEvent> events;
   for (const Note& note : notes) {
-    const int key = chosen.key.value_or(note.key + keys_up);
-    events.push_back({to_samples(note.start), note.velocity, key});
-    events.push_back({to_samples(note.end), 0, key});
+    const int key = chosen.key.value_or(note.key + keysUp);
+    events.push_back({toSamples(note.start), note.velocity, key});
+    events.push_back({toSamples(note.end), 0, key});
   }
   std::ranges::sort(events);
 
   Signal signal;
   for (const KeyEvent& event : events) {
-    render_until(signal, event.sample);
+    renderUntil(signal, event.sample);
     fluid_synth_noteon(synth_.get(), kChannel, event.key, event.velocity);
   }
-  const size_t latest_end = signal.size() + to_samples(4);
+  const std::size_t latestEnd = signal.size() + toSamples(4);
   do {
-    render_until(signal, signal.size() + to_samples(0.1));
-  } while (fluid_synth_get_active_voice_count(synth_.get()) > 0 && signal.size() < latest_end);
-  fade_out(signal, 0.1);
+    renderUntil(signal, signal.size() + toSamples(0.1));
+  } while (fluid_synth_get_active_voice_count(synth_.get()) > 0 && signal.size() < latestEnd);
+  fadeOut(signal, 0.1);
 
   // Nothing of these notes may ring into the next call.
   fluid_synth_all_sounds_off(synth_.get(), kChannel);
   Signal discarded;
-  render_until(discarded, to_samples(0.01));
+  renderUntil(discarded, toSamples(0.01));
   return signal;
 }
 
-void Sampler::render_until(Signal& signal, size_t end) {
+void Sampler::renderUntil(Signal& signal, std::size_t end) {
   if (end <= signal.size()) return;
   Stereo block;
   block.resize(end - signal.size());
   fluid_synth_write_float(synth_.get(), static_cast<int>(block.size()), block.left.data(), 0, 1,
                           block.right.data(), 0, 1);
-  for (size_t i = 0; i < block.size(); ++i) signal.push_back(block.left[i] + block.right[i]);
+  for (std::size_t i = 0; i < block.size(); ++i) signal.push_back(block.left[i] + block.right[i]);
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

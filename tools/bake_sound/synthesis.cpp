@@ -1,4 +1,4 @@
-#include "synthesis.h"
+#include "bake_sound/synthesis.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace bake_sound {
+namespace isles::bake {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
@@ -23,7 +23,7 @@ using Source = std::function<double(Moment)>;
 /// Slides through `points` by equal musical steps as `progress` goes from 0 to 1.
 double glide(const std::vector<double>& points, double progress) {
   const double position = progress * static_cast<double>(points.size() - 1);
-  const auto index = static_cast<size_t>(position);
+  const auto index = static_cast<std::size_t>(position);
   if (index + 1 >= points.size()) return points.back();
   return points[index] *
          std::pow(points[index + 1] / points[index], position - std::floor(position));
@@ -103,16 +103,16 @@ Source voice(const Line& layer, Random& random) {
   const double rough = layer.number("rough", 0.2, 0, 1);
   std::array<std::vector<double>, 3> paths;
   for (const std::string& vowel : split(layer.text("vowel", "a"), '>')) {
-    for (size_t i = 0; i < paths.size(); ++i) paths[i].push_back(formants(vowel)[i] / size);
+    for (std::size_t i = 0; i < paths.size(); ++i) paths[i].push_back(formants(vowel)[i] / size);
   }
   return
       [&random, rough, paths, throat = Sawtooth(), waver = Filter(70),
        mouth = std::array{Filter(1000, 6), Filter(1000, 8), Filter(1000, 10)}](Moment now) mutable {
         const double unsteadiness = rough * 30 * waver.step(random.next()).low;
         const double air =
-            throat.step(now.hertz * from_semitones(3 * unsteadiness)) + 0.8 * rough * random.next();
+            throat.step(now.hertz * fromSemitones(3 * unsteadiness)) + 0.8 * rough * random.next();
         double sum = 0;
-        for (size_t i = 0; i < mouth.size(); ++i) {
+        for (std::size_t i = 0; i < mouth.size(); ++i) {
           mouth[i].tune(glide(paths[i], now.progress));
           sum += mouth[i].step(air).band;
         }
@@ -120,7 +120,7 @@ Source voice(const Line& layer, Random& random) {
       };
 }
 
-Source make_source(const Line& layer, Random& random) {
+Source makeSource(const Line& layer, Random& random) {
   const std::string& kind = layer.keyword();
   if (kind == "tone") return partials({{1, 1, 0}});
   if (kind == "buzz") return [saw = Sawtooth()](Moment now) mutable { return saw.step(now.hertz); };
@@ -147,28 +147,28 @@ Source make_source(const Line& layer, Random& random) {
 }  // namespace
 
 Signal synthesise(const Line& layer, double semitones, Random& random) {
-  const Source source = make_source(layer, random);
+  const Source source = makeSource(layer, random);
   std::vector<double> pitches;
   for (const std::string& pitch : split(layer.argument(0), '>')) {
-    pitches.push_back(parse_number(pitch, 10, 16000));
+    pitches.push_back(parseNumber(pitch, 10, 16000));
   }
   const double length = layer.number("len", 0.2, 0.004, 120);
   const double attack = layer.number("attack", 0.0015, 0.0005, length);
   const Envelope envelope{attack, layer.number("hold", 0, 0, length - attack), length};
-  const double wobble_rate = layer.number("rate", 6, 0, 500);
+  const double wobbleRate = layer.number("rate", 6, 0, 500);
   const double vibrato = layer.number("vibrato", 0, 0, 24);
   const double tremolo = layer.number("tremolo", 0, 0, 1);
 
-  Signal stroke(to_samples(length));
-  for (size_t i = 0; i < stroke.size(); ++i) {
-    const double time = to_seconds(i);
+  Signal stroke(toSamples(length));
+  for (std::size_t i = 0; i < stroke.size(); ++i) {
+    const double time = toSeconds(i);
     const double progress = time / length;
-    const double wobble = std::sin(kTurn * wobble_rate * time);
-    const double hertz = glide(pitches, progress) * from_semitones(semitones + vibrato * wobble);
+    const double wobble = std::sin(kTurn * wobbleRate * time);
+    const double hertz = glide(pitches, progress) * fromSemitones(semitones + vibrato * wobble);
     const double amplitude = envelope.at(time) * (1 - tremolo * (1 - wobble) / 2);
     stroke[i] = static_cast<float>(amplitude * source({progress, hertz}));
   }
   return stroke;
 }
 
-}  // namespace bake_sound
+}  // namespace isles::bake

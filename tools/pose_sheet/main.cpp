@@ -56,7 +56,7 @@ class Sheet {
     if (family_ == "enemy") number_ = firstSkinOf(number_);
     if (family_ == "boss") loadBossAtlases();
 
-    const units::UnitBase& model = addUnit(0);
+    const units::UnitBase& model = addPosed(0);
     animations_ = model.figure().animations();
     // Room for a raised weapon or a hop. A figure that flies off overlaps its neighbours.
     const engine::Rect body = model.bounds();
@@ -104,7 +104,7 @@ class Sheet {
     return page_.add<units::Enemy>(app, poses_, units::EnemyOrder{number_}, engine::Point{}, 1);
   }
 
-  units::UnitBase& addUnit(int step, Ani ani = Ani::idle) {
+  units::UnitBase& addPosed(int step, Ani ani = Ani::idle) {
     units::UnitBase& unit = addUnit();
     unit.skin.moveTo({});
     if (ani == Ani::dead) unit.dead_f();
@@ -115,7 +115,7 @@ class Sheet {
   }
 
   void drawAnimation(Ani ani, bool everyStep) {
-    units::UnitBase& probe = addUnit(0, ani);
+    units::UnitBase& probe = addPosed(0, ani);
     const int last = probe.move_length();
     probe.remove();
     const int count = everyStep ? last + 1 : std::min(last + 1, kColumns);
@@ -123,7 +123,7 @@ class Sheet {
       const int step = count > 1 ? i * last / (count - 1) : 0;
       const int row = rows_ + i / kColumns;
       const engine::Point corner{i % kColumns * cell_.width, row * cell_.height};
-      addUnit(step, ani).moveTo({corner.x - cell_.x, corner.y - cell_.y});
+      addPosed(step, ani).moveTo({corner.x - cell_.x, corner.y - cell_.y});
       const engine::TextStyle style{cell_.width, kLabelHeight, 9};
       page_
           .add<engine::TextField>(player_.app().font1(), style,

@@ -1,0 +1,39 @@
+#include <gmock/gmock.h>
+
+#include "bake_common/files.h"
+#include "bake_sound/mixdown.h"
+
+namespace isles::bake {
+namespace {
+
+/// With no sound font, so only synthesised layers will do.
+Stereo mixOf(std::string_view recipe) {
+  const ScratchFolder scratch;
+  writeFile(scratch.file("test.sound"), recipe);
+  return mixDown(scratch.file("test.sound"), scratch.file("none.sf2"));
+}
+
+TEST(SoundBaker, WhateverTheLayersAMixHasTheLevelAskedFor) {
+  for (const std::string layers : {"tone 440 gain=-30", "noise 900>200 times=3\nmetal 700"}) {
+    EXPECT_NEAR(loudness(mixOf("level -20\n" + layers), 0.1), fromDecibels(-20), 0.01) << layers;
+  }
+}
+
+TEST(SoundBaker, AFaultyRecipeIsRefusedWithItsLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"level -20\n\n# a comment\ntone 440 gian=-6", "line 4: tone has no option 'gian'"},
+      {"level -20\ntone 440 880", "line 2: unexpected '880'"},
+      {"level -20\ntone 440 len=long", "line 2: 'long' is not a number"},
+      {"level -20\nhum 440", "line 2: unknown keyword 'hum'"},
+      {"level -20\nplay harp H4", "line 2: 'H4' is not a note"},
+      {"tone 440", "no level"},
+      {"level -20", "no layer"},
+  };
+  for (const auto& [recipe, complaint] : cases) {
+    EXPECT_THAT([text = recipe] { mixOf(text); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(complaint)));
+  }
+}
+
+}  // namespace
+}  // namespace isles::bake
