@@ -16,6 +16,8 @@ std::optional<int> parseSide(std::string_view text) {
   return whole && side >= kMinSide && side <= kMaxSide ? std::optional(side) : std::nullopt;
 }
 
+}  // namespace
+
 engine::Size parseSize(std::string_view text) {
   if (const auto cross = text.find('x'); cross != std::string_view::npos) {
     const auto width = parseSide(text.substr(0, cross));
@@ -25,8 +27,6 @@ engine::Size parseSize(std::string_view text) {
   throw UsageError("--size takes WxH, each from " + std::to_string(kMinSide) + " to " +
                    std::to_string(kMaxSide) + ", not '" + std::string(text) + "'");
 }
-
-}  // namespace
 
 Options parseOptions(std::span<const char* const> arguments) {
   Options options;

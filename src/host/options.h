@@ -30,6 +30,9 @@ inline constexpr std::string_view kUsage =
     "\n"
     "The game is saved in $XDG_DATA_HOME/ninety-isles (~/.local/share/ninety-isles).\n";
 
+/// Reads "1280x720". Throws UsageError.
+engine::Size parseSize(std::string_view text);
+
 /// The arguments are those after the program's name. Throws UsageError.
 Options parseOptions(std::span<const char* const> arguments);
 
