@@ -12,8 +12,18 @@ Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, const std::stri
   texture_ = graphics.load(path + ".png", descriptor.textureSize());
   for (const auto element : descriptor.root().children("picture")) {
     const Rect rect = descriptor.rect(element);
-    pictures_.push_back({element.attribute("name").value(), texture_.get(), descriptor.area(rect),
-                         rect.width / scale, rect.height / scale});
+    const auto units = [&](const char* attribute, double untrimmed) {
+      return (element.attribute(attribute) ? descriptor.number(element, attribute) : untrimmed) /
+             scale;
+    };
+    pictures_.push_back(
+        {.name = element.attribute("name").value(),
+         .texture = texture_.get(),
+         .area = descriptor.area(rect),
+         .width = units("fullWidth", rect.width),
+         .height = units("fullHeight", rect.height),
+         .ink = {units("left", 0), units("top", 0), rect.width / scale, rect.height / scale},
+         .opaque = element.attribute("opaque").as_bool()});
     if (pictures_.back().name.empty()) descriptor.fail("a <picture> has no name");
   }
   if (pictures_.empty()) descriptor.fail("there are no pictures");

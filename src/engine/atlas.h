@@ -18,6 +18,8 @@ struct Picture {
   TextureArea area;
   double width = 0;  ///< In stage units.
   double height = 0;
+  Rect ink;             ///< The part that `area` shows. The margins around it are transparent.
+  bool opaque = false;  ///< Nothing shows through the ink.
 };
 
 /// Keeps the picture's whole atlas alive, even after the asset manager has dropped it.

@@ -11,6 +11,14 @@ void DrawList::begin(Size stage, double pixelScale) {
   batches_.clear();
 }
 
+void DrawList::cover(const Rect& quad, const Matrix& toStage) {
+  if (toStage.b != 0 || toStage.c != 0) return;
+  const Rect box = toStage.apply(quad);
+  if (box.x <= 0 && box.y <= 0 && box.right() >= stage_.width && box.bottom() >= stage_.height) {
+    begin(stage_, pixelScale_);
+  }
+}
+
 void DrawList::add(Texture& texture, const TextureArea& area, const Rect& quad,
                    const Matrix& toStage, Colour colour, double alpha) {
   const Point p0 = toStage.apply(Point{quad.x, quad.y});

@@ -40,6 +40,9 @@ class DrawList {
   /// A quad that lies off the stage is dropped.
   void add(Texture& texture, const TextureArea& area, const Rect& quad, const Matrix& toStage,
            Colour colour, double alpha);
+  /// Something opaque is about to be added there. If it fills the stage, all that is in the list so
+  /// far is dropped.
+  void cover(const Rect& quad, const Matrix& toStage);
   /// Exchanges each texture for `replacement(texture)`.
   template <class Replacement>
   void replaceTextures(Replacement replacement) {

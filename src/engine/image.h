@@ -19,7 +19,8 @@ class Image : public Node {
 
   Rect boundsUnder(const Matrix& matrix) const final { return matrix.apply(rect()); }
   void draw(DrawList& list, const Matrix& toStage, double opacity) const final {
-    list.add(*picture_->texture, picture_->area, rect(), toStage, colour, opacity);
+    if (picture_->opaque && opacity >= 1) list.cover(picture_->ink, toStage);
+    list.add(*picture_->texture, picture_->area, picture_->ink, toStage, colour, opacity);
   }
 
   Colour colour = kWhite;  ///< Multiplies the picture's own.

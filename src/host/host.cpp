@@ -22,7 +22,9 @@ Host::Host(const Options& options, std::filesystem::path appDir, std::filesystem
               .browser = browser_,
               .videos = adverts_.videos(),
               .interstitials = adverts_.interstitials(),
-              .screen = playableScreen(window_.sizeInPixels())} {}
+              .screen = playableScreen(window_.sizeInPixels())} {
+  returnLargeBlocks();
+}
 
 MainLoop Host::loop(engine::Application& application) {
   return {application, window_, renderer_, adverts_, device_.screen};

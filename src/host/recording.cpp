@@ -1,11 +1,18 @@
 #include "host/recording.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include <mpg123.h>
 
 namespace isles::host {
+namespace {
+
+/// Keeps a damaged header from asking for gigabytes.
+constexpr off_t kLongestExpected = off_t{5} * 60 * kSampleRate;
+
+}  // namespace
 
 std::vector<Sample> readMp3(const engine::ApplicationFolder& files, const std::string& path) {
   const std::string bytes = files.read(path);
@@ -24,6 +31,9 @@ std::vector<Sample> readMp3(const engine::ApplicationFolder& files, const std::s
   while (status == MPG123_OK || status == MPG123_NEW_FORMAT) {
     std::size_t size = 0;
     status = mpg123_read(decoder, block.data(), sizeof block, &size);
+    if (status == MPG123_NEW_FORMAT) {
+      samples.reserve(std::clamp<off_t>(mpg123_length(decoder), 0, kLongestExpected));
+    }
     samples.insert(samples.end(), block.data(), block.data() + size / sizeof(Sample));
   }
   if (status == MPG123_ERR || samples.empty()) throw engine::AssetError(path + " is broken");

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace isles::host {
@@ -55,6 +56,12 @@ void SystemBrowser::open(const std::string& address) {
   if (!address.empty() && SDL_OpenURL(address.c_str()) != 0) {
     log_.warn("cannot open " + address + ": " + SDL_GetError());
   }
+}
+
+void returnLargeBlocks() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 void catchQuitSignals() {

@@ -48,6 +48,10 @@ class SystemBrowser final : public engine::Browser {
   engine::Log& log_;
 };
 
+/// From now on a large block of memory goes back to the system when it is freed. Left to itself,
+/// the allocator would keep the room of every picture that was decoded, for each thread anew.
+void returnLargeBlocks();
+
 /// From now on SIGINT, SIGTERM and SIGHUP only ask the program to end.
 void catchQuitSignals();
 bool quitSignalled();

@@ -45,6 +45,7 @@ void setIcon(SDL_Window* window, Pixels icon) {
 Window::Window(const Options& options, const engine::ApplicationFolder& files)
     : video_(connectToDisplay()) {
   const auto [width, height] = firstSize(options);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // We draw back to front.
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = own(SDL_CreateWindow("Ninety Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -11,13 +11,15 @@ namespace {
 
 using testing::ElementsAre;
 
-/// A stage and two atlases: "a" with box (20 x 10) and spin1..3, "b" with other.
+/// A stage and two atlases: "a" with box (20 x 10), trimmed and spin1..3, "b" with other.
 class Display : public testing::Test {
  protected:
   Display() {
     files.files["hd/a.xml"] = R"(<atlas width="64" height="64">
       <picture name="spin2" x="0" y="30" width="8" height="8"/>
-      <picture name="box" x="0" y="0" width="40" height="20"/>
+      <picture name="box" x="0" y="0" width="40" height="20" opaque="true"/>
+      <picture name="trimmed" x="0" y="40" width="8" height="4"
+               left="2" top="6" fullWidth="40" fullHeight="20"/>
       <picture name="spin1" x="10" y="30" width="8" height="8"/>
       <picture name="spin3" x="20" y="30" width="8" height="8"/></atlas>)";
     files.files["b.xml"] =
@@ -151,6 +153,36 @@ TEST_F(Display, NeighboursOfOneTextureShareADrawCall) {
   ASSERT_EQ(list.batches().size(), 2);
   EXPECT_EQ(list.batches()[0].quadCount, 2);
   EXPECT_THAT(list.vertices()[3], testing::FieldsAre(60, 55, 127, 0, 0, 127, 0.625, 0.3125));
+}
+
+TEST_F(Display, ATrimmedPictureKeepsItsSizeAndItsInkKeepsItsPlace) {
+  EXPECT_EQ(image(stage, {50, 50}, "trimmed").width(), 20);
+  DrawList list;
+  list.begin({100, 100}, 1);
+  stage.render(list);
+  const auto place = [&](int corner) {
+    return Point{list.vertices()[corner].x, list.vertices()[corner].y};
+  };
+  EXPECT_EQ(place(0), (Point{41, 48}));
+  EXPECT_EQ(place(3), (Point{45, 50}));
+}
+
+TEST_F(Display, NothingIsDrawnUnderAnOpaquePictureThatFillsTheStage) {
+  image(stage, {10, 5}, "other");
+  const auto hides = [&](const char* picture, const std::function<void(Image&)>& arrange) {
+    Image& top = image(stage, {10, 5}, picture);
+    arrange(top);
+    DrawList list;
+    list.begin({20, 10}, 1);
+    stage.render(list);
+    top.remove();
+    return list.batches().size() == 1;
+  };
+  EXPECT_TRUE(hides("box", [](Image&) {}));
+  EXPECT_FALSE(hides("box", [](Image& top) { top.x += 0.5; }));
+  EXPECT_FALSE(hides("box", [](Image& top) { top.alpha = 0.9; }));
+  EXPECT_FALSE(hides("box", [](Image& top) { top.rotation = 0.1; }));
+  EXPECT_FALSE(hides("spin1", [](Image& top) { top.scaleX = top.scaleY = 9; }));
 }
 
 TEST_F(Display, AClipLoopsOrCompletesAtItsOwnRate) {

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
     const Atlas atlas(files, graphics, "f", 2);
     for (const Picture& picture : atlas.withPrefix("")) {
       if (!atlas.find(picture.name)) std::abort();
-      list.add(*picture.texture, picture.area, {0, 0, picture.width, picture.height}, {}, kWhite,
-               1);
+      list.add(*picture.texture, picture.area, picture.ink, {}, kWhite, 1);
     }
   } catch (const AssetError&) {
   }

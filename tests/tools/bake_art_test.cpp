@@ -76,7 +76,22 @@ TEST_F(Baker, RebakesOnlyTheAtlasThatChanged) {
   EXPECT_EQ(readFile(dir / "head/hd/atlas_a.png"), "old");
   EXPECT_NE(readFile(dir / "head/hd/atlas_b.png"), "old");
   EXPECT_THAT(readFile(dir / "head/hd/atlas_b.xml"),
-              HasSubstr(R"(name="q" x="2" y="2" width="10" height="4")"));
+              HasSubstr(R"(name="q" fullWidth="10" fullHeight="4")"));
+}
+
+TEST_F(Baker, TrimsTransparentMarginsAndKnowsWhatIsOpaque) {
+  sheet("a.svg", R"(
+    <rect id='dot' data-rect='0 0 9 6' x='4' y='5' width='2' height='1'/>
+    <rect id='wall' data-rect='0 0 3 2' width='3' height='2'/>
+    <rect id='glass' data-rect='0 0 3 2' width='3' height='2' opacity='.99'/>)");
+  bakeAtlases(readAllSheets(art), dir);
+  const std::string descriptor = readFile(dir / "head/sd/atlas_a.xml");
+  for (const char* expected :
+       {R"("dot" fullWidth="9" fullHeight="6" left="3" top="4" width="4" height="2" x=)",
+        R"("wall" fullWidth="3" fullHeight="2" left="0" top="0" width="3" height="2" opaque=)",
+        R"("glass" fullWidth="3" fullHeight="2" left="0" top="0" width="3" height="2" x=)"}) {
+    EXPECT_THAT(descriptor, HasSubstr(expected));
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Tier {
 constexpr std::array kTiers{Tier{"hd", 2}, Tier{"sd", 1}};
 
 /// Raise this when the same drawings would bake differently.
-constexpr int kBakerVersion = 1;
+constexpr int kBakerVersion = 2;
 
 struct Job {
   fs::path stem;
@@ -46,11 +46,27 @@ bool upToDate(const Job& job) {
          descriptor.document_element().attribute("source").value() == fingerprint(job);
 }
 
+/// Trims the bitmap, and notes what the game must know of it but for its place on the texture.
+void describe(pugi::xml_node picture, Bitmap& bitmap) {
+  picture.append_attribute("fullWidth") = bitmap.width;
+  picture.append_attribute("fullHeight") = bitmap.height;
+  const Place corner = trim(bitmap);
+  picture.append_attribute("left") = corner.x;
+  picture.append_attribute("top") = corner.y;
+  picture.append_attribute("width") = bitmap.width;
+  picture.append_attribute("height") = bitmap.height;
+  if (isOpaque(bitmap)) picture.append_attribute("opaque") = true;
+}
+
 void bake(const Job& job) {
+  pugi::xml_document descriptor;
+  pugi::xml_node atlas = descriptor.append_child("atlas");
   std::vector<Bitmap> bitmaps;
   bitmaps.reserve(job.drawings.size());
   for (const Drawing* drawing : job.drawings) {
-    bitmaps.push_back(render(*drawing, job.scale));
+    pugi::xml_node picture = atlas.append_child("picture");
+    picture.append_attribute("name") = drawing->name.c_str();
+    describe(picture, bitmaps.emplace_back(render(*drawing, job.scale)));
   }
   Packed packed;
   try {
@@ -61,18 +77,13 @@ void bake(const Job& job) {
   fs::remove(job.xml());  // Written last, so an interrupted bake is never taken as up to date.
   writePng(packed.texture, job.png());
 
-  pugi::xml_document descriptor;
-  pugi::xml_node atlas = descriptor.append_child("atlas");
   atlas.append_attribute("width") = packed.texture.width;
   atlas.append_attribute("height") = packed.texture.height;
   atlas.append_attribute("source") = fingerprint(job).c_str();
-  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-    pugi::xml_node picture = atlas.append_child("picture");
-    picture.append_attribute("name") = job.drawings[i]->name.c_str();
-    picture.append_attribute("x") = packed.places[i].x;
-    picture.append_attribute("y") = packed.places[i].y;
-    picture.append_attribute("width") = bitmaps[i].width;
-    picture.append_attribute("height") = bitmaps[i].height;
+  for (auto place = packed.places.begin(); pugi::xml_node picture : atlas.children()) {
+    picture.append_attribute("x") = place->x;
+    picture.append_attribute("y") = place->y;
+    ++place;
   }
   std::ostringstream text;
   descriptor.save(text);

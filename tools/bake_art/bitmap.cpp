@@ -1,12 +1,14 @@
 #include "bake_art/bitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <png.h>
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
@@ -23,6 +25,16 @@ Owned<cairo_surface_t, &cairo_surface_destroy> surfaceOver(Bitmap& bitmap) {
   return Owned<cairo_surface_t, &cairo_surface_destroy>(cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(bitmap.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap.width,
       bitmap.height, bitmap.width * 4));
+}
+
+/// Red, green, blue and alpha, no longer premultiplied.
+std::array<png_byte, 4> straight(std::uint32_t pixel) {
+  const std::uint32_t alpha = pixel >> 24;
+  if (alpha == 0) return {};
+  const auto channel = [&](int shift) {
+    return static_cast<png_byte>(((pixel >> shift & 255) * 255 + alpha / 2) / alpha);
+  };
+  return {channel(16), channel(8), channel(0), static_cast<png_byte>(alpha)};
 }
 
 bool packInto(std::vector<stbrp_rect>& rects, int width) {
@@ -70,11 +82,43 @@ Bitmap render(const Drawing& drawing, double scale) {
   return bitmap;
 }
 
-void writePng(Bitmap& bitmap, const std::filesystem::path& path) {
+void writePng(const Bitmap& bitmap, const std::filesystem::path& path) {
   std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
-  if (cairo_surface_write_to_png(surfaceOver(bitmap).get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+  std::vector<std::array<png_byte, 4>> pixels(bitmap.pixels.size());
+  std::ranges::transform(bitmap.pixels, pixels.begin(), straight);
+  // "Fast" leaves the rows unfiltered. Flat colours pack as well so, and load twice as quickly.
+  png_image image{.version = PNG_IMAGE_VERSION,
+                  .width = static_cast<png_uint_32>(bitmap.width),
+                  .height = static_cast<png_uint_32>(bitmap.height),
+                  .format = PNG_FORMAT_RGBA,
+                  .flags = PNG_IMAGE_FLAG_FAST};
+  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) == 0) {
     throw std::runtime_error("cannot write " + path.string());
   }
+}
+
+bool isOpaque(const Bitmap& bitmap) {
+  return std::ranges::all_of(bitmap.pixels, [](std::uint32_t pixel) { return pixel >> 24 == 255; });
+}
+
+Place trim(Bitmap& bitmap) {
+  Place first{bitmap.width, bitmap.height};
+  Place last;
+  for (int y = 0; y < bitmap.height; ++y) {
+    for (int x = 0; x < bitmap.width; ++x) {
+      if (bitmap.at(x, y) == 0) continue;
+      first = {std::min(first.x, x), std::min(first.y, y)};
+      last = {std::max(last.x, x), std::max(last.y, y)};
+    }
+  }
+  first = {std::clamp(first.x - 1, 0, last.x), std::clamp(first.y - 1, 0, last.y)};
+  Bitmap rest(std::min(last.x + 2, bitmap.width) - first.x,
+              std::min(last.y + 2, bitmap.height) - first.y);
+  for (int y = 0; y < rest.height; ++y) {
+    std::copy_n(&bitmap.at(first.x, first.y + y), rest.width, &rest.at(0, y));
+  }
+  bitmap = std::move(rest);
+  return first;
 }
 
 Packed pack(const std::vector<Bitmap>& bitmaps) {

@@ -27,7 +27,13 @@ struct Bitmap {
 };
 
 Bitmap render(const Drawing& drawing, double scale);
-void writePng(Bitmap& bitmap, const std::filesystem::path& path);
+void writePng(const Bitmap& bitmap, const std::filesystem::path& path);
+
+bool isOpaque(const Bitmap& bitmap);
+
+/// Cuts off the transparent margins, but for one pixel for the filter to fade into. Returns where
+/// the rest lay.
+Place trim(Bitmap& bitmap);
 
 struct Packed {
   Bitmap texture;
