@@ -16,15 +16,10 @@ std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Setti
   const auto poses = std::make_shared<units::PoseLibrary>(device.files);
   shell::SceneTable scenes;
   scenes[SceneId::menu] = [](App& app) { return std::make_unique<shell::Menu>(app); };
-
   scenes[SceneId::comics] = [](App& app) { return std::make_unique<shell::Comics>(app); };
-
   scenes[SceneId::house] = [](App& app) { return std::make_unique<realm::House>(app); };
-
   scenes[SceneId::boat] = [poses](App& app) { return std::make_unique<crew::Boat>(app, *poses); };
-
   scenes[SceneId::game] = [poses](App& app) { return std::make_unique<battle::Game>(app, *poses); };
-
   return std::make_unique<shell::Main>(device, settings, std::move(scenes));
 }
 
