@@ -74,11 +74,12 @@ Take bossLoot(int bossType) {
 }
 
 Take payment(const Record& record, const Take& take) {
-  const auto raised = [&](Resource kind, int card) {
-    return whole(whole(take[kind] * record.dayBonus[card]) * record.numberOfDeads);
+  using shell::WeekCard;
+  const auto raised = [&](Resource kind, WeekCard card) {
+    return whole(whole(take[kind] * record.bonus(card)) * record.numberOfDeads);
   };
-  return {{raised(Resource::gold, 12), raised(Resource::stuff, 19), raised(Resource::food, 18),
-           take[Resource::runes]}};
+  return {{raised(Resource::gold, WeekCard::goldLoot), raised(Resource::stuff, WeekCard::stuffLoot),
+           raised(Resource::food, WeekCard::foodLoot), take[Resource::runes]}};
 }
 
 void earn(Record& record, const Take& paid) {

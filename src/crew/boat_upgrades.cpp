@@ -43,7 +43,6 @@ constexpr OneBased<ChargeRow, 5> kCharges{{{
 }}};
 
 constexpr double kDamageGrowth = 1.46;
-constexpr int kBoatPriceCard = 4;
 
 int upgradeNumber(BoatItem item) {
   return static_cast<int>(item);
@@ -86,7 +85,8 @@ BoatOffer boatOffer(const Record& record, BoatItem item) {
   const bool crew = item == BoatItem::crewSize;
   const int level = crew ? levelOf(record, item) : record.boatAby[row.boatAby].level;
   const auto price = [&](int base) {
-    return whole(grown(base, row.growth, level - row.firstLevel) * record.dayBonus[kBoatPriceCard]);
+    return whole(grown(base, row.growth, level - row.firstLevel) *
+                 record.bonus(shell::WeekCard::boatPrices));
   };
   return {.now = crew ? record.maxArmy : damageAt(row, level),
           .next = crew ? record.maxArmy + 1 : damageAt(row, level + 1),

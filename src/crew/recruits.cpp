@@ -13,7 +13,6 @@ namespace {
 using shell::Record;
 
 constexpr int kTypesCalled = 3;
-constexpr int kRecruitCard = 7;
 
 /// The fuller the pools, the fewer come; but always enough to fill the deck.
 int numberCalled(const Record& record) {
@@ -21,7 +20,8 @@ int numberCalled(const Record& record) {
   double number = record.maxArmy;
   if (record.horn && waiting > record.maxArmy) number = waiting > 2 * record.maxArmy ? 1 : 3;
   if (record.dayAdd == 1) number += record.dayAddN;
-  return std::max({whole(number * record.dayBonus[kRecruitCard]), 1, record.maxArmy - waiting});
+  return std::max(
+      {whole(number * record.bonus(shell::WeekCard::recruits)), 1, record.maxArmy - waiting});
 }
 
 std::vector<int> allTypes() {

@@ -27,7 +27,6 @@ constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
 }}};
 
 constexpr double kPriceGrowth = 1.14;
-constexpr int kVikingPriceCard = 5;
 
 void raise(HeroRecord& hero, VikingItem item) {
   switch (item) {
@@ -66,7 +65,7 @@ std::string valueText(const HeroRecord& hero, VikingItem item) {
 
 int charge(const shell::Record& record, int type, VikingItem stat) {
   return whole(record.hero[type].icon_price[static_cast<int>(stat)] *
-               record.dayBonus[kVikingPriceCard]);
+               record.bonus(shell::WeekCard::vikingPrices));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ CardDay::CardDay(shell::App& app)
     : DataF(app),
       bar(add<DayBar>(app, app.handover.fromGame)),
       view_(add()),
-      newWeek_(app.record().day >= kWeekOver),
+      newWeek_(app.record().day >= shell::kWeekOver),
       loadNewCardRun_(newWeek_) {
   adopt(bar);  // Above the veil.
   if (newWeek_) {

@@ -1,10 +1,11 @@
 #include "realm/economy.h"
 
-#include "realm/week.h"
 #include "shell/rnd.h"
 
 namespace isles::realm {
 namespace {
+
+using shell::WeekCard;
 
 /// By level. An island pays half as much in stuff or food.
 constexpr OneBased<int, shell::kTopIsleLevel> kGoldIncome{{10, 20, 40, 70, 100}};
@@ -13,7 +14,8 @@ constexpr OneBased<int, shell::kTopIsleLevel> kGoldIncome{{10, 20, 40, 70, 100}}
 constexpr OneBased<IslePrice, shell::kTopIsleLevel - 1> kLevelPrices{
     {{{80, 70}, {200, 100}, {500, 400}, {1000, 800}}}};
 
-constexpr ByKind<Card> kIncomeCards{{{Card::goldIncome, Card::stuffIncome, Card::foodIncome}}};
+constexpr ByKind<WeekCard> kIncomeCards{
+    {{WeekCard::goldIncome, WeekCard::stuffIncome, WeekCard::foodIncome}}};
 
 }  // namespace
 
@@ -33,8 +35,8 @@ Income incomeOf(const shell::Record& record, int region) {
     income[isle.sort] += kGoldIncome[isle.lev] / (isle.sort == Resource::gold ? 1 : 2);
   }
   for (const Resource kind : kTaxKinds) {
-    income[kind] = whole(income[kind] * dayBonus(record, kIncomeCards[kind]) *
-                         dayBonus(record, Card::allIncome));
+    income[kind] =
+        whole(income[kind] * record.bonus(kIncomeCards[kind]) * record.bonus(WeekCard::allIncome));
   }
   return income;
 }
@@ -47,13 +49,13 @@ int secondsToTax(const shell::RegionRecord& region, double now) {
 Income collectTax(shell::Record& record, int region, double now) {
   shell::RegionRecord& state = record.region[region];
   state.tax = false;
-  state.time = now - state.taxTime * 1000.0 * (1 - dayBonus(record, Card::taxInterval));
+  state.time = now - state.taxTime * 1000.0 * (1 - record.bonus(WeekCard::taxInterval));
   return incomeOf(record, region);
 }
 
 IslePrice levelPrice(const shell::Record& record, int location) {
   const IslePrice& base = kLevelPrices[record.isle(location).lev];
-  const double factor = dayBonus(record, Card::islePrices);
+  const double factor = record.bonus(WeekCard::islePrices);
   return {whole(base.food * factor), whole(base.stuff * factor)};
 }
 
@@ -75,7 +77,7 @@ void levelUp(shell::Record& record, int location) {
 Find openSeaChest(shell::Record& record, int region, int slot, engine::Random& random) {
   record.region[region].prize[slot] = false;
   const Resource kind = kTaxKinds.at(shell::rnd(random, kTaxKinds.size()));
-  const int base = whole((20 + 20 * region) * dayBonus(record, Card::seaChests));
+  const int base = whole((20 + 20 * region) * record.bonus(WeekCard::seaChests));
   const int amount = whole(base * (1 + shell::rnd(random, 15) * 0.01));
   record.earn(kind, amount);
   return {kind, amount};

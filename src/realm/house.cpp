@@ -35,7 +35,7 @@ House::House(shell::App& app)
   open(SubScreen::map);
   initTuto();
   resumeAfterVoyage();
-  if (app.record().tutoAllEnded == 2 && !std::exchange(app.adverts().showFirstTime, true)) {
+  if (app.record().tutorialOver() && !std::exchange(app.adverts().showFirstTime, true)) {
     showInterstitial();
   }
 }

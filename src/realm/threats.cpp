@@ -1,6 +1,5 @@
 #include "realm/threats.h"
 
-#include "realm/week.h"
 #include "shell/rnd.h"
 
 namespace isles::realm {
@@ -29,8 +28,8 @@ std::vector<int> islesThatMayRiot(const shell::Record& record, int region) {
 }  // namespace
 
 std::vector<int> rollRiots(shell::Record& record, engine::Random& random) {
-  if (record.day >= kWeekOver || !record.dayGo || record.riot_free > 0 ||
-      record.tutoAllEnded != 2) {
+  if (record.day >= shell::kWeekOver || !record.dayGo || record.riot_free > 0 ||
+      !record.tutorialOver()) {
     return {};
   }
   std::vector<int> revolts;

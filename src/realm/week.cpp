@@ -73,7 +73,7 @@ constexpr OneBased<CardType, shell::kWeekCardTypes> kTypes{{{
 // clang-format on
 
 /// The types after it give gold, stuff and food.
-constexpr int kLastMultiplier = 20;
+constexpr int kLastMultiplier = static_cast<int>(shell::WeekCard::departurePrice);
 
 /// Gives or takes a sum that grows with the realm, and returns it.
 int drawSum(shell::Record& record, int type, Omen omen, engine::Random& random) {

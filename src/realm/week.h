@@ -7,24 +7,6 @@
 
 namespace isles::realm {
 
-/// The day after a week's seventh departure.
-constexpr int kWeekOver = 8;
-
-/// The types of week card whose multipliers the realm itself reads.
-enum class Card {
-  stuffIncome = 1,
-  foodIncome = 2,
-  goldIncome = 3,
-  allIncome = 6,
-  taxInterval = 13,
-  islePrices = 16,
-  seaChests = 17,
-};
-
-inline double dayBonus(const shell::Record& record, Card card) {
-  return record.dayBonus[static_cast<int>(card)];
-}
-
 /// A week has one card of each.
 enum class Omen { good, bad };
 

@@ -3,19 +3,22 @@
 #include "shell/app.h"
 
 namespace isles::shell {
+namespace {
+
+constexpr double kPressedScale = 0.9;
+
+}  // namespace
 
 Any_button::Any_button(App& app, const std::string& name, engine::Point at, std::string callName,
                        PressLook look)
     : DataF(app),
-      name_button(name),
       call_name(std::move(callName)),
       skin1(_sp(*this, name + "_bt")),
       zone_(skin1.bounds()),
-      look_(look),
       // Every touch passes through App, so a button lets go wherever the finger lifts.
       onTouch_(app.touches, *this, [this](const engine::Touch& touch) { touch_f(touch); }) {
   place(at);
-  onTouch_.attach();
+  if (look == PressLook::shrink) onTouch_.attach();
 }
 
 void Any_button::place(engine::Point at) {
@@ -26,8 +29,8 @@ void Any_button::place(engine::Point at) {
 
 void Any_button::touch_f(const engine::Touch& touch) {
   if (touch.phase == engine::TouchPhase::moved) return;
-  pressed_ = touch.phase == engine::TouchPhase::began && contains(touch.position);
-  if (look_ == PressLook::shrink) skin1.setScale(pressed_ ? 0.9 : 1);
+  const bool pressed = touch.phase == engine::TouchPhase::began && contains(touch.position);
+  skin1.setScale(pressed ? kPressedScale : 1);
 }
 
 }  // namespace isles::shell

@@ -23,9 +23,7 @@ class Any_button : public DataF {
   bool contains(engine::Point point) const { return zone_.contains(point); }
   /// Moves both the picture and the hit area.
   void place(engine::Point at);
-  bool pressed() const { return pressed_; }
 
-  const std::string name_button;
   const std::string call_name;
   engine::Image& skin1;
 
@@ -33,8 +31,6 @@ class Any_button : public DataF {
   void touch_f(const engine::Touch& touch);
 
   engine::Rect zone_;
-  PressLook look_;
-  bool pressed_ = false;
   engine::TouchHandler onTouch_;
 };
 

@@ -39,6 +39,11 @@ void App::free() {
   sceneId_ = SceneId::none;
 }
 
+void App::to_save_data() {
+  if (scene_) scene_->settle();
+  context_.sav.flush(record().toValues());
+}
+
 void App::openLink(const std::string& address) const {
   if (!address.empty()) context_.device.browser.open(address);
 }

@@ -31,7 +31,8 @@ class App : public engine::Container {
   Record& record() const { return context_.save_id; }
   /// Replaces the record by a new game, without storing it.
   void init_save() { record() = Record::newGame(startGameTime_); }
-  void to_save_data() { context_.sav.flush(record().toValues()); }
+  /// Stores the record, with whatever the scene still owes the player.
+  void to_save_data();
 
   const Constants& constants() const { return context_.constants; }
   engine::Point centre() const { return xy(constants().CenterX, Constants::CenterY); }

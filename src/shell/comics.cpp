@@ -84,7 +84,7 @@ void Comics::makeIntro() {
     panel_[number] = &_sp(*this, "picture_" + std::to_string(number), place);
     panel_[number]->alpha = 0;
   }
-  const engine::TextStyle style{200, 50, 20, 0xE5CF93, engine::Align::right};
+  const engine::TextStyle style{200, 50, 20, kSand, engine::Align::right};
   add<engine::TextField>(_app.font2(), style, "tap to continue").moveTo(xy(right - 120, 460));
 }
 

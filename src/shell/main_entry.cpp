@@ -59,9 +59,7 @@ void Main::activate() {
 }
 
 void Main::close() {
-  if (!app_) return;
-  if (app_->scene()) app_->scene()->settle();
-  app_->to_save_data();
+  if (app_) app_->to_save_data();
 }
 
 engine::Size Main::stageSize() const {

@@ -142,7 +142,7 @@ void Menu::playGo() {
   _app.sceneAssets().unload(AssetSet::mainmenu);
   _app.free();
   // A game that was left during its tutorial starts over.
-  if (_app.record().game_ex && _app.record().tutoAllEnded != 1) {
+  if (_app.record().game_ex && _app.record().tutorialOver()) {
     _app.open_assets(AssetSet::home, SceneId::house);
     return;
   }

@@ -1,6 +1,7 @@
 #include "shell/music.h"
 
 #include <string>
+#include <string_view>
 
 namespace isles::shell {
 namespace {
@@ -28,10 +29,6 @@ std::string nameOf(Track track) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> effectNames() {
-  return kEffects;
-}
 
 void Music::add_assets_sounds() {
   load(Track::house);

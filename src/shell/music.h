@@ -2,17 +2,12 @@
 
 #include <array>
 #include <optional>
-#include <span>
-#include <string_view>
 
 #include "engine/sound_manager.h"
 
 namespace isles::shell {
 
 enum class Track { house, battle, menu, water };
-
-/// The name of every sound effect.
-std::span<const std::string_view> effectNames();
 
 /// Registers the game's sounds and keeps account of which tracks are meant to be playing.
 class Music {

@@ -6,7 +6,6 @@ namespace isles::shell {
 namespace {
 
 constexpr double kVeilAlpha = 0.7;
-constexpr engine::Colour kSand = 0xE5CF93;
 
 engine::Clip& addRune(DataF& overlay, engine::Point at) {
   engine::Clip& glow = overlay._an(overlay, "animRune_", 15, at);

@@ -4,6 +4,9 @@
 
 namespace isles::shell {
 
+/// Of the words that stand on black.
+constexpr engine::Colour kSand = 0xE5CF93;
+
 /// Covers the stage, and takes its touches, while atlases load. It starts hidden.
 class Loader : public DataF {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 #include "engine/store.h"
+#include "shell/week_card.h"
 
 namespace isles::shell {
 
@@ -12,7 +13,8 @@ constexpr int kIsles = kRegions * kIslesPerRegion;
 constexpr int kTopIsleLevel = 5;
 constexpr int kPrizeSlots = 5;
 constexpr int kDeckSlots = 30;
-constexpr int kWeekCardTypes = 23;
+/// The day after a week's seventh departure.
+constexpr int kWeekOver = 8;
 /// The pirate level from which the pirates are undead. Beating them there ends their raids.
 constexpr int undeadPirates = 7;
 
@@ -103,6 +105,10 @@ struct Record {
   /// Never leaves less than nothing.
   void spend(Resource kind, int price);
 
+  /// This week's multiplier; 1 unless a card of that type has been drawn.
+  double bonus(WeekCard card) const { return dayBonus[static_cast<int>(card)]; }
+  bool tutorialOver() const { return tutoAllEnded == 2; }
+
   IsleRecord& isle(int location) { return region[regionOf(location)].isle[slotOf(location)]; }
   const IsleRecord& isle(int location) const {
     return region[regionOf(location)].isle[slotOf(location)];
@@ -132,7 +138,7 @@ struct Record {
   // The tutorial: each counts up from 1.
   int tuto1 = 1;         ///< 2 after the first visit to the departure screen.
   int tuto2 = 1;         ///< 2 after the second.
-  int tuto3 = 1;         ///< Step of the main chain: 1..28, with 110 between 10 and 12.
+  int tuto3 = 1;         ///< Step of the main chain: see tuto_step.h.
   int tuto4 = 1;         ///< 2 after the first battle, 3 after the second.
   int tutoEnd = 1;       ///< 100 after the management step.
   int tutoRes = 1;       ///< 2 once the first win's fixed payout is made.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shell/record.h"
+#include "shell/tuto_step.h"
 
 namespace isles::shell {
 namespace {
@@ -103,7 +104,7 @@ void crewKeys(auto& record, auto& field) {
 void tutorialKeys(auto& record, auto& field) {
   field("tuto1", record.tuto1, Range{1, 2});
   field("tuto2", record.tuto2, Range{1, 2});
-  field("tuto3", record.tuto3, Range{1, 110});
+  field("tuto3", record.tuto3, Range{tuto::kViewMap, tuto::kSecondPort});
   field("tuto4", record.tuto4, Range{1, 3});
   field("tutoEnd", record.tutoEnd, Range{1, 100});
   field("tutoRes", record.tutoRes, Range{1, 2});
@@ -111,7 +112,7 @@ void tutorialKeys(auto& record, auto& field) {
 }
 
 void realmKeys(auto& record, auto& field) {
-  field("day", record.day, Range{1, 8});
+  field("day", record.day, Range{1, kWeekOver});
   field("dayGo", record.dayGo);
   field("dayType1", record.dayType1, Range{0, kWeekCardTypes});
   field("dayType2", record.dayType2, Range{0, kWeekCardTypes});
@@ -169,7 +170,9 @@ class Reader {
 
 /// What a single key's range cannot tell.
 void checkAgreement(const Record& record) {
-  if (record.tuto3 > 28 && record.tuto3 != 110) throw std::runtime_error("tuto3 is no step");
+  if (record.tuto3 > tuto::kOver && record.tuto3 != tuto::kSecondPort) {
+    throw std::runtime_error("tuto3 is no step");
+  }
   if ((record.dayType1 == 0) != (record.dayType2 == 0)) {
     throw std::runtime_error("dayType1 and dayType2 are not drawn together");
   }

@@ -17,8 +17,8 @@ class Scene : public DataGeneral {
 
   /// The scene is being left. For what outlives it: sounds to stop, things owed to the player.
   virtual void delete_f() {}
-  /// The game may be about to end: writes into the record whatever the player is still owed. The
-  /// scene may well go on afterwards.
+  /// The record is about to be stored: writes into it whatever the player is still owed. The scene
+  /// may well go on afterwards.
   virtual void settle() {}
 };
 

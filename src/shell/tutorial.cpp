@@ -55,7 +55,6 @@ Tutorial::Tutorial(App& app, Hint hint, const HintLayout& layout)
                {}, layout.text)) {
   touchable = false;
   const Look& look = kLooks[static_cast<int>(hint)];
-  if (layout.shift) skin.moveTo({layout.hand.x + 30, layout.hand.y + 80});
   if (look.mirrored) skin.scaleX = -1;
   skin.rotation = toRadians(look.degrees);
   myTX.setAlign(look.align);

@@ -33,7 +33,6 @@ struct HintLayout {
   engine::Point text;  ///< The centre of its box.
   double textWidth = 0;
   double textHeight = 0;
-  bool shift = false;  ///< The hand stands a further 30 right and 80 down.
 };
 
 /// The place on the stage that a picture of the hand taps.

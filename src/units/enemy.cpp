@@ -69,9 +69,12 @@ constexpr auto kShifts = std::to_array<Shift>({
 // clang-format on
 
 constexpr int kTrollSet = 7;
+constexpr int kFirstPirateSkin = 36;
+constexpr int kLastPirateSkin = 44;
 
-bool isPirate(int skin) {
-  return skin >= 36 && skin <= 44;
+shell::WeekCard attackCard(int skin) {
+  const bool pirate = skin >= kFirstPirateSkin && skin <= kLastPirateSkin;
+  return pirate ? shell::WeekCard::pirateAttack : shell::WeekCard::enemyAttack;
 }
 
 std::string enemyPicture(int skin, const std::string& part) {
@@ -93,7 +96,7 @@ Enemy::Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engin
   weak = order.weak;
   hp = hp2 = order.hp;
   pos = gridPos;
-  attack = whole(order.attack * app.record().dayBonus[isPirate(true_type) ? 15 : 14]);
+  attack = whole(order.attack * app.record().bonus(attackCard(true_type)));
   attack_type = kPoseSets[type].attack;
   if (attack_type == AttackType::cannon || attack_type == AttackType::brute) {
     resist = true;

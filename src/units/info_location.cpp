@@ -126,7 +126,7 @@ const InfoLocation& infoLocation(int location) {
 int got_price(int location, const shell::Record& record) {
   const int base = location > shell::kIsles ? kFoodBeyondTheMap
                                             : kFoodByRegion[shell::regionOf(std::max(location, 1))];
-  return whole(base * record.dayBonus[20]);
+  return whole(base * record.bonus(shell::WeekCard::departurePrice));
 }
 
 int got_awards(int location) {

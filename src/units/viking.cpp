@@ -27,9 +27,9 @@ constexpr int kSecondAxeFrom = 25;
 
 VikingStats vikingStats(const shell::Record& record, int type) {
   const shell::HeroRecord& hero = record.hero[type];
-  VikingStats stats{.attack = whole(hero.attack * record.dayBonus[8]),
+  VikingStats stats{.attack = whole(hero.attack * record.bonus(shell::WeekCard::vikingAttack)),
                     .hp = hero.hp,
-                    .weak = hero.weak * record.dayBonus[9],
+                    .weak = hero.weak * record.bonus(shell::WeekCard::criticalHits),
                     .chance = hero.passive};
   stats.abyOneShot = whole(1.0 * stats.attack / kTypes[type].skillThrows * hero.abyPower);
   if (hero.gold) {

@@ -113,6 +113,13 @@ TEST_F(Taxes, InTheAirAreCreditedExactlyOnceHoweverTheFlightEnds) {
   }
 }
 
+TEST_F(Taxes, InTheAirAreStoredWithAPurchase) {
+  collectTheBag();
+  player.app().to_save_data();
+  player.crashAndRestart();
+  EXPECT_EQ(gold(), 20);
+}
+
 TEST_F(Taxes, InTheAirKeepThePlayerAtHome) {
   collectTheBag();
   player.tap("back");

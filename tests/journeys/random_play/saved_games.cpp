@@ -50,7 +50,7 @@ Record conquest(int frontier, const std::set<int>& spared, Dice& dice) {
   record.pirateLevel = dice.between(1, shell::undeadPirates);
   record.pirateRegion = dice.between(1, shell::regionOf(frontier));
   realm::addNewDayInfo(record, dice.random());
-  record.day = dice.between(1, realm::kWeekOver - 1);
+  record.day = dice.between(1, shell::kWeekOver - 1);
   equip(record, dice.between(frontier / 2, 2 * frontier), dice);
   return record;
 }
