@@ -106,7 +106,7 @@ void threats(Camera& camera) {
 
 void week(Camera& camera) {
   shell::Record saved = realmUpTo(25);
-  saved.day = realm::kWeekOver;
+  saved.day = shell::kWeekOver;
   saved.dayGo = true;
   atHome(camera, saved);
   camera.film("turn", 3, 80);
