@@ -5,9 +5,11 @@
 namespace isles::realm {
 
 void House::touch_end_f(engine::Point point) {
+  // Not even the tutorial: its next step may lie in that view.
+  if (map_ && map_->awaitsRegion()) return;
   if (tutorial_->inCharge()) return tutorial_->tap(point);
   if (riots_->riotEx()) return riots_->tap(point);
-  if (busy() || _app.sceneAssets().loadRegionMode()) return;
+  if (busy()) return;
   if (week_->dayInfo()) return closeCards();
   if (opensCards(point)) {
     week_->openCards();

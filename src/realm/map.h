@@ -15,6 +15,8 @@ class Map : public shell::DataF {
 
   /// Opens the region's view, as soon as its pictures are loaded.
   void addRegion(int region);
+  /// From addRegion until the view opens, which may be a frame later even with nothing to load.
+  bool awaitsRegion() const { return awaitedRegion_.has_value(); }
   void removeRegion();
   /// The open view, or null.
   Region* region() const { return region_; }

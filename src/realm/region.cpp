@@ -120,8 +120,8 @@ void Region::tutoTapPort(int slot, engine::Point point) {
 }
 
 bool Region::tapCollect(engine::Point point, std::string_view sound) {
-  if (!collect.visible || !collect.contains(point)) return false;
-  collect.visible = false;  // At once: a second finger in the same frame must find no tax.
+  // The button lags a frame behind the record, and another finger may have been quicker.
+  if (!collect.visible || !_app.record().region[type].tax || !collect.contains(point)) return false;
   _app.sounds().play(sound);
   home_.addTax(type, collect.skin1.position());
   return true;

@@ -73,6 +73,18 @@ TEST_F(Taxes, AreCollectedFromTheMapTheRegionAndManagement) {
   EXPECT_FALSE(player.text("ready"));
 }
 
+TEST_F(Taxes, AreNotPaidAgainByTheButtonBehindManagement) {
+  openRegion(player, 1);
+  waitForTheTax();
+  player.tap("management");
+  player.run();
+  player.tap("collect");
+  player.tap("management");
+  player.tap(house(player).region()->collect.zone().centre());
+  letThemLand();
+  EXPECT_EQ(gold(), 20);
+}
+
 TEST_F(Taxes, FallDueWhileTheGameIsClosed) {
   player.restart();
   player.host.clock.advance(221'000);

@@ -85,6 +85,21 @@ TEST(HomeTutorial, EndsWhateverBecomesOfItsTwoBattles) {
   }
 }
 
+TEST(HomeTutorial, IsNotThrownByATapBeforeTheRegionHasReopened) {
+  for (const auto& [step, button] : {std::pair{shell::tuto::kFirstVoyage, "upgV"},
+                                     std::pair{shell::tuto::kOpenManagement, "management"}}) {
+    Player player({.record = shell::Record::newGame(FakeClock().wallTime()), .web = true});
+    player.record().tuto3 = step;
+    player.app().handover.fromBoat = true;
+    player.jumpTo(SceneId::house);
+    ASSERT_FALSE(house(player).region());
+    player.tap(button);
+    player.run(10);
+    EXPECT_TRUE(house(player).region()) << button;
+    EXPECT_TRUE(fingertip(player)) << button;
+  }
+}
+
 }  // namespace
 
 }  // namespace isles::test

@@ -12,9 +12,9 @@ class Inspector {
 
   void afterFrame();
   void afterTouch();
-  /// The scene has been up for suspiciously long. Nothing should now get in the way of leaving it,
-  /// nor end the game before it is clear whether it can be left.
+  /// The scene has been up for so long that the game must go on until it has been left.
   bool suspicious() const;
+  bool sceneJustChanged() const { return framesInScene_ == 0; }
 
  private:
   void checkProgress();

@@ -48,19 +48,22 @@ Setup setupOf(unsigned seed, Dice& dice) {
   return setup;
 }
 
-void play(unsigned seed, int frames, Sights& sights) {
+/// Plays on past `frames` until the scene has been left, or a dead end could go unnoticed. Returns
+/// the frames that were played.
+int play(unsigned seed, int frames, Sights& sights) {
   Dice dice(seed);
   Player player(setupOf(seed, dice));
   Inspector inspector(player);
   Mishaps mishaps(player, dice);
   Fingers fingers(player, dice, [&] { inspector.afterTouch(); });
-  for (int frame = 1; frame <= frames; ++frame) {
+  for (int frame = 1;; ++frame) {
     try {
       fingers.fidget();
-      mishaps.strike(!inspector.suspicious());
+      mishaps.strike(frame < frames && !inspector.suspicious());
       player.run();
       inspector.afterFrame();
       if (frame % kFramesPerLook == 0) sights.lookAround(player);
+      if (frame >= frames && inspector.sceneJustChanged()) return frame;
     } catch (const std::exception& error) {
       const std::string picture = "random-play-" + std::to_string(seed) + ".png";
       std::cerr << "In frame " << frame << ": " << error.what() << '\n';
@@ -72,13 +75,14 @@ void play(unsigned seed, int frames, Sights& sights) {
 
 void run(const Options& options) {
   Sights sights;
+  long long played = 0;
   for (int game = 0; game < options.games; ++game) {
     // Said beforehand, since a sanitizer leaves no time for last words.
     const unsigned seed = options.seed + game;
     std::cout << "random-play --seed " << seed << " --frames " << options.frames << std::endl;
-    play(seed, options.frames, sights);
+    played += play(seed, options.frames, sights);
   }
-  std::cout << "No fault in " << 1LL * options.games * options.frames << " frames. Visits:\n";
+  std::cout << "No fault in " << played << " frames. Visits:\n";
   sights.print(std::cout);
 }
 
