@@ -48,7 +48,7 @@ void BattleTutorial::tap(Point at) {
 }
 
 void BattleTutorial::pointAtSkill(Hint hint, const Aby& button) {
-  show(hint, {{button.x + 65, button.y - 32}, {game_._app.centre().x, 300}, 800, 45}, 24);
+  show(hint, {{button.x + 65, button.y - 32}, {game_._app.centre().x, 300}, 800, 45, 24});
 }
 
 void BattleTutorial::pointAtBoatSkill() {
@@ -56,13 +56,12 @@ void BattleTutorial::pointAtBoatSkill() {
   if (weapons.empty()) return;
   AbyBoat& button = *weapons.front();
   button.show(true);
-  show(Hint::useBoatSkill, {{button.x + 75, button.y + 40}, {game_._app.centre().x, 150}, 331, 45},
-       22);
+  show(Hint::useBoatSkill,
+       {{button.x + 75, button.y + 40}, {game_._app.centre().x, 150}, 331, 45, 22});
 }
 
-void BattleTutorial::show(Hint hint, const shell::HintLayout& layout, double textSize) {
+void BattleTutorial::show(Hint hint, const shell::HintLayout& layout) {
   hint_ = &game_.zone_pause.add<shell::Tutorial>(game_._app, hint, layout);
-  hint_->myTX.setSize(textSize);
 }
 
 }  // namespace isles::battle

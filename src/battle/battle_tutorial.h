@@ -22,7 +22,7 @@ class BattleTutorial {
   void tuto1_f();
   void pointAtSkill(shell::Hint hint, const Aby& button);
   void pointAtBoatSkill();
-  void show(shell::Hint hint, const shell::HintLayout& layout, double textSize);
+  void show(shell::Hint hint, const shell::HintLayout& layout);
 
   DataGame& game_;
   Status statusTuto_ = Status::awaitingFirstFight;

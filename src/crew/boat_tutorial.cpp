@@ -29,6 +29,13 @@ std::optional<BoatTutorial::Lesson> BoatTutorial::lessonDue(const shell::Record&
 BoatTutorial::BoatTutorial(Boat& boat, Lesson lesson)
     : DataF(boat._app), boat_(boat), back_(boat.backButton()) {
   touchable = false;
+  infoLine_ = &_tx(*this,
+                   {.width = 372,
+                    .height = 150,
+                    .size = kTextSize,
+                    .colour = shell::Tutorial::kGreen,
+                    .valign = engine::VAlign::top},
+                   {}, shell::xy(_app.constants().CenterX, 91));
   back_.visible = lesson == Lesson::meetRecruits;
   switch (lesson) {
     case Lesson::gatherCrew:
@@ -56,10 +63,9 @@ void BoatTutorial::recruitsArrived() {
   // From over the card to its left, the finger reaches the corner of the archer's.
   showHand(false, shifted(boat_.crewPanel().card(kArcher - 1).position(), -65, 40), true);
   engine::discard(infoLine_);
-  infoLine_ = &_tx(*this, {450, 100, kTextSize, shell::Tutorial::kGreen},
-                   "fist icon indicates that the viking is more effective against enemies on this "
-                   "island",
-                   shell::xy(_app.constants().CenterX, 78));
+  infoLine_ = &_tx(*this, {450, 100, kTextSize, shell::Tutorial::kGreen}, {},
+                   shell::xy(_app.constants().CenterX, 96));
+  say("fist icon indicates that the viking is more effective against enemies on this island");
 }
 
 void BoatTutorial::tap(Point point) {
@@ -86,7 +92,7 @@ void BoatTutorial::tap(Point point) {
     case Step::seeFist:
       step_ = Step::goBack;
       showHand(false, shifted(back_.zone().centre(), 70, 4), false, -52);
-      return infoLine_->setText("Let’s improve our fighting skills");
+      return say("Let’s improve our fighting skills");
     case Step::goBack:
       if (back_.contains(point)) boat_.goHome();
       return;
@@ -100,18 +106,14 @@ void BoatTutorial::addFromCard(Point point, std::optional<int> onlyType) {
 
 void BoatTutorial::askToDepart(std::string_view text) {
   step_ = Step::depart;
-  infoLine_->setText(text);
+  say(text);
   showHand(true, shifted(boat_.fare().spot().centre(), -70, -4), true, 52);
 }
 
 void BoatTutorial::say(std::string_view text) {
-  infoLine_ = &_tx(*this,
-                   {.width = 400,
-                    .height = 150,
-                    .size = kTextSize,
-                    .colour = shell::Tutorial::kGreen,
-                    .valign = engine::VAlign::top},
-                   text, shell::xy(_app.constants().CenterX, 91));
+  infoLine_->setText(text);
+  engine::discard(shade_);
+  shade_ = &shell::shadeText(*this, *infoLine_);
 }
 
 void BoatTutorial::pointAtCard(int type) {

@@ -40,6 +40,7 @@ class BoatTutorial : public shell::DataF {
   shell::Any_button& back_;
   Step step_ = Step::addSwordsmen;
   engine::TextField* infoLine_ = nullptr;
+  engine::Image* shade_ = nullptr;
   engine::Node* hand_ = nullptr;
 };
 

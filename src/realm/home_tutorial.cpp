@@ -114,16 +114,6 @@ void HomeTutorial::show(Hint hint, engine::Point target, const engine::Rect& tex
       shell::HintLayout{
           .text = textBox.centre(), .textWidth = textBox.width, .textHeight = textBox.height});
   hint_->pointAt(target);
-  shadeText();
-}
-
-/// Green letters alone get lost among the islands.
-void HomeTutorial::shadeText() {
-  const engine::Rect lines = hint_->myTX.transform().apply(hint_->myTX.textBounds());
-  engine::Image& shade = _sp(*hint_, "hint_shade", lines.centre());
-  shade.setWidth(lines.width * 1.1 + 36);
-  shade.setHeight(lines.height * 1.25 + 22);
-  hint_->setChildIndex(shade, 0);
 }
 
 /// Leaves enough for an island's first upgrade, and a timer that has some way to run.

@@ -31,7 +31,6 @@ class HomeTutorial : public shell::DataF {
   /// Removes the hint and calls `then` once the button is tapped.
   void pointAtSide(shell::Hint hint, const shell::Any_button& button, std::function<void()> then);
   void show(shell::Hint hint, engine::Point target, const engine::Rect& textBox);
-  void shadeText();
   void prepareManagement();
   void sailToSecondIsland();
   void finish();

@@ -58,8 +58,18 @@ Tutorial::Tutorial(App& app, Hint hint, const HintLayout& layout)
   if (look.mirrored) skin.scaleX = -1;
   skin.rotation = toRadians(look.degrees);
   myTX.setAlign(look.align);
-  myTX.setSize(look.size);
+  myTX.setSize(layout.textSize.value_or(look.size));
   myTX.setText(look.text);
+  shadeText(*this, myTX);
+}
+
+engine::Image& shadeText(DataF& hint, const engine::TextField& text) {
+  const engine::Rect lines = text.transform().apply(text.textBounds());
+  engine::Image& shade = hint._sp(hint, "hint_shade", lines.centre());
+  shade.setWidth(lines.width * 1.08 + 30);
+  shade.setHeight(lines.height * 1.3 + 16);
+  hint.setChildIndex(shade, 0);
+  return shade;
 }
 
 engine::Point fingertipOf(const engine::Node& hand) {

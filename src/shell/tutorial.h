@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shell/data_f.h"
 
 namespace isles::shell {
@@ -33,10 +35,15 @@ struct HintLayout {
   engine::Point text;  ///< The centre of its box.
   double textWidth = 0;
   double textHeight = 0;
+  std::optional<double> textSize = {};  ///< In place of the hint's own.
 };
 
 /// The place on the stage that a picture of the hand taps.
 engine::Point fingertipOf(const engine::Node& hand);
+
+/// Puts a dark patch behind the lines of one of `hint`'s texts, and under all else that it holds.
+/// Green letters alone get lost on a bright picture.
+engine::Image& shadeText(DataF& hint, const engine::TextField& text);
 
 /// A pointing hand and a line that says what to tap. It takes no touches: the screen that shows it
 /// decides when the step is done, and removes it.
