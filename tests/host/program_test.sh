@@ -69,24 +69,33 @@ stop_game() {
   game=''
 }
 
-tap_unless_playing() {
-  [[ -e playing ]] && return
-  xdotool mousemove --window "$window" "$1" "$2" click 1
+tap_unless_read() {
+  [[ -e was-read ]] && return
+  while (($# > 0)); do
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    shift 2
+  done
   return 1
 }
 
-# tap_play X Y: taps there until a new game starts. That shows when the game reads the descriptor
-# of the opening comic, which is served through a pipe.
-tap_play() {
-  local descriptor=$app/head/sd/atlas_comics.xml
-  mv "$descriptor" comics.xml
-  mkfifo "$descriptor"
-  (cat comics.xml && touch playing) >"$descriptor" &
+# tap_until_read FILE X Y [X Y...]: taps these places in turn until the game reads the file, which
+# is served through a pipe. That tells how far the game has come, however slowly it runs.
+tap_until_read() {
+  mv "$app/$1" served
+  mkfifo "$app/$1"
+  (cat served && touch was-read) >"$app/$1" &
   feeder=$!
-  wait_until "a game starts" tap_unless_playing "$1" "$2"
+  wait_until "it reads $1" tap_unless_read "${@:2}"
   feeder=''
-  mv comics.xml "$descriptor"
+  mv served "$app/$1"
+  rm was-read
 }
+
+# tap_play X Y: taps there until a new game starts, with its comic.
+tap_play() { tap_until_read head/sd/atlas_comics.xml "$1" "$2"; }
+
+# expect_saved KEY VALUE
+expect_saved() { grep -Eq "\"$1\": $2,?$" "$record" || fail "$1 is not saved as $2"; }
 
 expect_silence() { [[ ! -s stderr ]] || fail "there should be nothing on stderr"; }
 
@@ -130,6 +139,20 @@ test_broken_assets() {
     mv whole "$app/$file"
   done
   [[ $(ls -il --full-time data/*) == "$saved" ]] || fail "the saved game was touched"
+}
+
+test_into_battle() {
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  # The tutorial takes only the tap that it asks for, so going round its places leads through it.
+  local map=(377 237) port=(567 138) capture=(48 312) cards=(198 373 514 373) food=(585 250)
+  tap_until_read poses/enemy2.pose "${map[@]}" "${port[@]}" "${capture[@]}" "${cards[@]}" "${food[@]}"
+  stop_game TERM
+  expect_silence
+  expect_saved tuto4 2 # The first battle has begun,
+  expect_saved day 2
+  expect_saved res3 40 # and its voyage is paid.
 }
 
 test_no_audio_device() {

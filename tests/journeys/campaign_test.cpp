@@ -1,5 +1,8 @@
 // The whole game, from the first tap to the closing comic.
 
+#include <future>
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 #include "journeys/chieftain.h"
@@ -61,16 +64,19 @@ TEST_P(Campaign, IsWonByTapsAlone) {
 INSTANTIATE_TEST_SUITE_P(Edition, Campaign, testing::Bool(),
                          [](const auto& edition) { return edition.param ? "Web" : "Mobile"; });
 
+/// The frames that it took, and the record at the end.
+std::pair<int, Record> outcomeOf(unsigned seed, int islands) {
+  Player player({.seed = seed});
+  followHints(player);
+  Chieftain(player).conquer(islands);
+  return {player.framesRun(), player.record()};
+}
+
 TEST(Seed, DecidesTheOutcome) {
-  const auto play = [](unsigned seed) {
-    Player player({.seed = seed});
-    followHints(player);
-    Chieftain(player).conquer(12);
-    return std::pair(player.framesRun(), player.record());
-  };
-  const auto outcome = play(7);
-  EXPECT_TRUE(play(7) == outcome);
-  EXPECT_FALSE(play(8) == outcome);
+  auto twin = std::async(std::launch::async, outcomeOf, 7, shell::kIsles);
+  const auto outcome = outcomeOf(7, shell::kIsles);
+  EXPECT_TRUE(twin.get() == outcome);
+  EXPECT_FALSE(outcomeOf(7, 3) == outcomeOf(8, 3));
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ class Chieftain {
     int defeats = 0;
     int riotsQuelled = 0;
     int restarts = 0;
-
-    bool operator==(const Log&) const = default;
   };
 
   /// The home screen must be up.
