@@ -8,6 +8,9 @@ namespace {
 using units::Ani;
 using units::Viking;
 
+/// They wait in a file beyond the left edge, the first nearest.
+constexpr double kFileX = -150;
+constexpr double kFileSpacing = 25;
 constexpr double kRunSpeed = 5;
 constexpr double kLeaveSpeed = 4;
 constexpr double kGoneY = shell::Constants::GameH + 50;
@@ -30,7 +33,7 @@ Arrival::Arrival(shell::App& app, units::PoseLibrary& poses, std::span<const Rec
   for (const auto& [type, count] : recruits) {
     for (int shown = 0; shown < count && slot < shell::kDeckSlots; ++shown) {
       ++slot;
-      addViking(type, slot, {-150.0 - 25 * slot, deckPlace(slot).y}, Ani::run);
+      addViking(type, slot, {kFileX - kFileSpacing * slot, deckPlace(slot).y}, Ani::run);
     }
   }
   sortByDepth();

@@ -11,12 +11,17 @@ namespace {
 using engine::Point;
 
 constexpr double kTextSize = 25;
-
-Point shifted(Point point, double dx, double dy) {
-  return {point.x + dx, point.y + dy};
-}
+constexpr int kFirstSwordsmen = 2;
 
 }  // namespace
+
+/// How the hand stands to what it points at.
+struct BoatTutorial::Gesture {
+  Point offset;
+  bool tapping = false;
+  bool mirrored = false;
+  double degrees = 0;
+};
 
 std::optional<BoatTutorial::Lesson> BoatTutorial::lessonDue(const shell::Record& record) {
   if (record.tuto3 == shell::tuto::kSecondVoyage) return Lesson::useTheFist;
@@ -60,8 +65,8 @@ void BoatTutorial::recruitsArrived() {
   if (step_ == Step::addSwordsmen) pointAtCard(kSwordsman);
   if (step_ != Step::watchArrival) return;
   step_ = Step::seeFist;
-  // From over the card to its left, the finger reaches the corner of the archer's.
-  showHand(false, shifted(boat_.crewPanel().card(kArcher - 1).position(), -65, 40), true);
+  // From over the card to its left, the finger reaches the fist in the corner of the archer's.
+  showHand({.offset = {-65, 40}, .mirrored = true}, boat_.crewPanel().card(kArcher - 1).position());
   engine::discard(infoLine_);
   infoLine_ = &_tx(*this, {450, 100, kTextSize, shell::Tutorial::kGreen}, {},
                    shell::xy(_app.constants().CenterX, 96));
@@ -73,7 +78,7 @@ void BoatTutorial::tap(Point point) {
   switch (step_) {
     case Step::addSwordsmen:
       addFromCard(point, kSwordsman);
-      if (record.army < 2) return;
+      if (record.army < kFirstSwordsmen) return;
       step_ = Step::fillDeck;
       return pointAtCard(kArcher);
     case Step::fillDeck:
@@ -91,7 +96,7 @@ void BoatTutorial::tap(Point point) {
     case Step::watchArrival: return;
     case Step::seeFist:
       step_ = Step::goBack;
-      showHand(false, shifted(back_.zone().centre(), 70, 4), false, -52);
+      showHand({.offset = {70, 4}, .degrees = -52}, back_.zone().centre());
       return say("Let’s improve our fighting skills");
     case Step::goBack:
       if (back_.contains(point)) boat_.goHome();
@@ -107,7 +112,8 @@ void BoatTutorial::addFromCard(Point point, std::optional<int> onlyType) {
 void BoatTutorial::askToDepart(std::string_view text) {
   step_ = Step::depart;
   say(text);
-  showHand(true, shifted(boat_.fare().spot().centre(), -70, -4), true, 52);
+  showHand({.offset = {-70, -4}, .tapping = true, .mirrored = true, .degrees = 52},
+           boat_.fare().spot().centre());
 }
 
 void BoatTutorial::say(std::string_view text) {
@@ -117,14 +123,15 @@ void BoatTutorial::say(std::string_view text) {
 }
 
 void BoatTutorial::pointAtCard(int type) {
-  showHand(true, shifted(boat_.crewPanel().card(type).position(), -70, 50));
+  showHand({.offset = {-70, 50}, .tapping = true}, boat_.crewPanel().card(type).position());
 }
 
-void BoatTutorial::showHand(bool tapping, Point at, bool mirrored, double degrees) {
+void BoatTutorial::showHand(const Gesture& gesture, Point target) {
+  const Point at{target.x + gesture.offset.x, target.y + gesture.offset.y};
   engine::discard(hand_);
-  hand_ = tapping ? &_an(*this, "Hand_", 2, at) : &_sp(*this, "Hand_0001", at);
-  if (mirrored) hand_->scaleX = -1;
-  hand_->rotation = toRadians(degrees);
+  hand_ = gesture.tapping ? &_an(*this, "Hand_", 2, at) : &_sp(*this, "Hand_0001", at);
+  if (gesture.mirrored) hand_->scaleX = -1;
+  hand_->rotation = toRadians(gesture.degrees);
 }
 
 std::optional<Point> BoatTutorial::fingertip() const {

@@ -27,14 +27,14 @@ class BoatTutorial : public shell::DataF {
   std::optional<engine::Point> fingertip() const;
 
  private:
+  struct Gesture;
   enum class Step { addSwordsmen, fillDeck, addArchers, depart, watchArrival, seeFist, goBack };
 
   void addFromCard(engine::Point point, std::optional<int> onlyType);
   void askToDepart(std::string_view text);
   void say(std::string_view text);
   void pointAtCard(int type);
-  /// A tapping hand, or a still one.
-  void showHand(bool tapping, engine::Point at, bool mirrored = false, double degrees = 0);
+  void showHand(const Gesture& gesture, engine::Point target);
 
   Boat& boat_;
   shell::Any_button& back_;

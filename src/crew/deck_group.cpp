@@ -15,14 +15,13 @@ engine::Point deckPlace(int slot) {
   return kPlaces[slot];
 }
 
-Viking& DeckGroup::addViking(int type, int slot, engine::Point at, units::Ani ani) {
+void DeckGroup::addViking(int type, int slot, engine::Point at, units::Ani ani) {
   Viking& viking = *vikings_.emplace_back(&add<Viking>(_app, poses_, type));
   viking.boatPos = slot;
   viking.skin.moveTo(at);
   viking.set_ani(ani);
   viking.step = _rnd(viking.move_length());
   viking.do_animation();
-  return viking;
 }
 
 void DeckGroup::removeViking(Viking& viking) {

@@ -19,7 +19,7 @@ class DeckGroup : public shell::DataF {
   DeckGroup(shell::App& app, units::PoseLibrary& poses) : DataF(app), poses_(poses) {}
 
   /// Adds the viking of a slot, already posed at a random step of `ani`.
-  units::Viking& addViking(int type, int slot, engine::Point at, units::Ani ani);
+  void addViking(int type, int slot, engine::Point at, units::Ani ani);
   void removeViking(units::Viking& viking);
   /// Brings those who stand lower to the front.
   void sortByDepth();

@@ -20,13 +20,15 @@ class TextAdd : public shell::DataF {
   /// One frame.
   void action() {
     if (!visible) return;
-    y -= 0.6;
-    if (++time_ > kRiseFrames) alpha -= 0.05;
+    y -= kSpeed;
+    if (++time_ > kRiseFrames) alpha -= kFadeStep;
   }
 
   bool finished() const { return time_ >= kRiseFrames + kFadeFrames; }
 
  private:
+  static constexpr double kSpeed = 0.6;
+  static constexpr double kFadeStep = 0.05;
   static constexpr int kRiseFrames = 56;
   static constexpr int kFadeFrames = 19;
 

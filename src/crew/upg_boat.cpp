@@ -26,7 +26,7 @@ constexpr OneBased<engine::Point, kBoatItems> kIconPlaces{{{
 }  // namespace
 
 UpgBoat::UpgBoat(shell::App& app, SubScreenOwner& owner)
-    : UpgScreen(app, owner, "upg_boat"),
+    : UpgShop(app, owner, "upg_boat"),
       boatAby3_cl(_sp(zone_bg, "upg_boat_trebuchet", onSheet({124, 192}))),
       boatAby2_cl(_sp(zone_bg, "upg_boat_catapult", onSheet({-124, 202}))) {
   for (int number = 1; number <= kBoatItems; ++number) {
@@ -35,24 +35,6 @@ UpgBoat::UpgBoat(shell::App& app, SubScreenOwner& owner)
   }
   showMachines();
   UpgBoat::initTuto();
-}
-
-void UpgBoat::touch_end_f(engine::Point point) {
-  for (const UpgIconBoat* one : arrIcons) {
-    if (one->bounds().contains(point)) return tapIcon(one->type);
-  }
-  if (buySpot().contains(point) && choseIconId && canBuy(*choseIconId)) buy(*choseIconId);
-}
-
-void UpgBoat::tapIcon(BoatItem item) {
-  _app.sounds().play("selectSkillUpgViking");
-  choseIcon(item);
-}
-
-void UpgBoat::choseIcon(BoatItem item) {
-  choseIconId = item;
-  describe(item);
-  for (UpgIconBoat* one : arrIcons) one->toChose(one->type == item);
 }
 
 void UpgBoat::describe(BoatItem item) {
@@ -77,7 +59,7 @@ bool UpgBoat::canBuy(BoatItem item) const {
   return !atMaximum(record, item) && checkPrice(record, boatOffer(record, item));
 }
 
-void UpgBoat::buy(BoatItem item) {
+void UpgBoat::makePurchase(BoatItem item) {
   if (isRuneCharge(item)) {
     _app.sounds().play("buySkillRune");
     buyCharge(_app.record(), item);
@@ -88,8 +70,6 @@ void UpgBoat::buy(BoatItem item) {
     showMachines();
     owner_.update_res();
   }
-  choseIcon(item);
-  arrIcons[static_cast<int>(item)]->updateLevel();
   _app.to_save_data();
 }
 
@@ -100,15 +80,15 @@ void UpgBoat::showMachines() {
 
 void UpgBoat::initTuto() {
   constexpr BoatItem kLesson = BoatItem::crewSize;
+  const engine::Point text = onSheet({0, 210});
   int& step = _app.record().tuto3;
   switch (step) {
     case tuto::kChooseCrewSize:
       ++step;
-      return guide(Hint::chooseAbility, onSheet({0, 210}), icon(kLesson).bounds(),
-                   [this] { tapIcon(kLesson); });
+      return guide(Hint::chooseAbility, text, icon(kLesson).bounds(), [this] { tapIcon(kLesson); });
     case tuto::kBuyCrewSize:
       ++step;
-      return guide(Hint::increaseCrew, onSheet({0, 210}), buySpot(), [this] { buy(kLesson); });
+      return guide(Hint::increaseCrew, text, buySpot(), [this] { buy(kLesson); });
     case tuto::kLeaveBoatUpgrades: return owner_.initTuto();
     default: return;
   }

@@ -37,9 +37,10 @@ void UpgScreen::updateRunes() {
 void UpgScreen::guide(shell::Hint hint, engine::Point textAt, const engine::Rect& target,
                       std::function<void()> action) {
   // The finger comes down right of the middle, so that the hand leaves the target in view.
-  const engine::Point aim = target.centre();
-  _tuto = &add<shell::Tutorial>(_app, hint,
-                                shell::HintLayout{{aim.x + 37, aim.y + 43}, textAt, 330, 70});
+  constexpr double kAside = 12;
+  _tuto = &add<shell::Tutorial>(
+      _app, hint, shell::HintLayout{.text = textAt, .textWidth = 330, .textHeight = 70});
+  _tuto->pointAt({target.centre().x + kAside, target.centre().y});
   stepTarget_ = target;
   stepAction_ = std::move(action);
   onTap_.detach();

@@ -18,23 +18,28 @@ constexpr engine::Point kSketchPlace{-120, 196};
 constexpr double kCardY = 389;
 constexpr double kChosenCardY = kCardY - 10;
 
+/// The cards stand in a row, in the middle of what the side panel leaves of the stage.
+engine::Point cardAnchor(const shell::App& app, int type) {
+  const bool spread = spreadsCards(app);
+  const double pitch = spread ? 86 * 1.1 : 86;
+  const double row = (shell::kVikingTypes - 1) * pitch;
+  const double first = kSidePanelWidth + (app.constants().GameW - kSidePanelWidth - row) / 2;
+  return {first + (type - 1) * pitch + (spread ? 95 : 85), kCardY};
+}
+
 }  // namespace
 
 UpgViking::UpgViking(shell::App& app, SubScreenOwner& owner)
-    : UpgScreen(app, owner, "upg_vik"), page_(zone_bg.add()) {
+    : UpgShop(app, owner, "upg_vik"), page_(zone_bg.add()) {
   makeCards();
   chose(1);
   UpgViking::initTuto();
 }
 
 void UpgViking::makeCards() {
-  const bool spread = spreadsCards(_app);
-  const double k = spread ? 1.1 : 1;
-  const double margin = (_app.constants().GameW - kSidePanelWidth - 430 * k) / 2;
-  const double first = kSidePanelWidth + margin + (spread ? 95 : 85);
   for (int type = 1; type <= shell::kVikingTypes; ++type) {
-    arrCards[type] = &zone_bg.add<CardViking>(_app, type, CardViking::Look::plain,
-                                              shell::xy(first + (type - 1) * 86 * k, kCardY));
+    arrCards[type] =
+        &zone_bg.add<CardViking>(_app, type, CardViking::Look::plain, cardAnchor(_app, type));
   }
 }
 
@@ -56,21 +61,7 @@ void UpgViking::touch_end_f(engine::Point point) {
     _app.sounds().play("addViking");
     return chose(one->type);
   }
-  for (const UpgIcon* one : arrIcons) {
-    if (one->bounds().contains(point)) return tapIcon(one->type);
-  }
-  if (buySpot().contains(point) && choseIconId && canBuy(*choseIconId)) buy(*choseIconId);
-}
-
-void UpgViking::tapIcon(VikingItem item) {
-  _app.sounds().play("selectSkillUpgViking");
-  choseIcon(item);
-}
-
-void UpgViking::choseIcon(VikingItem item) {
-  choseIconId = item;
-  describe(item);
-  for (UpgIcon* one : arrIcons) one->toChose(one->type == item);
+  UpgShop::touch_end_f(point);
 }
 
 void UpgViking::describe(VikingItem item) {
@@ -96,22 +87,19 @@ bool UpgViking::canBuy(VikingItem item) const {
   return canPay(record, Resource::gold, statOffer(record, choseId, item).gold);
 }
 
-void UpgViking::buy(VikingItem item) {
+void UpgViking::makePurchase(VikingItem item) {
   shell::Record& record = _app.record();
   if (item == VikingItem::goldRune) {
     _app.sounds().play("buySkillRune");
-    record.hero[choseId].gold = true;
-    record.spend(Resource::runes, priceRune);
+    buyGoldRune(record, choseId);
     updateRunes();
     _app.to_save_data();
   } else {
     _app.sounds().play("buySkill");
     buyStat(record, choseId, item);
     arrCards[choseId]->refreshCard();
-    arrIcons[static_cast<int>(item)]->updateLevel();
     owner_.update_res();
   }
-  choseIcon(item);
 }
 
 void UpgViking::initTuto() {

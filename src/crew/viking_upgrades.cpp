@@ -28,7 +28,7 @@ constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
 
 constexpr double kPriceGrowth = 1.14;
 
-void raise(HeroRecord& hero, VikingItem item) {
+void improve(HeroRecord& hero, VikingItem item) {
   switch (item) {
     case VikingItem::attack: hero.attack += 1; break;
     case VikingItem::health: hero.hp += 2; break;
@@ -91,17 +91,22 @@ StatOffer statOffer(const shell::Record& record, int type, VikingItem stat) {
     now.hp = whole(now.hp * units::kGoldenGear);
   }
   HeroRecord next = now;
-  raise(next, stat);
+  improve(next, stat);
   return {valueText(now, stat), valueText(next, stat), charge(record, type, stat)};
 }
 
 void buyStat(shell::Record& record, int type, VikingItem stat) {
   HeroRecord& hero = record.hero[type];
-  raise(hero, stat);
+  improve(hero, stat);
   record.spend(shell::Resource::gold, charge(record, type, stat));
   hero.icon_price[static_cast<int>(stat)] *= kPriceGrowth;
   ++hero.icon_level[static_cast<int>(stat)];
   ++hero.level;
+}
+
+void buyGoldRune(shell::Record& record, int type) {
+  record.hero[type].gold = true;
+  record.spend(shell::Resource::runes, priceRune);
 }
 
 }  // namespace isles::crew

@@ -25,5 +25,6 @@ struct StatOffer {
 StatOffer statOffer(const shell::Record& record, int type, VikingItem stat);
 /// Doesn't test the price: it takes what there is.
 void buyStat(shell::Record& record, int type, VikingItem stat);
+void buyGoldRune(shell::Record& record, int type);
 
 }  // namespace isles::crew

@@ -10,7 +10,9 @@ namespace isles::test {
 namespace {
 
 using shell::SceneId;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 /// Ten swordsmen wait, and no recruits are due.
 shell::Record crewed() {
@@ -125,6 +127,7 @@ TEST(Deck, FillsItselfWithTheFistTypeAndThenInTurn) {
     for (int type = 1; type <= 6; ++type) player.record().hero[type].nOf = c.pools[type - 1];
     player.tap("auto");
     EXPECT_EQ(deck(player), c.expected);
+    EXPECT_EQ(player.host.mixer.timesPlayed("addViking"), 0);
   }
 }
 
@@ -160,6 +163,17 @@ TEST(Arrival, ClearsTheDeckAndATapOnlyCutsItShort) {
   EXPECT_EQ(player.record().army, 0);
   EXPECT_EQ(crew::vikingsInPools(player.record()), 12);
   EXPECT_EQ(player.runUntil([&] { return !player.text("+1"); }), 75);
+}
+
+TEST(Arrival, TheCardsKeepTheirOldCountsUntilItIsOver) {
+  shell::Record saved = afterTutorial();
+  saved.tuto2 = 1;  // Eight archers will come.
+  saved.hero[crew::kArcher].nOf = 3;
+  Player player({.record = saved});
+  openBoat(player);
+  EXPECT_THAT(player.texts(), testing::AllOf(Contains("3"), Not(Contains("11"))));
+  watchArrival(player);
+  EXPECT_THAT(player.texts(), testing::IsSupersetOf({"11", "+8"}));
 }
 
 TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {

@@ -21,6 +21,14 @@ shell::Record owning(int gold, int stuff, int runes) {
   return record;
 }
 
+/// The number on an icon or a card.
+std::string levelOn(Player& player, const engine::Node& widget) {
+  for (const auto* text : player.visible<engine::TextField>()) {
+    if (text->parent() == &widget) return text->text();
+  }
+  return {};
+}
+
 /// Taps where each hint points, after a tap elsewhere that must do nothing.
 std::vector<Hint> followHints(Player& player, const engine::Node& elsewhere) {
   std::vector<Hint> seen;
@@ -48,6 +56,7 @@ TEST(BoatScreen, ThePriceIsTestedAtTheTapAndAPurchaseIsStored) {
   yard.tapBuy();
   EXPECT_TRUE(yard.player.image("upg_boat_trebuchet"));
   EXPECT_THAT(yard.player.texts(), testing::IsSupersetOf({"150", "219", "480", "240"}));
+  EXPECT_EQ(levelOn(yard.player, yard.screen.icon(BoatItem::greekFire)), "1");
   EXPECT_EQ(yard.counterUpdates, 1);
   EXPECT_EQ(yard.player.storedRecord().boatAby[3].level, 1);
 }
@@ -83,6 +92,8 @@ TEST(VikingScreen, GoldBuysAStatOfTheTypeShownWithoutStoring) {
   armoury.tapBuy();
   EXPECT_EQ(armoury.record.hero[2].hp, 44);
   EXPECT_EQ(armoury.record.res[1], 0);
+  EXPECT_EQ(levelOn(player, armoury.screen.icon(VikingItem::health)), "2");
+  EXPECT_EQ(levelOn(player, armoury.screen.card(2)), "2");
   EXPECT_EQ(armoury.counterUpdates, 1);
   EXPECT_TRUE(player.image("upg2_manag_bt"));
   EXPECT_EQ(player.storedRecord().hero[2].hp, 42);
