@@ -32,7 +32,6 @@ class Node {
     y = place.y;
   }
   void setScale(double scale) { scaleX = scaleY = scale; }
-  void centrePivot() { pivot = localBounds().centre(); }
 
   /// From the node's own coordinates to its parent's.
   Matrix transform() const;

@@ -19,9 +19,6 @@ constexpr int whole(double value) {
 constexpr double toRadians(double degrees) {
   return degrees * std::numbers::pi / 180;
 }
-constexpr double toDegrees(double radians) {
-  return radians * 180 / std::numbers::pi;
-}
 
 /// An array indexed 1..N, as the game numbers its regions, islands, types and slots. An index
 /// outside that range throws.

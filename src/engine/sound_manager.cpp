@@ -88,8 +88,9 @@ void SoundManager::update() {
 void SoundManager::start(std::string_view name, Playback playback) {
   const auto found = sounds_.find(name);
   if (found == sounds_.end()) {
-    if (missed_.emplace(name).second)
+    if (missed_.emplace(name).second) {
       log_.warn("the sound " + std::string(name) + " is not loaded");
+    }
     return;
   }
   Channel& channel = channels_.emplace_back();
