@@ -16,6 +16,8 @@ constexpr int kGunRelease = 8;
 constexpr int kSlamStep = 3;
 
 constexpr int kMagicFlightLimit = 80;
+constexpr double kChargeSpeed = SPEED_FLY * 0.7;
+constexpr double kRetreatSpeed = SPEED_FLY * 0.6;
 /// The brutes whose slam raises no dust.
 constexpr std::array kDustlessSkins{28, 51};
 
@@ -102,8 +104,7 @@ void Attacks::charge(Enemy& brute) {
     case AttackStage::opening:
       brute.attackPoint = game_.crew.grid[1];
       brute.velocity = units::Velocity::along(
-          units::got_vracenie({brute.skin.x + 20, brute.skin.y}, brute.attackPoint),
-          SPEED_FLY * 0.7);
+          units::got_vracenie({brute.skin.x + 20, brute.skin.y}, brute.attackPoint), kChargeSpeed);
       brute.attack_status = AttackStage::flight;
       break;
     case AttackStage::flight:
@@ -123,7 +124,8 @@ void Attacks::charge(Enemy& brute) {
 void Attacks::slam(Enemy& brute) {
   // A step shows for two frames, and the blow lands on both: the balance counts on ten hits.
   if (brute.step == kSlamStep) {
-    if (brute.time_fly++ == 0) sound(brute);
+    const bool firstFrame = brute.time_fly++ == 0;
+    if (firstFrame) sound(brute);
     if (std::ranges::count(kDustlessSkins, brute.true_type) == 0) {
       game_.effects.addStoneToField({brute.skin.x - 70, brute.skin.y});
     }
@@ -131,7 +133,7 @@ void Attacks::slam(Enemy& brute) {
   }
   if (!brute.isCompleted) return;
   brute.attack_status = AttackStage::retreat;
-  brute.set_fly(brute.home, SPEED_FLY * 0.6);
+  brute.set_fly(brute.home, kRetreatSpeed);
   brute.set_ani(Ani::back);
 }
 
@@ -147,7 +149,7 @@ void Attacks::hitCrowd(Enemy& enemy) {
   enemy.debuffAttack = false;
   game_.crew.volley(units::kHeavyTargets, [&](Viking& viking) {
     combat_.remove_hero_hp(enemy.attack, viking);
-    if (!viking.dead) viking.set_stun();
+    viking.set_stun();
   });
 }
 

@@ -5,6 +5,11 @@ namespace {
 
 /// The step of the kick at which the boot connects.
 constexpr int kKickStep = 11;
+// How far ahead of the leader the award is when the crew halts, and when he kicks.
+constexpr double kHaltingGap = 80;
+constexpr double kKickingGap = 30;
+/// For so many frames the leader then drifts back towards his slot.
+constexpr int kLeaderFallsBack = 120;
 
 }  // namespace
 
@@ -32,7 +37,7 @@ void AwardStop::scroll() {
     return;
   }
   award_->doAction();
-  if (award_->x < leader().skin.x + 80) halt();
+  if (award_->x < leader().skin.x + kHaltingGap) halt();
 }
 
 void AwardStop::halt() {
@@ -40,14 +45,13 @@ void AwardStop::halt() {
   status_ = Status::walkingUp;
   oldNumberOf_ = game_.crew.size();
   opening_.start();
-  march_.halt(20, 1);
-  leader().gait = Gait::still;
+  march_.haltForAward();
 }
 
 void AwardStop::open_award_f() {
   if (status_ == Status::walkingUp) {
     leader().skin.x += speed_viking;
-    if (leader().skin.x + 30 <= award_->x) return;
+    if (leader().skin.x + kKickingGap <= award_->x) return;
     leader().set_ani(Ani::kick);
     status_ = Status::kicking;
   } else if (status_ == Status::kicking) {
@@ -122,7 +126,7 @@ void AwardStop::runOn() {
   for (Viking* viking : game_.crew) viking->setGait(Gait::running, Ani::run);
   march_.refresh_team_positions(oldNumberOf_);
   leader().speed_direct = units::Drift::losing;
-  leader().speed_timer = 120;
+  leader().speed_timer = kLeaderFallsBack;
 }
 
 }  // namespace isles::battle

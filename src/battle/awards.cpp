@@ -6,6 +6,9 @@ namespace {
 constexpr auto kCaptivePlaces = std::to_array<Point>(
     {{76, 214}, {112, 213}, {95, 222}, {123, 228}, {71, 227}, {110, 240}, {85, 248}});
 constexpr Point kLock{1, 233};
+constexpr int kScorePerCaptive = 100;
+/// Where an award appears. A cage's parts carry their own y.
+constexpr Point kStart{950, 205};
 
 struct Look {
   const char* closed;
@@ -31,11 +34,11 @@ const Look& lookOf(AwardKind kind) {
 
 Awards::Awards(App& app, units::PoseLibrary& poses, AwardKind kind, int score)
     : DataF(app), type(kind) {
-  x = 950;
+  x = kStart.x;
   if (kind == AwardKind::cage) {
-    buildCage(poses, score / 100);
+    buildCage(poses, score / kScorePerCaptive);
   } else {
-    y = 205;
+    y = kStart.y;
     _sp(*this, lookOf(kind).closed);
   }
 }

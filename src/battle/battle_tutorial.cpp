@@ -40,9 +40,9 @@ void BattleTutorial::tap(Point at) {
     if (!chosen(skills[0])) return;
     engine::discard(hint_);
     if (skills.size() > 1) pointAtSkill(Hint::useSecondSkill, *skills[1]);
-  } else if (hint_->type == Hint::useSecondSkill
-                 ? std::ranges::any_of(skills, chosen)
-                 : std::ranges::any_of(game_.skills.arrAbyBoat(), chosen)) {
+  } else if (hint_->type == Hint::useSecondSkill) {
+    if (std::ranges::any_of(skills, chosen)) engine::discard(hint_);
+  } else if (std::ranges::any_of(game_.skills.arrAbyBoat(), chosen)) {
     engine::discard(hint_);
   }
 }

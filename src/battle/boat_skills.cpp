@@ -9,31 +9,54 @@ namespace {
 
 using Action = BoatSkills::Action;
 
+/// What a weapon throws.
+struct Ammunition {
+  BoatSkill weapon;  ///< Whose power it has,
+  double factor;     ///< times this. Above 1 for a rune.
+  const char* picture;
+  int hits;
+  double stunRadius;
+};
+
+constexpr Ammunition kArrows{BoatSkill::archery, 1, "volleyArrow", 20, 0};
+constexpr Ammunition kFlamingArrows{BoatSkill::archery, 1.5, "runeArrow", 20, 0};
+constexpr Ammunition kStones{BoatSkill::catapult, 1, "stoneAby000", 8, 80};
+constexpr Ammunition kHeatedStones{BoatSkill::catapult, 1.4, "stoneAbyRune000", 10, 80};
+constexpr Ammunition kGreekFire{BoatSkill::greekFire, 1, "greeceAby", 15, 120};
+constexpr Ammunition kMagicalFire{BoatSkill::greekFire, 1.2, "greeceAby2", 20, 120};
+
 /// A weapon that throws things, plain or made stronger by a rune.
 class Weapon : public Action {
  public:
-  Weapon(DataGame& game, Combat& combat, bool rune, int damage)
-      : Action(game), rune_(rune), volley_(game.zone_up_all), combat_(combat), damage_(damage) {}
+  Weapon(DataGame& game, Combat& combat, const Ammunition& ammunition)
+      : Action(game), ammunition_(ammunition), volley_(game.zone_up_all), combat_(combat) {}
 
  protected:
   /// The hits go by the target queue, wherever the missile lands; only the stun needs it near.
-  bool strike(int hits, Point landing, double stunRadius = 0) {
+  bool strike(int hits, Point landing) {
+    const int power = game_._app.record().boatAby[static_cast<int>(ammunition_.weapon)].power;
     bool struck = false;
     game_.foes.volley(hits, [&](Foe& foe) {
       struck = true;
-      combat_.remove_enemy_hp(damage_, foe);
-      if (!foe.dead && units::within(stunRadius, foe.skin.position(), landing)) foe.set_stun();
+      combat_.remove_enemy_hp(whole(ammunition_.factor * power), foe);
+      if (units::within(ammunition_.stunRadius, foe.skin.position(), landing)) foe.set_stun();
     });
     return struck;
   }
+  /// Throws something in an arc from beyond the left edge.
+  void lob(const std::string& picture, double fromX, int toX, double rise) {
+    volley_.launch<Lob>(
+        game_._app, picture,
+        Lob::Arc{.fromX = fromX, .toX = toX, .speedX = 15, .rise = rise, .spin = 0.5});
+  }
   int centreX() const { return game_._app.constants().CenterX; }
+  bool isRune() const { return ammunition_.factor > 1; }
 
-  const bool rune_;
+  const Ammunition& ammunition_;
   Volley volley_;
 
  private:
   Combat& combat_;
-  int damage_;
 };
 
 class Archery : public Weapon {
@@ -41,57 +64,54 @@ class Archery : public Weapon {
   using Weapon::Weapon;
 
  private:
-  static constexpr int kArrows = 20;
   static constexpr int kFirstArrowFrame = 4;
 
   void begin() override {}
 
   bool advance() override {
     const int launched = frame() - kFirstArrowFrame;
-    if (launched >= 0 && launched < kArrows) {
+    if (launched >= 0 && launched < ammunition_.hits) {
       twang(launched);
-      volley_.launch<AbyArrow>(game_._app, rune_ ? "runeArrow" : "volleyArrow",
-                               AbyArrow::From::boat);
+      volley_.launch<AbyArrow>(game_._app, ammunition_.picture, AbyArrow::From::boat);
     }
     volley_.fly([this](Point at) { land(at); });
-    return launched < kArrows || !volley_.empty();
+    return launched < ammunition_.hits || !volley_.empty();
   }
 
   void twang(int launched) {
     const bool midVolley = launched == 5 || launched == 10;
     if (!midVolley && launched != 1 && launched != 15) return;
-    if (!rune_ || midVolley) game_.sounds().playFx("abyBoat1");
-    if (rune_) game_.sounds().playFx("abyBoat1Rune");
+    if (!isRune() || midVolley) game_.sounds().playFx("abyBoat1");
+    if (isRune()) game_.sounds().playFx("abyBoat1Rune");
   }
 
   void land(Point at) {
     if (strike(1, at)) return;
-    if (rune_) return game_.effects.addRuneArrowInField(at);
+    if (isRune()) return game_.effects.addRuneArrowInField(at);
     game_.effects.addWeaponInField(units::kArcher, at);
   }
 };
 
 class Catapult : public Weapon {
  public:
-  Catapult(DataGame& game, Combat& combat, bool rune, int damage, bool& landingHeard)
-      : Weapon(game, combat, rune, damage), landingHeard_(landingHeard) {}
+  Catapult(DataGame& game, Combat& combat, const Ammunition& ammunition, bool& landingHeard)
+      : Weapon(game, combat, ammunition), landingHeard_(landingHeard) {}
 
  private:
   void begin() override {
     landingHeard_ = false;
     game_.sounds().play("abyBoat2");
-    for (int stone = 0; stone < (rune_ ? 10 : 8); ++stone) {
+    for (int stone = 0; stone < ammunition_.hits; ++stone) {
       const std::string look = std::to_string(1 + game_._rnd(3));
       const int aim = centreX() + 50 + game_._rnd(centreX() - 80);
-      volley_.launch<Lob>(game_._app, (rune_ ? "stoneAbyRune000" : "stoneAby000") + look,
-                          Lob::Arc{-30.0 - 15 * stone, aim, 15, 5, 0.5});
+      lob(ammunition_.picture + look, -30 - 15 * stone, aim, 5);
     }
   }
 
   bool advance() override {
     volley_.fly([this](Point at) {
       if (!std::exchange(landingHeard_, true)) game_.sounds().play("abyBoat2_got");
-      strike(1, at, 80);
+      strike(1, at);
       game_.effects.addStoneToField({at.x + 30, at.y});
     });
     return !volley_.empty();
@@ -106,17 +126,16 @@ class FirePot : public Weapon {
 
  private:
   void begin() override {
-    game_.sounds().play(rune_ ? "abyBoat3Rune" : "abyBoat3");
+    game_.sounds().play(isRune() ? "abyBoat3Rune" : "abyBoat3");
     const int aim = centreX() + 80 + game_._rnd(0.3 * centreX());
-    volley_.launch<Lob>(game_._app, rune_ ? "greeceAby2" : "greeceAby",
-                        Lob::Arc{-30, aim, 15, 4, 0.5});
+    lob(ammunition_.picture, -30, aim, 4);
   }
 
   bool advance() override {
     volley_.fly([this](Point at) {
-      if (rune_) game_.sounds().play("abyBoat2RuneGot");
+      if (isRune()) game_.sounds().play("abyBoat2RuneGot");
       game_.sounds().play("boom");
-      strike(rune_ ? 20 : 15, at, 120);
+      strike(ammunition_.hits, at);
       game_.effects.addBoom(at);
     });
     return !volley_.empty();
@@ -134,7 +153,7 @@ class HealingPotion : public Action {
     for (Viking* viking : game_.crew) {
       if (viking->dead || viking->hp == viking->hp2) continue;
       viking->heal(0.5);
-      game_.effects.addPassiveIcon(*viking, units::kCaskBearer);
+      game_.effects.addPassiveIcon(*viking, units::kCaskBearer);  // His passive heals too.
     }
     game_.showCrewHp();
     return false;
@@ -146,10 +165,12 @@ class TimePotion : public Action {
   using Action::Action;
 
  private:
+  static constexpr int kLongerThanAnyReload = 5000;
+
   void begin() override { game_.sounds().play("timeSkill"); }
 
   bool advance() override {
-    game_.skills.hurryVikingSkills(5000);
+    game_.skills.hurryVikingSkills(kLongerThanAnyReload);
     return false;
   }
 };
@@ -169,16 +190,12 @@ void Action::fire() {
 BoatSkills::BoatSkills(DataGame& game, Combat& combat) : game_(game) {
   using enum BoatSkill;
   using std::make_unique;
-  const auto power = [&](BoatSkill weapon, double factor = 1) {
-    return whole(factor * game._app.record().boatAby[static_cast<int>(weapon)].power);
-  };
-  actions_[archery] = make_unique<Archery>(game, combat, false, power(archery));
-  actions_[flamingArrows] = make_unique<Archery>(game, combat, true, power(archery, 1.5));
-  actions_[catapult] = make_unique<Catapult>(game, combat, false, power(catapult), aby2Sound_ex_);
-  actions_[heatedStones] =
-      make_unique<Catapult>(game, combat, true, power(catapult, 1.4), aby2Sound_ex_);
-  actions_[greekFire] = make_unique<FirePot>(game, combat, false, power(greekFire));
-  actions_[magicalFire] = make_unique<FirePot>(game, combat, true, power(greekFire, 1.2));
+  actions_[archery] = make_unique<Archery>(game, combat, kArrows);
+  actions_[flamingArrows] = make_unique<Archery>(game, combat, kFlamingArrows);
+  actions_[catapult] = make_unique<Catapult>(game, combat, kStones, aby2Sound_ex_);
+  actions_[heatedStones] = make_unique<Catapult>(game, combat, kHeatedStones, aby2Sound_ex_);
+  actions_[greekFire] = make_unique<FirePot>(game, combat, kGreekFire);
+  actions_[magicalFire] = make_unique<FirePot>(game, combat, kMagicalFire);
   actions_[healing] = make_unique<HealingPotion>(game);
   actions_[time] = make_unique<TimePotion>(game);
 }

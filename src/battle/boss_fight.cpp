@@ -11,6 +11,10 @@ constexpr OneBased<std::unique_ptr<BossCycle> (*)(const BossCycle::Arena&), unit
 constexpr units::EnemyOrder kEscort{
     .skin = units::kEscortSkin, .hp = 1100, .attack = 11, .gold = 10};
 constexpr int kEscortSize = 6;
+/// The escort starts this much further out than a group does.
+constexpr int kEscortHeadStart = 200;
+/// The middle of the widest stage on which that is enough: 16:9.
+constexpr int kEscortWidestCentre = 426;
 /// The boss stops this far right of the middle.
 constexpr int kBossStand = 150;
 
@@ -37,7 +41,8 @@ void BossFight::call(Muster& muster) {
 void BossFight::addEscort() {
   // The wider the stage, the further the boss has to come. The escort comes just as far, and so
   // must start further out on the widest, or it would end up among the vikings.
-  const double headStart = std::max(200.0, game_._app.centre().x - 226);
+  const int headStart =
+      kEscortHeadStart + std::max(0, game_._app.constants().CenterX - kEscortWidestCentre);
   for (int member = 0; member < kEscortSize; ++member) {
     game_.add_enemy(kEscort, headStart).do_animation();
   }
@@ -71,6 +76,7 @@ void BossFight::crewHasFallen() {
   if (!boss_) return;
   stopped_ = true;
   cycle_->ceaseFire();
+  // The boat may have struck it down while the last viking fell.
   if (bossAlive()) cycle_->triumph();
 }
 

@@ -8,6 +8,8 @@ constexpr OneBased<std::string_view, shell::kVikingTypes> kPassiveSounds{
      "pasSkillStun"}};
 /// The frames that a passive takes off the running reloads.
 constexpr int kPassiveHaste = 30;
+constexpr double kPassiveHealing = 0.07;
+constexpr double kPassiveFury = 1.5;
 
 }  // namespace
 
@@ -75,10 +77,10 @@ int Combat::passive(Viking& viking, Foe& victim) {
       victim.debuffAttack = true;
       break;
     case units::kCaskBearer:
-      viking.heal(0.07);
+      viking.heal(kPassiveHealing);
       game_.showCrewHp();
       break;
-    case units::kAxeFighter: return whole(viking.attack * 1.5);
+    case units::kAxeFighter: return whole(viking.attack * kPassiveFury);
     case units::kArcher: game_.skills.hurryBoatSkills(kPassiveHaste); break;
     default: victim.set_stun();
   }
@@ -92,9 +94,8 @@ void Combat::finishSkill(int type) {
 }
 
 bool Combat::typeIsFree(int type) const {
-  return !game_.crew.any([type](const Viking& viking) {
-    return viking.type == type && (viking.attack_mode || viking.special_attack_mode);
-  });
+  return !game_.crew.any(
+      [type](const Viking& viking) { return viking.type == type && viking.busy(); });
 }
 
 }  // namespace isles::battle

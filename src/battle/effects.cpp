@@ -3,6 +3,26 @@
 #include "shell/award_text.h"
 
 namespace isles::battle {
+namespace {
+
+// The last frame of each stage of a damage number.
+constexpr int kShrunk = 7;
+constexpr int kRebounded = kShrunk + 4;
+constexpr int kVanished = kRebounded + 31;
+
+// The colours of the damage numbers.
+constexpr engine::Colour kDealt = 0xFFCC00;
+constexpr engine::Colour kCritical = 0xFF3300;
+constexpr engine::Colour kTaken = 0xCC9999;
+constexpr engine::Colour kSoftened = 0x66CCFF;
+
+// In frames.
+constexpr int kIconSolid = 62;
+constexpr int kIconFading = 60;
+constexpr int kLightningTime = 40;
+constexpr int kBurntMarkTime = 240;
+
+}  // namespace
 
 DamageText::DamageText(const engine::Font& font, double slant) : TextField(font, {120, 60, 50}) {
   rotation = slant;
@@ -20,12 +40,12 @@ void DamageText::init(int number, Point at, engine::Colour colour) {
 
 void DamageText::action() {
   if (!visible) return;
-  if (++time_ <= 7) {
+  if (++time_ <= kShrunk) {
     setScale(scaleX - 0.07);
-  } else if (time_ <= 11) {
+  } else if (time_ <= kRebounded) {
     setScale(scaleX + 0.02);
   }
-  visible = time_ < 42;
+  visible = time_ < kVanished;
 }
 
 Effects::Effects(shell::DataF& scene, units::PoseLibrary& poses, engine::Container& ground,
@@ -37,7 +57,7 @@ Effects::Effects(shell::DataF& scene, units::PoseLibrary& poses, engine::Contain
 
 void Effects::addDamageText(int number, const UnitBase& unit, bool marked) {
   const engine::Colour colour =
-      unit.isEnemy ? (marked ? 0xFF3300 : 0xFFCC00) : (marked ? 0x66CCFF : 0xCC9999);
+      unit.isEnemy ? (marked ? kCritical : kDealt) : (marked ? kSoftened : kTaken);
   Numbers& side = unit.isEnemy ? dealt_ : taken_;
   side.texts.at(side.next)->init(number, unit.skin.position(), colour);
   side.next = (side.next + 1) % side.texts.size();
@@ -51,9 +71,9 @@ void Effects::addAwardText(int amount, Point at, Resource kind) {
 void Effects::addPassiveIcon(const Viking& viking, int type) {
   auto& icon = scene_._sp(air_, "ic_chance_" + std::to_string(type),
                           {viking.skin.x + 20, viking.skin.y - 10});
-  auto rise = [&icon, framesLeft = 122]() mutable {
+  auto rise = [&icon, framesLeft = kIconSolid + kIconFading]() mutable {
     --icon.y;
-    icon.alpha = std::min(1.0, --framesLeft / 60.0);
+    icon.alpha = std::min(1.0, 1.0 * --framesLeft / kIconFading);
     return icon.alpha < 0.05;
   };
   floating_.push_back({&icon, rise});
@@ -104,11 +124,12 @@ units::MoveBase& Effects::addInField(const std::string& figure, const std::strin
 }
 
 void Effects::add_lightning(Point at) {
-  _pool("viking6_lightning000" + std::to_string(1 + scene_._rnd(4)), {at.x, at.y - 240}, 40);
+  const std::string bolt = "viking6_lightning000" + std::to_string(1 + scene_._rnd(4));
+  _pool(bolt, {at.x, at.y - 240}, kLightningTime);
 }
 
 void Effects::addBurntMark(Point at) {
-  _pool("viking6_burnt", at, 240);
+  _pool("viking6_burnt", at, kBurntMarkTime);
 }
 
 void Effects::_pool(const std::string& picture, Point at, int frames) {

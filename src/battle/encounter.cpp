@@ -8,6 +8,13 @@ constexpr int kStandOffEnd = 81;
 constexpr int kDecisionFrame = 31;
 constexpr int kRestEnd = 81;
 
+/// A group stops the crew once its first member is this near to its slot.
+constexpr double kMeetingGap = 50;
+/// A cheering archer's arrow comes down this far ahead, and lies there until the crew has passed
+/// it.
+constexpr double kJoyShotRange = 800;
+constexpr int kJoyShotLifetime = 500;
+
 }  // namespace
 
 Encounter::Encounter(DataGame& game, March& march, std::function<void(Outcome)> onLast)
@@ -59,7 +66,7 @@ void Encounter::approach() {
     return;
   }
   diff_enemy_x_ = game_.foes[0].skin.x - game_.foes.grid[1].x;
-  if (diff_enemy_x_ >= 50) return;
+  if (diff_enemy_x_ >= kMeetingGap) return;
   game_.sounds().play("newBattle");
   meet();
 }
@@ -69,7 +76,7 @@ void Encounter::meet() {
   game_.world_run_mode = false;
   game_.engage();
   preBattle_.start();
-  march_.halt(30);
+  march_.haltForFight();
   for (Foe* foe : game_.foes) {
     if (foe->status == Foe::Start::asleep) foe->set_ani(Ani::awake);
     if (foe->status == Foe::Start::standingBack) foe->set_ani(Ani::run);
@@ -118,11 +125,7 @@ void Encounter::end_battle_f() {
 }
 
 bool Encounter::dustHasSettled() const {
-  const auto busy = [](const Viking& viking) {
-    return viking.attack_mode || viking.special_attack_mode;
-  };
-  const auto falling = [](const Foe& foe) { return foe.exist; };
-  return !game_.crew.any(busy) && !game_.foes.any(falling) && bossFight_.bossDeadEnd();
+  return !game_.crew.any(&Viking::busy) && !game_.foes.any(&Foe::exist) && bossFight_.bossDeadEnd();
 }
 
 void Encounter::windUp() {
@@ -145,10 +148,9 @@ void Encounter::cheer_f() {
   Viking& viking = *yetToCheer_.back();
   yetToCheer_.pop_back();
   viking.setGait(Gait::cheering, Ani::win);
-  // An archer shoots into the air for joy, and the crew will pass the arrow further on.
   if (viking.type == units::kArcher && game_.wayAhead.size() > 1) {
-    game_.effects.addWeaponInField(viking.type, {viking.skin.x + 800, viking.skin.y}).lifetime =
-        500;
+    const Point ahead{viking.skin.x + kJoyShotRange, viking.skin.y};
+    game_.effects.addWeaponInField(viking.type, ahead).lifetime = kJoyShotLifetime;
   }
 }
 

@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::size_t kLargestGroup = 40;
 constexpr int kLastEasyIsland = 2;
+constexpr double kEasyBudget = 0.8;
+// For each level.
+constexpr double kHpGrowth = 1.05;
+constexpr double kAttackGrowth = 1.045;
 
 /// Spends budgets on three kinds in turn. The turn carries over from one group to the next.
 class Recruiter {
@@ -50,8 +54,8 @@ int grown(double value, double factor, int level) {
 units::EnemyOrder makeEnemyData(int kind, int level, double goldGrowth) {
   const units::InfoEnemy& info = units::infoEnemy(kind);
   return {.skin = info.skin,
-          .hp = grown(info.hp, 1.05, level),
-          .attack = grown(info.attack, 1.045, level),
+          .hp = grown(info.hp, kHpGrowth, level),
+          .attack = grown(info.attack, kAttackGrowth, level),
           .gold = grown(info.gold, goldGrowth, level),
           .weak = info.weakness};
 }
@@ -59,7 +63,7 @@ units::EnemyOrder makeEnemyData(int kind, int level, double goldGrowth) {
 int enemyBudget(const Record& record, const shell::Handover& voyage) {
   int budget = units::infoLocation(voyage.location).score;
   if (voyage.riotBattle) budget = whole(budget * record.region[voyage.locationRegion].riot_level);
-  return voyage.location <= kLastEasyIsland ? whole(budget * 0.8) : budget;
+  return voyage.location <= kLastEasyIsland ? whole(budget * kEasyBudget) : budget;
 }
 
 std::vector<Group> islandGroups(const Record& record, const shell::Handover& voyage,

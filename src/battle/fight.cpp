@@ -9,6 +9,8 @@ namespace {
 constexpr int kAttackGap = 3;
 /// The step of its fall at which a spear thrower's spear sticks in the ground.
 constexpr int kSpearDropStep = 17;
+/// Of a dying troll, back to its place.
+constexpr double kStaggerSpeed = 5;
 
 /// Counts the unit's reload, and tells whether it may attack.
 bool reloaded(UnitBase& unit, int gate) {
@@ -84,8 +86,9 @@ void Fight::act(Viking& viking) {
 
 void Fight::act(Enemy& enemy) {
   enemy.damage_f();
-  if (reloaded(enemy, new_attack_time_enemy_))
+  if (reloaded(enemy, new_attack_time_enemy_)) {
     startAttack(enemy, new_attack_time_enemy_, game_.crew);
+  }
   if (enemy.attack_mode) attacks_.advance(enemy);
   sufferStun(enemy);
   if (enemy.dead) die(enemy);
@@ -94,7 +97,7 @@ void Fight::act(Enemy& enemy) {
 void Fight::die(Enemy& enemy) {
   if (vanishes(enemy)) game_.take[Resource::gold] += enemy.gold;
   if (enemy.returnToPos == Enemy::Return::due) {
-    enemy.set_fly(enemy.home, 5);
+    enemy.set_fly(enemy.home, kStaggerSpeed);
     enemy.returnToPos = Enemy::Return::flying;
   } else if (enemy.returnToPos == Enemy::Return::flying) {
     enemy.fly(enemy.skin);

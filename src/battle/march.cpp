@@ -9,9 +9,22 @@ using units::Drift;
 using Stage = units::Landing::Stage;
 
 constexpr double kBeachLine = 200;
-constexpr double kDriftSpeed = 0.3;
+constexpr double kLeapSpeed = -5;
 constexpr double kGravity = 0.2;
+/// As the run begins, the crew falls back from the beach line to its slots.
 constexpr int kFallBackFrames = 101;
+constexpr double kFallBackSpeed = 2;
+
+// A running viking's drift: how far from its slot it may lead, and the fewest frames of each part.
+constexpr double kDriftSpeed = 0.3;
+constexpr double kMostAhead = 80;
+constexpr double kMostBehind = 50;
+constexpr int kShortestDrift = 10;
+constexpr int kShortestHold = 50;
+
+// The highest roll of 0..99 at which a halting viking keeps quiet.
+constexpr int kQuietAtFight = 30;
+constexpr int kQuietAtAward = 20;
 
 /// Moves by up to `speed`, and tells whether that made it arrive.
 bool approach(double& value, double target, double speed) {
@@ -41,8 +54,9 @@ void March::advance() {
 void March::advance(Viking& viking) {
   viking.do_animation();
   if (viking.isCompleted && viking.gait == Gait::shouting) viking.setGait(Gait::still, Ani::idle);
-  if (viking.isCompleted && viking.gait == Gait::settingOff)
+  if (viking.isCompleted && viking.gait == Gait::settingOff) {
     viking.setGait(Gait::running, Ani::run);
+  }
   if (viking.gait == Gait::running) drift(viking);
   if (viking.gait == Gait::landing) land(viking);
   if (viking.gait == Gait::changingPlace) changePlace(viking);
@@ -57,18 +71,18 @@ void March::drift(Viking& viking) {
   };
   switch (viking.speed_direct) {
     case Drift::behind:
-      if (due) turn(Drift::gaining, 10);
+      if (due) turn(Drift::gaining, kShortestDrift);
       break;
     case Drift::gaining:
       viking.skin.x += kDriftSpeed;
-      if (due || viking.skin.x > slotX + 80) turn(Drift::ahead, 50);
+      if (due || viking.skin.x > slotX + kMostAhead) turn(Drift::ahead, kShortestHold);
       break;
     case Drift::ahead:
-      if (due) turn(Drift::losing, 10);
+      if (due) turn(Drift::losing, kShortestDrift);
       break;
     case Drift::losing:
       viking.skin.x -= kDriftSpeed;
-      if (due || viking.skin.x < slotX - 50) turn(Drift::behind, 50);
+      if (due || viking.skin.x < slotX - kMostBehind) turn(Drift::behind, kShortestHold);
   }
 }
 
@@ -81,7 +95,7 @@ void March::land(Viking& viking) {
       viking.skin.x = landing.start_point_for_jump;
       viking.set_ani(Ani::jump);
       landing.stage = Stage::leaping;
-      landing.acp = -5;
+      landing.acp = kLeapSpeed;
       break;
     case Stage::leaping: soar(viking); break;
     case Stage::touchingDown:
@@ -139,8 +153,17 @@ void March::go_from_beach_f() {
 }
 
 void March::go_to_right_place_f() {
-  for (Viking* viking : game_.crew) viking->skin.x -= 2;
+  for (Viking* viking : game_.crew) viking->skin.x -= kFallBackSpeed;
   if (fallBack_.frame() == kFallBackFrames) fallBack_.detach();
+}
+
+void March::haltForFight() {
+  halt(kQuietAtFight, 0);
+}
+
+void March::haltForAward() {
+  halt(kQuietAtAward, 1);
+  game_.crew[0].gait = Gait::still;
 }
 
 void March::halt(int quietUpTo, int first) {

@@ -11,8 +11,10 @@ class March {
 
   void advance();
 
-  /// The crew stops, from viking `first` on. Those who roll above `quietUpTo` give a battle cry.
-  void halt(int quietUpTo, int first = 0);
+  /// The crew stops, and most of it gives a battle cry.
+  void haltForFight();
+  /// The leader keeps his running pose, for the walk up to the award.
+  void haltForAward();
   /// The survivors of a fight close ranks and run on.
   void runOn();
   /// The vikings from `first` on walk to the slots that their places in the crew give them.
@@ -20,6 +22,8 @@ class March {
 
  private:
   void advance(Viking& viking);
+  /// From viking `first` on. Those who roll above `quietUpTo` shout.
+  void halt(int quietUpTo, int first);
   void drift(Viking& viking);
   void land(Viking& viking);
   void soar(Viking& viking);

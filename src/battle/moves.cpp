@@ -1,6 +1,11 @@
 #include "battle/moves.h"
 
 namespace isles::battle {
+namespace {
+
+constexpr double kHomeReach = 30;
+
+}  // namespace
 
 bool flyAtTarget(UnitBase& unit) {
   unit.fly(unit.skin);
@@ -9,7 +14,7 @@ bool flyAtTarget(UnitBase& unit) {
 }
 
 bool isHome(const UnitBase& unit) {
-  return units::within(30, unit.skin.position(), unit.home) || unit.time_fly > kFlightLimit;
+  return units::within(kHomeReach, unit.skin.position(), unit.home) || unit.time_fly > kFlightLimit;
 }
 
 bool flyHome(UnitBase& unit) {

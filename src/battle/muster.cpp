@@ -25,7 +25,7 @@ void Muster::call(Group group) {
 }
 
 void Muster::placeRaiders(Group group) {
-  countHp(hpOf(group), 30);
+  countHp(hpOf(group), kRaidCountingFrames);
   while (!group.empty()) game_.placeEnemy(drawFrom(group, game_._app.random()));
   game_.foes.sortByDepth();
 }

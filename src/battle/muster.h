@@ -13,13 +13,16 @@ class Muster {
   void call(Group group);
   /// The pirates stand on their deck from the start.
   void placeRaiders(Group group);
-  void countHp(int total, int frames = 80);
+  void countHp(int total, int frames = kCountingFrames);
   bool enemy_hp_is_got() const { return !counter_.attached(); }
 
   /// The foes on the field move with the world.
   void scroll();
 
  private:
+  static constexpr int kCountingFrames = 80;
+  static constexpr int kRaidCountingFrames = 30;
+
   void addNext();
   void add_enemy_f();
   void add_hp_enemy_f();

@@ -5,8 +5,9 @@ namespace isles::battle {
 ProgressBar::ProgressBar(App& app, const Plan& plan) : DataF(app) {
   const double middle = app.centre().x;
   _sp(*this, "icon_panel_mc", {middle, 42});
-  for (const WayPoint& point : plan.way)
+  for (const WayPoint& point : plan.way) {
     mark(point.kind, 1.0 * point.distance / plan.length_level());
+  }
   hero_icon_cl_ = &_sp(*this, "icon_hero_mc", {trackX(0), 25});
   _sp(*this, "enemy_icon000" + std::to_string(plan.nation), {middle + 11, 60});
   hp_tx_ = &_tx(*this, {120, 50, 20, 0x00B166, engine::Align::right}, {}, {middle - 105, 57});

@@ -79,8 +79,8 @@ Aby::Aby(App& app, Container& labels, int vikingType)
       type(vikingType) {}
 
 void Aby::setReload() {
-  startReload(whole(_app.record().hero[type].aby_time *
-                    _app.record().bonus(shell::WeekCard::vikingReload)));
+  const Record& record = _app.record();
+  startReload(whole(record.hero[type].aby_time * record.bonus(shell::WeekCard::vikingReload)));
 }
 
 AbyBoat::AbyBoat(App& app, Container& labels, BoatSkill skill)
@@ -96,9 +96,10 @@ bool AbyBoat::owned(const Record& record, BoatSkill skill) {
 
 void AbyBoat::setReload() {
   Record& record = _app.record();
-  if (!isRune())
-    return startReload(
-        whole(record.boatAby[number(type)].time * record.bonus(shell::WeekCard::boatReload)));
+  if (!isRune()) {
+    const int frames = record.boatAby[number(type)].time;
+    return startReload(whole(frames * record.bonus(shell::WeekCard::boatReload)));
+  }
   const int charges = --record.runeAby[runeOf(type)];
   n_tx_->setText(std::to_string(charges));
   startReload(kRuneReload);

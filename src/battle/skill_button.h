@@ -15,7 +15,6 @@ class SkillButton : public shell::DataF {
     gone,
   };
 
-  State state() const { return state_; }
   bool is(State state) const { return state_ == state; }
   bool contains(Point point) const { return visible && bounds().contains(point); }
 

@@ -23,7 +23,8 @@ enum class Outcome { won, lost };
 Take payment(const Record& record, const Take& take);
 void earn(Record& record, const Take& paid);
 
-/// Each writes a victory into the record.
+// Each of these writes a victory into the record.
+
 /// True if the island was the key to the next region, which is now open.
 bool captureIsland(Record& record, int location, double now, engine::Random& random);
 void quellRiot(Record& record, int location);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "battle/basics.h"
@@ -26,7 +27,7 @@ class Team {
   bool has(const Unit& unit) const { return indexOf(unit) < size(); }
   template <class Test>
   bool any(Test test) const {
-    return std::ranges::any_of(units_, [&](const Unit* unit) { return test(*unit); });
+    return std::ranges::any_of(units_, [&](const Unit* unit) { return std::invoke(test, *unit); });
   }
 
   bool allDead() const {
@@ -55,7 +56,7 @@ class Team {
   void takeStand(int first = 0) {
     for (int index = first; index < size(); ++index) {
       Unit& unit = (*this)[index];
-      if (unit.dead) continue;
+      if (unit.dead) continue;  // Or it would rise from its fall to strike again.
       unit.reload = index - first < size() / 2 ? kLateStart : 0;
       unit.reload_mode = true;
       unit.home = unit.skin.position();

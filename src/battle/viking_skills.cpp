@@ -1,5 +1,6 @@
 #include "battle/viking_skills.h"
 
+#include <span>
 #include <utility>
 
 #include "battle/moves.h"
@@ -10,8 +11,50 @@ namespace {
 /// A throw with no target goes to one of this many front slots.
 constexpr int kTrickShotSlots = 10;
 
+/// How a weapon is thrown in a skill.
+struct Throw {
+  double speed;
+  int flightLimit;
+  double tilt = 0;  ///< In degrees, as it leaves the hand.
+  double spin = 0;  ///< In radians a frame.
+};
+
+constexpr Throw kSpear{SPEED_FLY * 2.3, 12};
+constexpr Throw kCask{SPEED_FLY * 0.8, kFlightLimit, -10, 0.5};
+constexpr Throw kAxe{SPEED_FLY * 1.5, 27, 66, 0.7};
+
+// The steps of the skills' poses at which things happen.
+constexpr std::array kSpearReleases{6, 20, 34};
+constexpr std::array kSpearDraws{14, 28};
+constexpr int kCaskRelease = 15;
+constexpr std::array kAxeReleases{12, 41};
+constexpr int kArrowRelease = 35;
+constexpr int kLightningStep = 18;
+
+/// The arrow from the sky starts above the stage, gathers speed, and lands at head height.
+constexpr double kSkyY = -30;
+constexpr double kArrowFall = 7;
+constexpr double kArrowGain = 0.05;
+constexpr double kHeadHeight = 30;
+
+bool releasesAtOneOf(const Viking& viking, std::span<const int> steps) {
+  return std::ranges::any_of(steps, [&](int step) { return releasesAt(viking, step); });
+}
+
+void hurl(Viking& viking, const Throw& how) {
+  viking.aimMissile(how.speed);
+  viking.missile->rotation = toRadians(how.tilt);
+}
+
 bool inFlight(const Viking& viking) {
   return viking.attack_status == AttackStage::flight;
+}
+
+/// One frame of the thrown weapon, if there is one. True when it arrives.
+bool arrives(Viking& viking, const Throw& how) {
+  if (!inFlight(viking)) return false;
+  viking.missile->rotation += how.spin;
+  return flyMissile(viking, how.flightLimit);
 }
 
 }  // namespace
@@ -65,25 +108,22 @@ void VikingSkills::begin(Viking& viking) {
 
 void VikingSkills::throwSpears(Viking& viking) {
   const bool throwing = inFlight(viking) || viking.attack_status == AttackStage::opening;
-  if (throwing && (viking.step == 14 || viking.step == 28)) viking.rearm();
-  if (releasesAt(viking, 6) || releasesAt(viking, 20) || releasesAt(viking, 34)) {
+  if (throwing && std::ranges::count(kSpearDraws, viking.step) > 0) viking.rearm();
+  if (releasesAtOneOf(viking, kSpearReleases)) {
     throwNext(viking);
-    shootMissile(viking, SPEED_FLY * 2.3);
+    shootMissile(viking, kSpear.speed);
   }
-  if (inFlight(viking) && flyMissile(viking, 12)) landWeapon(viking);
+  if (arrives(viking, kSpear)) landWeapon(viking);
 }
 
 void VikingSkills::throwCask(Viking& viking) {
-  if (releasesAt(viking, 15)) {
+  if (releasesAt(viking, kCaskRelease)) {
     viking.attack_status = pickTarget(viking) ? AttackStage::flight : AttackStage::closing;
     if (!inFlight(viking)) return;
     viking.throwWeapon();
-    viking.aimMissile(SPEED_FLY * 0.8);
-    viking.missile->rotation = toRadians(-10);
+    hurl(viking, kCask);
   }
-  if (!inFlight(viking)) return;
-  viking.missile->rotation += 0.5;
-  if (!flyMissile(viking)) return;
+  if (!arrives(viking, kCask)) return;
   hitTarget(viking);
   if (!std::exchange(toBoomViking3_, true)) {
     game_.effects.addBoom(viking.missile->position());
@@ -94,32 +134,29 @@ void VikingSkills::throwCask(Viking& viking) {
 }
 
 void VikingSkills::throwAxes(Viking& viking) {
-  if (releasesAt(viking, 12) || releasesAt(viking, 41)) {
+  if (releasesAtOneOf(viking, kAxeReleases)) {
     throwNext(viking);
-    viking.aimMissile(SPEED_FLY * 1.5);
-    viking.missile->rotation = toRadians(66);
+    hurl(viking, kAxe);
   }
-  if (!inFlight(viking)) return;
-  viking.missile->rotation += 0.7;
-  if (flyMissile(viking, 27)) landWeapon(viking);
+  if (arrives(viking, kAxe)) landWeapon(viking);
 }
 
 void VikingSkills::dropArrow(Viking& viking) {
-  if (releasesAt(viking, 35)) {
+  if (releasesAt(viking, kArrowRelease)) {
     throwNext(viking);
-    viking.attackPoint.y -= 30;
-    viking.missile->moveTo({viking.attackPoint.x, -30});
+    viking.attackPoint.y -= kHeadHeight;
+    viking.missile->moveTo({viking.attackPoint.x, kSkyY});
     viking.missile->rotation = toRadians(-90);
     viking.arrow_fly_speed = 1;
   }
   if (!inFlight(viking)) return;
-  viking.missile->y += 7 * viking.arrow_fly_speed;
-  viking.arrow_fly_speed += 0.05;
+  viking.missile->y += kArrowFall * viking.arrow_fly_speed;
+  viking.arrow_fly_speed += kArrowGain;
   if (viking.missile->y > viking.attackPoint.y) landWeapon(viking);
 }
 
 void VikingSkills::callLightning(Viking& viking) {
-  if (!releasesAt(viking, 18)) return;
+  if (!releasesAt(viking, kLightningStep)) return;
   viking.attack_status = AttackStage::closing;
   if (pickTarget(viking)) {
     hitTarget(viking);

@@ -7,6 +7,8 @@ namespace {
 constexpr int kLookAhead = 600;
 /// The stronghold stands this much closer behind a boss.
 constexpr int kBossShortcut = 150;
+/// The run ends when the stronghold's middle is this far inside the right edge.
+constexpr int kStrongholdInView = 100;
 
 // The frames of the triumph.
 constexpr int kFanfareFrame = 5;
@@ -36,8 +38,7 @@ void Voyage::run() {
   game_.effects.scroll();
   awardStop_.scroll();
   if (bg_end_) scrollIn(*bg_end_);
-  // On the widest stages the stronghold is in reach before its boss has been met.
-  if (bg_end_ && bg_end_->x + 100 < game_._app.constants().GameW && !encounter_.approaching()) {
+  if (strongholdReached()) {
     game_.world_run_mode = false;
     triumph_.start();
   }
@@ -47,6 +48,12 @@ void Voyage::run() {
   if (way.empty() || dist_x_ <= way.front().distance - kLookAhead) return;
   loadNewPoint(way.front().kind);
   way.pop_front();
+}
+
+bool Voyage::strongholdReached() const {
+  // On the widest stages it comes into view before its boss has been met.
+  return bg_end_ && !encounter_.approaching() &&
+         bg_end_->x + kStrongholdInView < game_._app.constants().GameW;
 }
 
 void Voyage::loadNewPoint(Stop kind) {

@@ -18,6 +18,7 @@ class Voyage {
 
  private:
   void run();
+  bool strongholdReached() const;
   void loadNewPoint(Stop kind);
   void conclude(Outcome outcome);
   void end_stage_f();

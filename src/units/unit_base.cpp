@@ -30,7 +30,7 @@ void UnitBase::attack_f(engine::Point target, int index) {
 }
 
 void UnitBase::set_damage() {
-  if (damage_mode || attack_mode || special_attack_mode || stun_mode) return;
+  if (damage_mode || busy() || stun_mode) return;
   set_ani(Ani::damage);
   damage_mode = true;
 }
@@ -75,7 +75,7 @@ void UnitBase::fly(engine::Node& flyer) {
 }
 
 bool UnitBase::set_stun() {
-  if (attack_mode || special_attack_mode || stun_mode || resist) return false;
+  if (dead || busy() || stun_mode || resist) return false;
   damage_mode = reload_mode = false;
   stun_mode = true;
   const int away = isEnemy ? 1 : -1;

@@ -22,6 +22,8 @@ class UnitBase : public Puppet {
  public:
   virtual void set_ani(Ani ani) { play(ani); }
 
+  /// In the middle of an attack or a skill.
+  bool busy() const { return attack_mode || special_attack_mode; }
   /// Starts a normal attack on the unit at `target`, which has that index on the other side.
   void attack_f(engine::Point target, int index);
   /// Starts a hit reaction, unless the unit is busy.
@@ -39,7 +41,8 @@ class UnitBase : public Puppet {
   /// One step of the flight of `skin` or the missile.
   void fly(engine::Node& flyer);
 
-  /// Knocks the unit away from the other side, and shows the stars. False if it is busy or resists.
+  /// Knocks the unit away from the other side, and shows the stars. False if it is dead, busy or
+  /// stunned already, or resists.
   bool set_stun();
   /// One frame of the stun. True once it has played out.
   bool stun_f();

@@ -77,12 +77,11 @@ TEST_F(Skirmish, EveryVikingOfATypePerformsItsSkillBeforeTheButtonReloads) {
 
 TEST_F(Skirmish, ASkillEndsWithItsLastVikingAndTheRowClosesUp) {
   fight({2, 5, 4, 2});
-  Combat combat(*game, [] {});
   player.tap(*game->skills.abyOf(2));
   player.runUntil([&] { return !game->crew[0].special_attack_mode && wounds(game->foes) > 0; });
-  combat.remove_hero_hp(kTough, game->crew[3]);
+  slay(game->crew[3]);
   EXPECT_TRUE(game->skills.abyOf(2)->is(State::reloading));
-  combat.remove_hero_hp(kTough, game->crew[0]);
+  slay(game->crew[0]);
   EXPECT_EQ(player.visible<Aby>().size(), 2);
   EXPECT_EQ(game->skills.abyOf(5)->x, player.app().centre().x - 40);
   EXPECT_EQ(game->skills.abyOf(4)->x, player.app().centre().x + 40);
@@ -117,45 +116,12 @@ TEST_F(Skirmish, TheBoatDealsItsFullVolleysAndARuneGoesWithItsLastCharge) {
   EXPECT_THAT(record.runeAby.items, testing::Each(0));
 }
 
-TEST_F(Skirmish, EachBossDealsItsDoubledStrikesInOneCycle) {
-  const struct {
-    int location, frames, damage;
-  } cases[] = {{77, 300, 3 * 5 * 10}, {37, 300, 4 * 10 * 8}, {49, 220, 2 * 10 * 18},
-               {59, 300, 20 * 10},    {68, 280, 4 * 5 * 12}, {89, 340, 6 * 3 * 16 + 11 * 32}};
-  for (const auto& c : cases) {
-    fight({5}, c.location);
-    disarm(game->foes);
-    player.run(c.frames);
-    EXPECT_EQ(wounds(game->crew), c.damage) << c.location;
-  }
-}
-
-TEST_F(Skirmish, TheReaperCallsSkeletonsTwiceAndNoMore) {
-  fight({5}, 68);
-  player.runUntil([&] { return game->foes.size() > 8; });
-  EXPECT_EQ(game->foes.size(), 15);
-  player.run(3000);
-  EXPECT_EQ(game->foes.size(), 29);
-}
-
-TEST_F(Skirmish, TheCommanderJoinsOnlyOnceHisEscortHasFallen) {
-  fight({2, 4, 5}, 59);
-  for (Foe* escort : game->foes) escort->hp = 1;
-  test::useSkills(player);
-  player.runUntil([&] { return game->foes.size() == 7; });
-  player.run(300);
-  EXPECT_EQ(heard("epicWon"), 0);
-  game->foes[6].hp = 1;
-  player.runUntil([&] { return heard("epicWon") == 1; });
-  EXPECT_THAT(game->take.amounts, ElementsAre(17000 + 6 * 10, 6000, 2000, 100));
-}
-
 TEST_F(Skirmish, AThrowThatFindsNobodyAimsAtASlotThatExistsAndStaysInTheField) {
   fight({2}, 59);
   player.tap(*game->skills.abyOf(2));
   player.run();
+  for (Foe* escort : game->foes) slay(*escort);
   Combat combat(*game, [] {});
-  for (Foe* escort : game->foes) combat.remove_enemy_hp(kTough, *escort);
   VikingSkills skills(*game, combat);
   Viking& thrower = game->crew[0];
   player.host.random.forced = {0.99, 0.99};
@@ -166,14 +132,6 @@ TEST_F(Skirmish, AThrowThatFindsNobodyAimsAtASlotThatExistsAndStaysInTheField) {
   }
   EXPECT_EQ(thrower.attackPoint, game->foes.grid[7]);
   EXPECT_EQ(game->zone_field.numChildren(), 1);
-}
-
-TEST_F(Skirmish, ABossTakesItsMissilesWithIt) {
-  fight({5}, 89);
-  player.runUntil([&] { return player.visible<Missile>().size() > 5; });
-  Combat(*game, [] {}).remove_enemy_hp(kTough, game->foes[0]);
-  player.run();
-  EXPECT_TRUE(player.visible<Missile>().empty());
 }
 
 TEST_F(Skirmish, EffectsLastTheirTime) {

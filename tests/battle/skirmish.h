@@ -34,8 +34,15 @@ class Skirmish : public testing::Test {
 
   /// They start no normal attack for as long as any test lasts.
   template <class Unit>
-  static void disarm(const Team<Unit>& team) {
-    for (Unit* unit : team) unit->reload = -kTough;
+  static void disarm(const Team<Unit>& team, int first = 0) {
+    for (int index = first; index < team.size(); ++index) team[index].reload = -kTough;
+  }
+  /// The death of the last foe this way decides no fight.
+  void slay(Foe& foe) {
+    Combat(*game, [] {}).remove_enemy_hp(kTough, foe);
+  }
+  void slay(Viking& viking) {
+    Combat(*game, [] {}).remove_hero_hp(kTough, viking);
   }
   template <class Unit>
   static int wounds(const Team<Unit>& team) {

@@ -80,6 +80,7 @@ TEST_F(Units, AStunKnocksBackUnlessTheUnitIsBusyOrHeavy) {
     EXPECT_NEAR(unit->skin.y - from.y, unit->isEnemy ? 2.85 : -2.85, 0.01);
     const int withStars = unit->skin.numChildren();
     unit->dead_f();
+    EXPECT_FALSE(unit->set_stun());
     EXPECT_EQ(unit->skin.numChildren(), withStars - 1);
     EXPECT_FALSE(unit->part("s").visible);
   }

@@ -24,7 +24,7 @@ void BossCycle::playOnce(Ani ani) {
   boss_.loop = false;
 }
 
-bool BossCycle::atStep(std::initializer_list<int> steps) const {
+bool BossCycle::atStep(std::span<const int> steps) const {
   return std::ranges::count(steps, boss_.step) > 0;
 }
 
@@ -35,9 +35,9 @@ void BossCycle::strike(int hits, int damage, const std::function<void(Viking&)>&
   });
 }
 
-void BossCycle::strikeAndStun(int hits, int safeUpTo) {
-  strike(hits, boss_.attack, [&](Viking& viking) {
-    if (!viking.dead && game_.rollAbove(safeUpTo)) viking.set_stun();
+void BossCycle::strike(const StunningBlow& blow) {
+  strike(blow.hits, boss_.attack, [&](Viking& viking) {
+    if (!viking.dead && game_.rollAbove(blow.safeUpTo)) viking.set_stun();
   });
 }
 

@@ -3,61 +3,67 @@
 namespace isles::battle {
 namespace {
 
+enum class CommanderStatus { resting, signalling, volley, melee };
+
+constexpr int kRestBehindEscort = 120;
+constexpr int kRestInMelee = 30;
+constexpr int kSignalStep = 21;
+constexpr int kArrows = 20;
+constexpr std::array kArrowsHeard{1, 5, 11, 15};
+constexpr int kArrowDamage = 10;
+constexpr int kSlashStep = 16;
+constexpr StunningBlow kSlash{.hits = 5, .safeUpTo = 60};
+
 /// Orders volleys of arrows from behind his escort, and fights in person once it has fallen.
-class Commander : public BossCycle {
+class Commander : public StagedCycle<CommanderStatus> {
  public:
-  using BossCycle::BossCycle;
+  using StagedCycle::StagedCycle;
+  using enum CommanderStatus;
 
   void advance() override {
     switch (status_) {
-      case Status::resting: rest(); break;
-      case Status::signalling:
-        if (!atStep({21})) break;
+      case resting: chooseAttack(); break;
+      case signalling:
+        if (!atStep(kSignalStep)) break;
         numberOfArrowBoss_ = 0;
-        status_ = Status::volley;
+        status_ = volley;
         break;
-      case Status::volley: rainArrows(); break;
-      case Status::melee:
-        if (atStep({16})) {
+      case volley: rainArrows(); break;
+      case melee:
+        if (atStep(kSlashStep)) {
           game_.sounds().playFx("attackSword");
-          strikeAndStun(5, 60);
+          strike(kSlash);
         }
-        if (boss_.isCompleted) endAttack();
+        if (boss_.isCompleted) rest();
     }
   }
 
  private:
-  enum class Status { resting, signalling, volley, melee };
-  static constexpr int kArrows = 20;
-  static constexpr int kArrowDamage = 10;
+  bool joined() const { return game_.foes.has(boss_); }
 
-  void rest() {
-    if (!game_.foes.has(boss_) && game_.foes.allDead()) {
+  void chooseAttack() {
+    if (!joined() && game_.foes.allDead()) {
       game_.foes.enlist(boss_);
       game_.showEnemyHp();
     }
-    const bool joined = game_.foes.has(boss_);
-    if (!waited(joined ? 30 : 120)) return;
-    playOnce(joined ? Ani::shot : Ani::run);
-    status_ = joined ? Status::melee : Status::signalling;
+    if (joined()) {
+      if (waited(kRestInMelee)) enterOnce(melee, Ani::shot);
+    } else if (waited(kRestBehindEscort)) {
+      enterOnce(signalling, Ani::run);
+    }
   }
 
   void rainArrows() {
     if (numberOfArrowBoss_ < kArrows) {
-      constexpr std::array kHeard{1, 5, 11, 15};
-      if (std::ranges::count(kHeard, ++numberOfArrowBoss_) > 0) game_.sounds().playFx("abyBoat1");
+      ++numberOfArrowBoss_;
+      if (std::ranges::count(kArrowsHeard, numberOfArrowBoss_) > 0)
+        game_.sounds().playFx("abyBoat1");
       missiles_.launch<AbyArrow>(game_._app, "volleyArrow", AbyArrow::From::enemy);
     }
     missiles_.fly([this](Point) { strike(1, kArrowDamage); });
-    if (numberOfArrowBoss_ == kArrows && missiles_.empty()) endAttack();
+    if (numberOfArrowBoss_ == kArrows && missiles_.empty()) rest();
   }
 
-  void endAttack() {
-    boss_.set_ani(Ani::idle);
-    status_ = Status::resting;
-  }
-
-  Status status_ = Status::resting;
   int numberOfArrowBoss_ = 0;
 };
 

@@ -3,38 +3,39 @@
 namespace isles::battle {
 namespace {
 
+enum class IceGiantStatus { resting, striking, melting };
+
+constexpr int kRestFrames = 70;
+constexpr int kFirstIceStep = 34;
+constexpr int kLastIceStep = 41;
+constexpr int kFrostStep = 38;
+constexpr StunningBlow kFrost{.hits = 10, .safeUpTo = 50};
+
 /// Sends a row of ice blocks through the crew.
-class IceGiant : public BossCycle {
+class IceGiant : public StagedCycle<IceGiantStatus> {
  public:
-  using BossCycle::BossCycle;
+  using StagedCycle::StagedCycle;
+  using enum IceGiantStatus;
 
   void advance() override {
     switch (status_) {
-      case Status::resting:
-        if (!waited(70)) break;
-        boss_.set_ani(Ani::shot);
-        status_ = Status::striking;
+      case resting:
+        if (waited(kRestFrames)) enter(striking, Ani::shot);
         break;
-      case Status::striking: freeze(); break;
-      case Status::melting:
+      case striking: freeze(); break;
+      case melting:
         // The frames of the melting count towards the next rest.
-        if (++timeAttack_ % 2 == 0 && boss_.removeOneIce()) status_ = Status::resting;
+        if (++timeAttack_ % 2 == 0 && boss_.removeOneIce()) status_ = resting;
     }
   }
 
  private:
-  enum class Status { resting, striking, melting };
-
   void freeze() {
-    if (boss_.step >= 34 && boss_.step <= 41) boss_.addIce();
-    if (atStep({34})) game_.sounds().play("frozenKick");
-    if (atStep({38})) strikeAndStun(10, 50);
-    if (!boss_.isCompleted) return;
-    boss_.set_ani(Ani::idle);
-    status_ = Status::melting;
+    if (betweenSteps(kFirstIceStep, kLastIceStep)) boss_.addIce();
+    if (atStep(kFirstIceStep)) game_.sounds().play("frozenKick");
+    if (atStep(kFrostStep)) strike(kFrost);
+    if (boss_.isCompleted) enter(melting, Ani::idle);
   }
-
-  Status status_ = Status::resting;
 };
 
 }  // namespace

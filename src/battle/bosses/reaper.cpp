@@ -3,64 +3,69 @@
 namespace isles::battle {
 namespace {
 
+enum class ReaperStatus { resting, reaping, brooding, calling };
+
+/// Both before its swing and after it.
+constexpr int kRestFrames = 90;
+constexpr int kSwishStep = 40;
+constexpr std::array kScytheSteps{47, 50};
+constexpr int kScytheHits = 5;
+constexpr double kScytheSoundOffsetMs = 500;
+constexpr int kCallStep = 28;
+constexpr int kLastSolidStep = 12;
+
+/// The fallen count too, so the calls come to an end.
+constexpr int kFullField = 28;
+constexpr int kBatch = 7;
+constexpr int kSkeletonKind = 15;
+constexpr int kSkeletonLevel = 35;
+constexpr double kSkeletonGoldGrowth = 1.1;
+
 /// Swings its scythe, and after every second swing calls up skeletons.
-class Reaper : public BossCycle {
+class Reaper : public StagedCycle<ReaperStatus> {
  public:
-  using BossCycle::BossCycle;
+  using StagedCycle::StagedCycle;
+  using enum ReaperStatus;
 
   void advance() override {
     switch (status_) {
-      case Status::resting:
-        if (!waited(90)) break;
-        playOnce(Ani::run);
-        status_ = Status::reaping;
+      case resting:
+        if (waited(kRestFrames)) enterOnce(reaping, Ani::run);
         break;
-      case Status::reaping: reap(); break;
-      case Status::brooding:
-        if (waited(90)) considerCalling();
+      case reaping: reap(); break;
+      case brooding:
+        if (waited(kRestFrames)) considerCalling();
         break;
-      case Status::calling:
-        if (atStep({28})) raiseSkeletons();
-        if (boss_.isCompleted) idle(Status::resting);
+      case calling:
+        if (atStep(kCallStep)) raiseSkeletons();
+        if (boss_.isCompleted) rest();
     }
   }
 
   void die() override {
-    if (boss_.step > 12) boss_.skin.alpha -= 0.05;
+    if (boss_.step > kLastSolidStep) boss_.skin.alpha = std::max(0.0, boss_.skin.alpha - 0.05);
   }
 
  private:
-  enum class Status { resting, reaping, brooding, calling };
-  /// The fallen count too, so the calls come to an end.
-  static constexpr int kFullField = 28;
-  static constexpr int kBatch = 7;
-  static constexpr int kSkeletonKind = 15;
-  static constexpr int kSkeletonLevel = 35;
-
-  void idle(Status status) {
-    boss_.set_ani(Ani::idle);
-    status_ = status;
-  }
-
   void reap() {
-    if (atStep({40})) game_.sounds().playFx("dodgeDead");
-    if (atStep({47})) game_.sounds().play("deadShot", 1, 500);
-    if (atStep({47, 50})) strike(5, boss_.attack);
-    if (boss_.isCompleted) idle(Status::brooding);
+    if (atStep(kSwishStep)) game_.sounds().playFx("dodgeDead");
+    if (atStep(kScytheSteps.front())) game_.sounds().play("deadShot", 1, kScytheSoundOffsetMs);
+    if (atStep(kScytheSteps)) strike(kScytheHits, boss_.attack);
+    if (boss_.isCompleted) enter(brooding, Ani::idle);
   }
 
   void considerCalling() {
     game_.sounds().play("GhostSnd");
     addSkeleton_ = !addSkeleton_ && game_.foes.size() < kFullField;
-    if (!addSkeleton_) return idle(Status::resting);
-    playOnce(Ani::shot);
+    if (!addSkeleton_) return rest();
+    enterOnce(calling, Ani::shot);
     boss_.addPreMagic2();
-    status_ = Status::calling;
   }
 
   void raiseSkeletons() {
     boss_.remove_Premagic();
-    const units::EnemyOrder skeleton = makeEnemyData(kSkeletonKind, kSkeletonLevel, 1.1);
+    const units::EnemyOrder skeleton =
+        makeEnemyData(kSkeletonKind, kSkeletonLevel, kSkeletonGoldGrowth);
     for (int raised = 0; raised < kBatch && game_.foes.size() <= kFullField; ++raised) {
       game_.placeEnemy(skeleton).do_animation();
     }
@@ -69,7 +74,6 @@ class Reaper : public BossCycle {
     game_.foes.takeStand(1);
   }
 
-  Status status_ = Status::resting;
   bool addSkeleton_ = false;  ///< It called in its last cycle.
 };
 

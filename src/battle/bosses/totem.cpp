@@ -4,25 +4,40 @@
 namespace isles::battle {
 namespace {
 
-/// Fires from each of its faces in turn, and loses one at 70 % and at 30 % of its health.
-class Totem : public BossCycle {
+enum class TotemStatus { resting, charging, firing, shotInFlight };
+
+constexpr int kFaces = 3;
+/// The share of its health below which it loses a face, at its first stage and at its second.
+constexpr OneBased<double, kFaces - 1> kCrumblesBelow{{0.7, 0.3}};
+constexpr int kRestFrames = 10;
+constexpr int kChargeFrames = 50;
+constexpr int kShotFlightLimit = 80;
+/// A shot flies at one of this many front slots.
+constexpr int kAimedSlots = 5;
+constexpr int kShotHits = 5;
+/// The highest roll of 0..99 at which a shot doesn't explode.
+constexpr int kDudUpTo = 70;
+
+/// Fires from each of its faces in turn, and loses them as it weakens.
+class Totem : public StagedCycle<TotemStatus> {
  public:
-  using BossCycle::BossCycle;
+  using StagedCycle::StagedCycle;
+  using enum TotemStatus;
 
   void advance() override {
     crumble();
     switch (status_) {
-      case Status::resting:
-        if (waited(10)) charge(0);
+      case resting:
+        if (waited(kRestFrames)) charge(0);
         break;
-      case Status::charging:
-        if (!waited(50)) break;
+      case charging:
+        if (!waited(kChargeFrames)) break;
         boss_.remove_Premagic();
-        status_ = Status::firing;
+        status_ = firing;
         break;
-      case Status::firing: fire(); break;
-      case Status::shotInFlight:
-        if (flyMissile(boss_, 80)) land();
+      case firing: fire(); break;
+      case shotInFlight:
+        if (flyMissile(boss_, kShotFlightLimit)) land();
     }
   }
 
@@ -30,43 +45,39 @@ class Totem : public BossCycle {
   void triumph() override {}
 
  private:
-  enum class Status { resting, charging, firing, shotInFlight };
-
   void crumble() {
-    const bool intact = boss_.totemHead == 1;
-    if (facesLeft() == 1 || boss_.hp >= boss_.hp2 * (intact ? 0.7 : 0.3)) return;
+    if (facesLeft() == 1 || boss_.hp >= boss_.hp2 * kCrumblesBelow[boss_.totemHead]) return;
+    playOnce(facesLeft() == kFaces ? Ani::run : Ani::shot);
     ++boss_.totemHead;
-    playOnce(intact ? Ani::run : Ani::shot);
   }
 
-  int facesLeft() const { return 4 - boss_.totemHead; }
+  int facesLeft() const { return kFaces + 1 - boss_.totemHead; }
 
   void charge(int face) {
     totemAttack_ = face;
     boss_.addPreMagic(face);
-    status_ = Status::charging;
+    status_ = charging;
   }
 
   void fire() {
     boss_.add_magic(totemAttack_);
     game_.sounds().playFx("totemShot");
-    boss_.attackPoint = game_.crew.grid[1 + game_._rnd(5)];
+    boss_.attackPoint = game_.crew.grid[1 + game_._rnd(kAimedSlots)];
     shootMissile(boss_, SPEED_FLY);
-    status_ = Status::shotInFlight;
+    status_ = shotInFlight;
   }
 
   void land() {
-    const bool explodes = game_.rollAbove(70);
+    const bool explodes = game_.rollAbove(kDudUpTo);
     if (explodes) game_.effects.addBoom(boss_.attackPoint);
-    strike(5, boss_.attack, [explodes](Viking& viking) {
-      if (explodes && !viking.dead) viking.set_stun();
+    strike(kShotHits, boss_.attack, [explodes](Viking& viking) {
+      if (explodes) viking.set_stun();
     });
     boss_.remove_missile();
-    status_ = Status::resting;
+    status_ = resting;
     if (totemAttack_ + 1 < facesLeft()) charge(totemAttack_ + 1);
   }
 
-  Status status_ = Status::resting;
   int totemAttack_ = 0;  ///< The face whose turn it is.
 };
 

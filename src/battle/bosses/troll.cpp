@@ -3,43 +3,40 @@
 namespace isles::battle {
 namespace {
 
+enum class TrollStatus { resting, advancing, kicking, retreating };
+
+/// The frames of its rest, and of each of its walks.
+constexpr int kPace = 60;
+constexpr std::array kKickSteps{18, 29};
+constexpr StunningBlow kKick{.hits = 10, .safeUpTo = 50};
+
 /// Steps up to the crew, strikes twice, and steps back.
-class Troll : public BossCycle {
+class Troll : public StagedCycle<TrollStatus> {
  public:
-  using BossCycle::BossCycle;
+  using StagedCycle::StagedCycle;
+  using enum TrollStatus;
 
   void advance() override {
     switch (status_) {
-      case Status::resting:
-        if (waited(kPace)) enter(Status::advancing, Ani::run);
+      case resting:
+        if (waited(kPace)) enter(advancing, Ani::run);
         break;
-      case Status::advancing:
+      case advancing:
         --boss_.skin.x;
-        if (waited(kPace)) enter(Status::kicking, Ani::shot);
+        if (waited(kPace)) enter(kicking, Ani::shot);
         break;
-      case Status::kicking:
-        if (atStep({18, 29})) {
+      case kicking:
+        if (atStep(kKickSteps)) {
           game_.sounds().playFx("bigKick");
-          strikeAndStun(10, 50);
+          strike(kKick);
         }
-        if (boss_.isCompleted) enter(Status::retreating, Ani::run);
+        if (boss_.isCompleted) enter(retreating, Ani::run);
         break;
-      case Status::retreating:
+      case retreating:
         ++boss_.skin.x;
-        if (waited(kPace)) enter(Status::resting, Ani::idle);
+        if (waited(kPace)) rest();
     }
   }
-
- private:
-  enum class Status { resting, advancing, kicking, retreating };
-  static constexpr int kPace = 60;
-
-  void enter(Status status, Ani pose) {
-    status_ = status;
-    boss_.set_ani(pose);
-  }
-
-  Status status_ = Status::resting;
 };
 
 }  // namespace
