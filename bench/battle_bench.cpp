@@ -1,6 +1,5 @@
-// The busiest fight of the game: 30 vikings against 40 enemies, with every skill firing as often as
-// it can. The budgets are 0.2 ms and 40 draw calls for `logicAndDrawList`, and a `ratio` of 1.15
-// for `wholeFrame`.
+// The cost of a frame in the busiest fight. The budgets are 0.2 ms and 40 draw calls for
+// `logicAndDrawList`, and a `ratio` of 1.15 for `wholeFrame`.
 
 #include <chrono>
 #include <map>
@@ -8,31 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include "host/renderer.h"
-#include "support/sailing.h"
+#include "support/melee.h"
 
-namespace isles {
+namespace isles::bench {
 namespace {
 
-constexpr engine::Size kScreen{1920, 1080};
-
-/// A fight that nobody can win.
 class Melee {
  public:
-  Melee() {
-    shell::Record& record = player_.record();
-    test::putCrewOnDeck(record, shell::kDeckSlots, 10, kEndless);
-    test::armBoat(record, kEndless);
-    for (shell::HeroRecord& hero : record.hero) {
-      hero.aby_time = 300;
-      hero.passive = 20;
-    }
-    for (shell::BoatAbyRecord& weapon : record.boatAby) weapon.time = 300;
-    // A riot that fills the enemies' grid, on an island with mages, gunners and trolls who stun.
-    record.region[shell::regionOf(kIsland)].riot_level = 20;
-    battle::Game& game = test::setSail(player_, kIsland, test::Errand::riot);
-    player_.runUntil([&] { return game.world_battle_mode; });
-    for (units::Foe* foe : game.foes) foe->hp = foe->hp2 = kEndless;
-  }
+  Melee() { test::startMelee(player_); }
 
   const engine::DrawList& frame() {
     test::useSkills(player_);
@@ -42,10 +24,7 @@ class Melee {
   const engine::ApplicationFolder& files() const { return player_.host.files; }
 
  private:
-  static constexpr int kIsland = 35;
-  static constexpr int kEndless = 10'000'000;
-
-  test::Player player_{{.record = test::afterTutorial(), .screen = kScreen}};
+  test::Player player_{{.record = test::afterTutorial(), .screen = test::kFullHd}};
 };
 
 void logicAndDrawList(benchmark::State& state) {
@@ -77,7 +56,7 @@ class Screen {
     real_.replaceTextures([this](const engine::Texture& given) -> engine::Texture& {
       return *texturesOf(given).ours;
     });
-    renderer_.present(real_, {0, 0, kScreen.width, kScreen.height});
+    renderer_.present(real_, {0, 0, test::kFullHd.width, test::kFullHd.height});
     finish();
   }
 
@@ -132,7 +111,8 @@ class Screen {
   const engine::ApplicationFolder& files_;
   host::SdlSubsystem video_{SDL_INIT_VIDEO, "no video"};
   host::SdlPtr<SDL_Window> window_ = host::own(
-      SDL_CreateWindow("", 0, 0, kScreen.width, kScreen.height, SDL_WINDOW_OPENGL), "no window");
+      SDL_CreateWindow("", 0, 0, test::kFullHd.width, test::kFullHd.height, SDL_WINDOW_OPENGL),
+      "no window");
   host::Renderer renderer_{*window_, files_};
   SDL_Renderer* context_ = SDL_GetRenderer(window_.get());
   std::map<std::string, Textures> textures_;
@@ -167,4 +147,4 @@ void wholeFrame(benchmark::State& state) {
 BENCHMARK(wholeFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace isles
+}  // namespace isles::bench

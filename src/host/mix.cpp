@@ -18,7 +18,9 @@ constexpr float kGlide = perSample(8);
 
 constexpr float kKnee = 0.85F;
 constexpr float kAttack = perSample(1);
-constexpr float kRelease = perSample(250);
+constexpr int kHold = 2 * kSampleRate;
+constexpr float kNearPeak = 0.7F;            ///< A level this close to the peak renews the hold.
+constexpr float kRelease = perSample(4000);  ///< About 2 dB a second.
 
 float roundedOff(float level) {
   const float over = std::abs(level) - kKnee;
@@ -31,7 +33,9 @@ float roundedOff(float level) {
 
 void Limiter::apply(std::span<Level> signal) {
   for (auto& [left, right] : signal) {
-    peak_ = std::max({kKnee, std::abs(left), std::abs(right), peak_ * (1 - kRelease)});
+    const float level = std::max(std::abs(left), std::abs(right));
+    hold_ = level > kNearPeak * peak_ ? kHold : std::max(hold_ - 1, 0);
+    peak_ = std::max({kKnee, level, hold_ > 0 ? peak_ : peak_ * (1 - kRelease)});
     gain_ += (kKnee / peak_ - gain_) * kAttack;
     left = roundedOff(left * gain_);
     right = roundedOff(right * gain_);
@@ -121,6 +125,10 @@ void Mix::render(std::span<Level> output) {
   const std::scoped_lock lock(mutex_);
   for (const auto& channel : channels_) {
     if (!channel->finished) channel->addTo(output);
+  }
+  for (auto& [left, right] : output) {
+    left *= gain_;
+    right *= gain_;
   }
   limiter_.apply(output);
 }

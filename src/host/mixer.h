@@ -28,12 +28,15 @@ class Mixer final : public engine::Mixer {
  private:
   class Sound;
 
+  /// 8 dB. The files leave room for a fight of thirty, and would be too quiet as they are.
+  static constexpr float kGain = 2.5;
+
   void openDevice();
   void decode(const std::string& path, Recording& recording);
 
   const engine::ApplicationFolder& files_;
   engine::Log& log_;
-  Mix mix_;
+  Mix mix_{kGain};
   std::optional<SdlSubsystem> audio_;
   SDL_AudioDeviceID device_ = 0;
   std::mutex brokenMutex_;

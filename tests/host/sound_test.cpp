@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <thread>
 
@@ -98,9 +99,20 @@ TEST_F(MixTest, ThirtyLoudVoicesNeitherClipNorFlatten) {
   EXPECT_GT(std::ranges::min(heard), -32767);
   for (int n = 2000; n < std::ssize(tone); ++n) ASSERT_NEAR(heard[n], 0.87 * tone[n].left, 1000);
 
-  render(2 * kSampleRate);
+  render(20 * kSampleRate);
   const auto quiet = mix.play(recorded(counting(1001)), {});
   EXPECT_NEAR(render(1001), 1000, 1) << "the volume comes back";
+}
+
+TEST_F(MixTest, MusicDoesNotPumpBetweenBlows) {
+  const auto music = mix.play(recorded({{1000, 0}}), {.loop = true});
+  const auto blow = recorded(std::vector<Sample>(kSampleRate / 10, {30000, 0}));
+  for (int second = 0; second < 6; ++second) {
+    const std::array blows{mix.play(blow, {}), mix.play(blow, {})};
+    const float justAfter = render(kSampleRate / 8);
+    EXPECT_LT(justAfter, 500);
+    EXPECT_NEAR(render(kSampleRate), justAfter, 5);
+  }
 }
 
 TEST(Mp3, TheDecoderLeavesOutTheEncodersPadding) {

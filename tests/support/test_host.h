@@ -9,6 +9,7 @@ namespace isles::test {
 
 constexpr engine::Size k4by3{640, 480};
 constexpr engine::Size k16by9{1280, 720};
+constexpr engine::Size kFullHd{1920, 1080};
 constexpr engine::Size k20by9{2400, 1080};
 
 /// The baked assets of this build.
