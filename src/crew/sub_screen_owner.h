@@ -2,6 +2,9 @@
 
 namespace isles::crew {
 
+/// The home screen's side panel keeps the stage up to this x.
+constexpr int kSidePanelWidth = 120;
+
 /// What an upgrade screen may ask of the home screen that shows it.
 class SubScreenOwner {
  public:

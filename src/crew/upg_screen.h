@@ -46,7 +46,4 @@ class UpgScreen : public shell::DataGeneral {
   shell::TapHandler onStepTap_;
 };
 
-/// The home screen's side panel keeps the stage up to this x.
-constexpr int kSidePanelWidth = 120;
-
 }  // namespace isles::crew

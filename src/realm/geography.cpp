@@ -15,6 +15,7 @@ constexpr OneBased<std::string_view, shell::kRegions> kNames{
      "Southern Region"}};
 
 constexpr int kLayoutWidth = 640;
+constexpr int kChartLeft = 125;  ///< Just clear of the side panel.
 
 engine::Point pointOf(const json& entry) {
   return {entry.at("x"), entry.at("y")};
@@ -70,7 +71,7 @@ RegionLayout RegionLayout::load(const engine::ApplicationFolder& files, int regi
 }
 
 double widenedX(const shell::Constants& stage, double x, double width) {
-  return x * (1 + stage.kF * (x + width - 125) / 515);
+  return x * (1 + stage.kF * (x + width - kChartLeft) / (kLayoutWidth - kChartLeft));
 }
 
 double isleX(const shell::Constants& stage, int region, int isle, double x, double width) {

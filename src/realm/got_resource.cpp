@@ -10,13 +10,23 @@ namespace isles::realm {
 namespace {
 
 constexpr int kIconsPerKind = 5;
+constexpr double kScatterSpeed = 15;
 constexpr double kScatterDrag = 0.81;
+constexpr double kHomingSpeed = 10;
 constexpr double kSpin = 0.1;
 constexpr double kLandingX = 90;
+constexpr double kFadeStep = 0.05;
 constexpr int kGameH = shell::Constants::GameH;
+
+// A phase ends on the frame after these at the latest.
+constexpr int kScatterFrames = 35;
+constexpr int kPauseFrames = 10;
+constexpr int kHomingFrames = 100;
+constexpr int kFramesBeforeFade = 30;
 
 constexpr ByKind<const char*> kIcons{{{"resIconGold", "resIcon0002", "resIcon0003"}}};
 
+/// Beside the resource's counter.
 double landingY(Resource kind) {
   return -9 + 30 * static_cast<int>(kind);
 }
@@ -34,9 +44,9 @@ GotResource::GotResource(shell::App& app, engine::Point from, Resource type, int
   text_.visible = false;
   const int scatterX = 145 + _rnd(app.constants().GameW - 190);
   const int scatterY = 50 + _rnd(kGameH - 100);
-  aimAt(shell::xy(scatterX, scatterY), 15);
+  aimAt(shell::xy(scatterX, scatterY), kScatterSpeed);
   spin_ = speed_.x > 0 ? kSpin : -kSpin;
-  counter_ = _rnd(10);
+  counter_ = _rnd(10);  // So that they don't all turn for home together.
 }
 
 bool GotResource::doAction() {
@@ -47,7 +57,7 @@ bool GotResource::doAction() {
     case Status::homeIn: homeIn(); break;
     case Status::text: fadeText(); break;
   }
-  return text_.alpha < 0.05;
+  return text_.alpha < kFadeStep;
 }
 
 bool GotResource::credit() {
@@ -62,19 +72,19 @@ void GotResource::scatter() {
   spin_ *= kScatterDrag;
   const bool strayed = icon_.y > kGameH - 50 || icon_.y < 50 || icon_.x < 150 ||
                        icon_.x > _app.constants().GameW + 50;
-  if (counter_ > 35 || strayed) begin(Status::pause);
+  if (counter_ > kScatterFrames || strayed) begin(Status::pause);
 }
 
 void GotResource::pause() {
-  if (counter_ <= 10) return;
+  if (counter_ <= kPauseFrames) return;
   begin(Status::homeIn);
-  aimAt({kLandingX, landingY(type_)}, 10);
+  aimAt({kLandingX, landingY(type_)}, kHomingSpeed);
   spin_ = -kSpin;
 }
 
 void GotResource::homeIn() {
   move();
-  if (counter_ <= 100 && icon_.x >= kLandingX) return;
+  if (counter_ <= kHomingFrames && icon_.x >= kLandingX) return;
   begin(Status::text);
   icon_.visible = false;
   text_.visible = true;
@@ -82,7 +92,7 @@ void GotResource::homeIn() {
 
 void GotResource::fadeText() {
   text_.x += 1;
-  if (counter_ > 30) text_.alpha -= 0.05;
+  if (counter_ > kFramesBeforeFade) text_.alpha -= kFadeStep;
 }
 
 void GotResource::aimAt(engine::Point target, double speed) {

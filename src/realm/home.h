@@ -9,8 +9,7 @@ namespace isles::realm {
 
 /// Stands for the pirate ship where an island's id would.
 constexpr int kPirateShip = 999;
-/// The side panel covers the stage left of this.
-constexpr double kSidePanelWidth = 120;
+constexpr double kSidePanelWidth = crew::kSidePanelWidth;
 
 /// What the world map, a region view and island management may ask of the home screen.
 class Home : public crew::SubScreenOwner {

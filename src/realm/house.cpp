@@ -14,6 +14,7 @@ using shell::Track;
 using Beside = SidePanel::Beside;
 
 constexpr int kBoards = 5;
+constexpr int kBoardWidth = 214;
 
 AssetSet assetsOf(SubScreen upgrades) {
   return upgrades == SubScreen::upgV ? AssetSet::upgV : AssetSet::upgB;
@@ -45,7 +46,7 @@ void House::makeLayers() {
   const std::vector<int> revolts = rollRiots(_app.record(), _app.random());
   zoneBg_ = &add();
   for (int board = 0; board < kBoards; ++board) {
-    _sp(*zoneBg_, "bg_board_mc", shell::xy(110 + 214 * board, shell::Constants::CenterY));
+    _sp(*zoneBg_, "bg_board_mc", shell::xy(110 + kBoardWidth * board, shell::Constants::CenterY));
   }
   zoneManag_ = &add();
   side_ = &add<SidePanel>(_app);
@@ -64,7 +65,7 @@ void House::resumeAfterVoyage() {
   const bool neverSailed = fromBoat && !handover.fromGame;
   if (fromBoat) choseRegion(handover.locationRegion);
   if (neverSailed) week_->bar.setDown();
-  if (!neverSailed && !week_->newWeek()) _app.music().fadeIn(Track::house, 1000);
+  if (!neverSailed && !week_->newWeek()) _app.music().fadeIn(Track::house);
   handover.fromGame = false;
 }
 

@@ -1,13 +1,20 @@
 #include "realm/sea_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "realm/threats.h"
 #include "shell/app.h"
+#include "units/flight.h"
 
 namespace isles::realm {
+namespace {
+
+// How far from a chest a tap may be, on each axis.
+constexpr double kFingerReach = 70;
+constexpr double kMouseReach = 50;
+
+}  // namespace
 
 SeaChart::SeaChart(shell::App& app, int region) : DataF(app) {
   const shell::Record& record = app.record();
@@ -63,10 +70,10 @@ bool SeaChart::piratesAt(engine::Point point) const {
 }
 
 std::optional<SeaChart::Chest> SeaChart::chestAt(engine::Point point) const {
-  const double reach = _app.webVersion() ? 50 : 70;
+  const double reach = _app.webVersion() ? kMouseReach : kFingerReach;
   for (int slot = 1; slot <= shell::kPrizeSlots; ++slot) {
     const engine::Image* chest = arrPrize_[slot];
-    if (chest && std::abs(chest->x - point.x) < reach && std::abs(chest->y - point.y) < reach) {
+    if (chest && units::within(reach, chest->position(), point)) {
       return Chest{slot, chest->position()};
     }
   }

@@ -11,11 +11,12 @@ namespace {
 
 constexpr int kFramesBetweenChecks = 150;
 constexpr double kBagScale = 0.8;
+constexpr double kLightSpin = 0.008;
 
 }  // namespace
 
 void TaxBags::step() {
-  for (const Bag& bag : arrTax_) bag.light->rotation += 0.008;
+  for (const Bag& bag : arrTax_) bag.light->rotation += kLightSpin;
   if (--updateDate_ >= 0) return;
   checkTaxes();
   updateDate_ = kFramesBetweenChecks;

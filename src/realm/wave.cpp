@@ -9,13 +9,25 @@ using shell::rnd;
 
 constexpr int kFadeFrames = 10;
 
+/// A random number of frames.
+struct Spell {
+  int least;
+  int spread;
+
+  int draw(engine::Random& random) const { return least + rnd(random, spread); }
+};
+
+constexpr Spell kFirstShowing{5, 60};
+constexpr Spell kFirstCalm{250, 250};
+constexpr Spell kCalm{80, 100};
+
 }  // namespace
 
 Wave::Wave(shell::App& app)
     : Image(app.picture("wave")),
       random_(app.random()),
       showing_(rnd(random_, 100) > 80),
-      framesLeft_(showing_ ? 5 + rnd(random_, 60) : 250 + rnd(random_, 250)) {
+      framesLeft_((showing_ ? kFirstShowing : kFirstCalm).draw(random_)) {
   alpha = showing_ ? 1 : 0;
 }
 
@@ -24,7 +36,7 @@ void Wave::step() {
   alpha = 1.0 * (showing_ ? framesLeft_ : kFadeFrames - framesLeft_) / kFadeFrames;
   if (framesLeft_ > 0) return;
   showing_ = !showing_;
-  framesLeft_ = showing_ ? kFadeFrames + 1 : 80 + rnd(random_, 100);
+  framesLeft_ = showing_ ? kFadeFrames + 1 : kCalm.draw(random_);
 }
 
 }  // namespace isles::realm

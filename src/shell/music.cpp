@@ -74,7 +74,7 @@ void Music::fadeIn(Track track, double ms) {
 void Music::switchTo(Track track) {
   stop_all_music(track);
   play_music(track);
-  fadeIn(track, 1000);
+  fadeIn(track);
 }
 
 }  // namespace isles::shell

@@ -24,7 +24,7 @@ class Music {
   void stop_music(Track track);
   /// If any track but `except` is playing, it is stopped, and with it all other sound.
   void stop_all_music(std::optional<Track> except = {});
-  void fadeIn(Track track, double ms);
+  void fadeIn(Track track, double ms = 1000);
   /// How a scene opens: this track alone, faded in over a second.
   void switchTo(Track track);
 

@@ -26,15 +26,15 @@ constexpr OneBased<BossRow, kBosses> kRows{{{
 
 Boss::Boss(shell::App& app, PoseLibrary& poses, int number)
     : Foe(app, poses, "boss", number, true, Ani::idle, [&](const std::string& part) {
-        return part == "s" ? kRows[number].shadow : kRows[number].nameBoss + ('_' + part);
+        return part == kShadow ? kRows[number].shadow : kRows[number].nameBoss + ('_' + part);
       }) {
   attack = kRows[number].attack;
   hp = hp2 = kRows[number].hp;
   pos = 1;
   exist = false;
   resist = true;
-  showPart("s", kRows[number].shadowShown);
-  skin.moveTo(shell::xy(app.constants().GameW + 600, shell::Constants::CenterY));
+  showPart(kShadow, kRows[number].shadowShown);
+  skin.moveTo(shell::xy(app.constants().GameW + kOffStage, shell::Constants::CenterY));
 }
 
 void Boss::set_ani(Ani ani) {

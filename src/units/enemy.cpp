@@ -68,6 +68,11 @@ constexpr auto kShifts = std::to_array<Shift>({
 });
 // clang-format on
 
+// How enemies are found. The rest stand back.
+constexpr int kInPlacePercent = 33;
+constexpr int kAsleepPercent = 32;
+
+constexpr int kHeavyReload = -50;
 constexpr int kTrollSet = 7;
 constexpr int kFirstPirateSkin = 36;
 constexpr int kLastPirateSkin = 44;
@@ -100,21 +105,21 @@ Enemy::Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engin
   attack_type = kPoseSets[type].attack;
   if (attack_type == AttackType::cannon || attack_type == AttackType::brute) {
     resist = true;
-    reloadTime = -50;
+    reloadTime = kHeavyReload;
     attack = whole(std::ceil(1.0 * attack / kHeavyTargets));
   }
   for (const Shift& shift : kShifts) {
     if (shift.skin == true_type) shiftPicture(shift.part, shift.by);
   }
-  skin.moveTo({spot.x + 600 + delta, spot.y});
+  skin.moveTo({spot.x + kOffStage + delta, spot.y});
   chooseStart();
 }
 
 void Enemy::chooseStart() {
   const int draw = _rnd(100);
   const bool onGuard = pos == 1 || resist || _app.handover.pirateBattle || true_type == kEscortSkin;
-  if (draw < 33 || onGuard) return;
-  if (draw < 65) {
+  if (draw < kInPlacePercent || onGuard) return;
+  if (draw < kInPlacePercent + kAsleepPercent) {
     status = Start::asleep;
     set_ani(Ani::sleep);
   } else {

@@ -10,6 +10,9 @@ constexpr int kEscortSkin = 52;
 /// A heavy enemy's blow lands on this many vikings, and its attack is shared among them.
 constexpr int kHeavyTargets = 5;
 
+/// How far to the right of its place a foe is made.
+constexpr int kOffStage = 600;
+
 /// The pose set, 1..10, in which a skin moves.
 int got_type(int skin);
 
@@ -39,8 +42,8 @@ struct EnemyOrder {
 /// A defender, a pirate, an escort or a summoned skeleton.
 class Enemy : public Foe {
  public:
-  /// It is made 600 + `delta` to the right of `spot`, its place `gridPos` in the formation, and
-  /// comes in with the scrolling world.
+  /// It is made kOffStage + `delta` to the right of `spot`, its place `gridPos` in the formation,
+  /// and comes in with the scrolling world.
   Enemy(shell::App& app, PoseLibrary& poses, const EnemyOrder& order, engine::Point spot,
         int gridPos, double delta = 0);
 

@@ -7,8 +7,7 @@ namespace isles::units {
 /// A small object that plays its figure's `move`: a weapon stuck in the ground, the horn blower.
 class MoveBase : public Puppet {
  public:
-  MoveBase(shell::App& app, const Figure& figure, engine::Point at,
-           const std::function<std::string(const std::string&)>& pictureOf)
+  MoveBase(shell::App& app, const Figure& figure, engine::Point at, const PictureOf& pictureOf)
       : Puppet(app, figure, Ani::move, pictureOf) {
     skin.moveTo(at);
   }

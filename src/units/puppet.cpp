@@ -6,9 +6,11 @@
 
 namespace isles::units {
 
-Puppet::Puppet(shell::App& app, const Figure& figure, Ani first,
-               const std::function<std::string(const std::string&)>& pictureOf)
-    : DataF(app), skin(add()), figure_(figure), firstMovingPart_(figure.parts()[0] == "s" ? 1 : 0) {
+Puppet::Puppet(shell::App& app, const Figure& figure, Ani first, const PictureOf& pictureOf)
+    : DataF(app),
+      skin(add()),
+      figure_(figure),
+      firstMovingPart_(figure.parts()[0] == kShadow ? 1 : 0) {
   for (const std::string& name : figure.parts()) parts_.push_back(&_sp(skin, pictureOf(name)));
   play(first);
   pose(0);

@@ -8,6 +8,12 @@
 
 namespace isles::units {
 
+/// The name of the part that lies on the ground.
+constexpr std::string_view kShadow = "s";
+
+/// Gives the name of the picture that a part shows.
+using PictureOf = std::function<std::string(const std::string& part)>;
+
 /// A cut-out figure and its pose player: what units and small objects have in common. The puppet
 /// itself stays at its layer's origin; `skin` is what is moved, mirrored and hidden.
 class Puppet : public shell::DataF {
@@ -32,10 +38,8 @@ class Puppet : public shell::DataF {
   bool isCompleted = false;  ///< The last step has been shown, and is held.
 
  protected:
-  /// Builds the body, in the first pose of `first`, with the picture that `pictureOf` gives for
-  /// each part's name. A shadow, the part "s", keeps that pose for good.
-  Puppet(shell::App& app, const Figure& figure, Ani first,
-         const std::function<std::string(const std::string&)>& pictureOf);
+  /// Builds the body, in the first pose of `first`. The shadow keeps that pose for good.
+  Puppet(shell::App& app, const Figure& figure, Ani first, const PictureOf& pictureOf);
 
   /// Starts an animation at step 0. The body stays as it is until do_animation.
   void play(Ani ani);

@@ -11,8 +11,7 @@ constexpr int kStunLanding = 26;
 }  // namespace
 
 UnitBase::UnitBase(shell::App& app, PoseLibrary& poses, const std::string& figureName, int unitType,
-                   bool enemy, Ani first,
-                   const std::function<std::string(const std::string&)>& pictureOf)
+                   bool enemy, Ani first, const PictureOf& pictureOf)
     : Puppet(app, poses.figure(figureName + std::to_string(unitType)), first, pictureOf),
       type(unitType),
       isEnemy(enemy),
@@ -46,7 +45,7 @@ void UnitBase::dead_f() {
   removeStun();
   dead = true;
   attack_mode = special_attack_mode = damage_mode = reload_mode = false;
-  showPart("s", false);
+  showPart(kShadow, false);
   set_ani(Ani::dead);
 }
 

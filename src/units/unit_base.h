@@ -87,7 +87,7 @@ class UnitBase : public Puppet {
 
  protected:
   UnitBase(shell::App& app, PoseLibrary& poses, const std::string& figureName, int unitType,
-           bool enemy, Ani first, const std::function<std::string(const std::string&)>& pictureOf);
+           bool enemy, Ani first, const PictureOf& pictureOf);
 
   /// Replaces the missile by a new one, at an offset from the unit.
   void launch(const std::string& picture, engine::Point offset);

@@ -65,7 +65,7 @@ TEST(Regions, ThePanelTellsOfTheChosenIslandUntilTheSeaIsTapped) {
   goHome(player);
   openRegion(player, 1);
   tapPort(player, 1);
-  EXPECT_THAT(player.texts(), IsSupersetOf({"1", "3", "2", "10"}));
+  EXPECT_THAT(player.texts(), IsSupersetOf({"Tautra", "1", "3", "2", "10"}));
   EXPECT_TRUE(player.image("panel_race2_mc") && player.image("loupe_open_island_mc"));
   EXPECT_FALSE(player.button("upgV"));
   tapPort(player, 2);
@@ -76,6 +76,7 @@ TEST(Regions, ThePanelTellsOfTheChosenIslandUntilTheSeaIsTapped) {
   openRegion(player, 4);
   tapPort(player, 7);
   EXPECT_TRUE(player.image("panel_boss2_mc"));
+  EXPECT_THAT(player.texts(), IsSupersetOf({"30", "1", "0", "0", "130"}));  // One 0 is the gold.
   player.tap("backR");
   EXPECT_TRUE(house(player).region() && player.image("loupe_boss_mc"));
 }
@@ -150,6 +151,20 @@ TEST(Regions, RiotsAreAnnouncedOneByOneAndFoughtForFree) {
   player.tap("battle");
   EXPECT_TRUE(player.app().handover.riotBattle);
   EXPECT_EQ(player.app().handover.location, 3);
+}
+
+TEST(Regions, AFullyHeldOneIsStampedUnlessItRiots) {
+  Player player({.record = afterTutorial()});
+  const auto marks = [&] {
+    player.jumpTo(SceneId::house);
+    return std::pair{player.image("printMap") != nullptr, player.image("riot_worldmap") != nullptr};
+  };
+  for (int location = 1; location <= 9; ++location) capture(player.record(), location);
+  EXPECT_EQ(marks(), std::pair(false, false));
+  capture(player.record(), 10);
+  EXPECT_EQ(marks(), std::pair(true, false));
+  player.record().isle(10).riot = true;
+  EXPECT_EQ(marks(), std::pair(false, true));
 }
 
 TEST(Regions, ANewOneFadesInAndSettlesOnTheMap) {

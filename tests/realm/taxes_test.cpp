@@ -85,6 +85,19 @@ TEST_F(Taxes, AreNotPaidAgainByTheButtonBehindManagement) {
   EXPECT_EQ(gold(), 20);
 }
 
+TEST_F(Taxes, AreNotWatchedDuringManagementButAtOnceOnLeavingARegion) {
+  openRegion(player, 1);
+  player.run(10);
+  player.tap("management");
+  waitForTheTax();
+  player.tap("back");
+  player.run();
+  EXPECT_FALSE(player.record().region[1].tax);
+  player.tap("back");
+  player.run();
+  EXPECT_TRUE(player.image("taxBag"));
+}
+
 TEST_F(Taxes, FallDueWhileTheGameIsClosed) {
   player.restart();
   player.host.clock.advance(221'000);

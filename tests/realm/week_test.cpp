@@ -97,6 +97,27 @@ TEST(Week, InterstitialsComeOnceARunAndAfterANewWeeksCards) {
   }
 }
 
+TEST(Week, HowThePlayerComesHomeDecidesTheMusicAndTheBar) {
+  const struct {
+    int day;
+    bool fromGame;
+    double volume;
+    double barY;
+  } cases[] = {{2, false, 1, 27}, {2, true, 0.5, 0}, {8, true, 0.5 / 18, 0}};
+  for (const auto& c : cases) {
+    Player player({.record = afterTutorial()});
+    player.record().day = c.day;
+    player.record().dayGo = c.fromGame;
+    player.app().handover = {.fromBoat = true, .fromGame = c.fromGame};
+    player.jumpTo(SceneId::house);
+    player.run(30);
+    EXPECT_NEAR(player.host.mixer.heard("Music_house"), c.volume, 0.02) << c.day;
+    EXPECT_EQ(house(player).week().bar.y, c.barY);
+    player.run(100);
+    EXPECT_EQ(house(player).week().bar.y, 27);
+  }
+}
+
 TEST(Week, EveryCardsTextStaysLargeEnoughToRead) {
   Player player({.record = afterTutorial()});
   for (int type = 1; type <= shell::kWeekCardTypes; ++type) {

@@ -128,6 +128,28 @@ TEST_F(Units, EverySkinAndGearHasItsPicturesAndMissiles) {
   }
 }
 
+TEST_F(Units, AThrownWeaponLeavesTheHandAndIsGoldenButForTheCask) {
+  const struct {
+    int type, step;
+    const char* emptied;
+    const char* picture;
+  } cases[] = {{kSpearThrower, 0, "weapon", "vikingGold2_weapon"},
+               {kCaskBearer, 0, "hand2", "viking3_hand2"},
+               {kAxeFighter, 12, "weapon2", "vikingGold4_weapon"},
+               {kAxeFighter, 41, "weapon", "vikingGold4_weapon"},
+               {kArcher, 0, "arrow", "vikingGold5_arrow"}};
+  for (const auto& c : cases) {
+    player.record().hero[c.type].gold = true;
+    Viking& unit = viking(c.type);
+    unit.step = c.step;
+    unit.throwWeapon();
+    EXPECT_EQ(unit.missile->picture().name, c.picture);
+    EXPECT_FALSE(unit.part(c.emptied).visible) << c.picture;
+    unit.rearm();
+    EXPECT_TRUE(unit.part(c.emptied).visible) << c.picture;
+  }
+}
+
 TEST(Tables, EveryIslandIsDefendedByItsOwnNationAndHasAChest) {
   constexpr OneBased<int, 6> kFirstKindOfNation{{36, 1, 29, 8, 15, 22}};
   for (int location = 1; location <= shell::kIsles; ++location) {
