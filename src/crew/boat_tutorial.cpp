@@ -4,6 +4,7 @@
 #include "crew/roster.h"
 #include "shell/tuto_step.h"
 #include "shell/tutorial.h"
+#include "units/viking.h"
 
 namespace isles::crew {
 namespace {
@@ -56,17 +57,18 @@ BoatTutorial::BoatTutorial(Boat& boat, Lesson lesson)
       _app.record().tuto3 = shell::tuto::kOpenManagement;
       step_ = Step::addArchers;
       say("Add Vikings to your team");
-      pointAtCard(kArcher);
+      pointAtCard(units::kArcher);
       break;
   }
 }
 
 void BoatTutorial::recruitsArrived() {
-  if (step_ == Step::addSwordsmen) pointAtCard(kSwordsman);
+  if (step_ == Step::addSwordsmen) pointAtCard(units::kSwordsman);
   if (step_ != Step::watchArrival) return;
   step_ = Step::seeFist;
   // From over the card to its left, the finger reaches the fist in the corner of the archer's.
-  showHand({.offset = {-65, 40}, .mirrored = true}, boat_.crewPanel().card(kArcher - 1).position());
+  showHand({.offset = {-65, 40}, .mirrored = true},
+           boat_.crewPanel().card(units::kArcher - 1).position());
   engine::discard(infoLine_);
   infoLine_ = &_tx(*this, {450, 100, kTextSize, shell::Tutorial::kGreen}, {},
                    shell::xy(_app.constants().CenterX, 96));
@@ -77,16 +79,16 @@ void BoatTutorial::tap(Point point) {
   const shell::Record& record = _app.record();
   switch (step_) {
     case Step::addSwordsmen:
-      addFromCard(point, kSwordsman);
+      addFromCard(point, units::kSwordsman);
       if (record.army < kFirstSwordsmen) return;
       step_ = Step::fillDeck;
-      return pointAtCard(kArcher);
+      return pointAtCard(units::kArcher);
     case Step::fillDeck:
       addFromCard(point, std::nullopt);
       if (record.army < record.maxArmy) return;
       return askToDepart("It costs 10 food to depart. Tap the food icon");
     case Step::addArchers:
-      addFromCard(point, kArcher);
+      addFromCard(point, units::kArcher);
       if (record.army < record.maxArmy) return;
       infoLine_->x += 59;
       return askToDepart("tap to go");

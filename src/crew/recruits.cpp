@@ -6,6 +6,7 @@
 
 #include "crew/roster.h"
 #include "shell/rnd.h"
+#include "units/viking.h"
 
 namespace isles::crew {
 namespace {
@@ -81,8 +82,9 @@ std::vector<Recruits> callRecruits(Record& record, engine::Random& random) {
   const int number = numberCalled(record);
   record.horn = false;
   record.dayAdd = 0;
-  if (std::exchange(record.tuto1, 2) == 1) return grant(record, {{kArcher, 3}, {kSwordsman, 2}});
-  if (std::exchange(record.tuto2, 2) == 1) return grant(record, {{kArcher, 8}});
+  if (std::exchange(record.tuto1, 2) == 1)
+    return grant(record, {{units::kArcher, 3}, {units::kSwordsman, 2}});
+  if (std::exchange(record.tuto2, 2) == 1) return grant(record, {{units::kArcher, 8}});
   return drawRecruits(record, number, random);
 }
 

@@ -7,10 +7,6 @@
 
 namespace isles::crew {
 
-/// The two types that the tutorial teaches with.
-constexpr int kSwordsman = 1;
-constexpr int kArcher = 5;
-
 /// Neither recruits nor vikings who leave the deck fill a pool beyond this.
 constexpr int kFullPool = 99;
 

@@ -4,6 +4,7 @@
 #include "crew/roster.h"
 #include "shell/app.h"
 #include "shell/tuto_step.h"
+#include "units/viking.h"
 
 namespace isles::crew {
 namespace {
@@ -114,7 +115,8 @@ void UpgViking::initTuto() {
   int& step = _app.record().tuto3;
   switch (step) {
     case tuto::kChooseViking:
-      guide(Hint::chooseViking, text, card(kArcher).bounds(), [this] { chose(kArcher); });
+      guide(Hint::chooseViking, text, card(units::kArcher).bounds(),
+            [this] { chose(units::kArcher); });
       break;
     case tuto::kChooseHealth: askToChoose(Hint::chooseHealth, VikingItem::health); break;
     case tuto::kBuyHealth: askToBuy(VikingItem::health); break;

@@ -57,6 +57,43 @@ TEST_F(Skirmish, ArmourHalvesOneHitAndWeaknessRaisesAHitWithItsPassive) {
   EXPECT_EQ(player.text("18")->style().colour, 0xFF3300);
 }
 
+TEST_F(Skirmish, PassivesHealStunAndHurryTheirOwnKindOfSkill) {
+  for (shell::HeroRecord& hero : record.hero) hero.passive = 1;
+  record.hero[1].aby_time = record.boatAby[1].time = 30;
+  fight({1, 3, 5, 6});
+  Aby& skill = *game->skills.abyOf(1);
+  AbyBoat& archery = *game->skills.arrAbyBoat().at(0);
+  Foe& foe = game->foes[0];
+  const auto triggerPassive = [&](int index) {
+    player.host.random.forced = {0};
+    Combat(*game, [] {}).strike(game->crew[index], foe);
+  };
+  skill.setReload();
+  archery.setReload();
+  triggerPassive(0);
+  EXPECT_TRUE(skill.is(State::ready));
+  EXPECT_TRUE(archery.is(State::reloading));
+  skill.setReload();
+  triggerPassive(2);
+  EXPECT_TRUE(skill.is(State::reloading));
+  EXPECT_TRUE(archery.is(State::ready));
+
+  game->crew[1].hp = 1;
+  triggerPassive(1);
+  EXPECT_EQ(game->crew[1].hp, 1 + kTough * 7 / 100);
+  triggerPassive(3);
+  EXPECT_TRUE(foe.stun_mode);
+}
+
+TEST_F(Skirmish, ASkillChosenOnTheRunCanBeTakenBackOrFiresAsTheFightBegins) {
+  sail({1, 2});
+  for (const int type : {1, 2, 2}) player.tap(*game->skills.abyOf(type));
+  player.runUntil([&] { return game->world_battle_mode; });
+  player.run();
+  EXPECT_TRUE(game->crew[0].special_attack_mode);
+  EXPECT_TRUE(game->skills.abyOf(2)->is(State::ready));
+}
+
 TEST_F(Skirmish, EveryVikingOfATypePerformsItsSkillBeforeTheButtonReloads) {
   constexpr OneBased<int, 6> kHits{{1, 3, 1, 2, 1, 1}};
   record.dayBonus[10] = 0.93;

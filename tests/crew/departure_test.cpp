@@ -168,7 +168,7 @@ TEST(Arrival, ClearsTheDeckAndATapOnlyCutsItShort) {
 TEST(Arrival, TheCardsKeepTheirOldCountsUntilItIsOver) {
   shell::Record saved = afterTutorial();
   saved.tuto2 = 1;  // Eight archers will come.
-  saved.hero[crew::kArcher].nOf = 3;
+  saved.hero[units::kArcher].nOf = 3;
   Player player({.record = saved});
   openBoat(player);
   EXPECT_THAT(player.texts(), testing::AllOf(Contains("3"), Not(Contains("11"))));
@@ -190,7 +190,7 @@ TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {
     };
 
     openBoat(player);
-    tryToStray(crew::kArcher);
+    tryToStray(units::kArcher);
     EXPECT_EQ(followBoatTutorial(player), 6);
     EXPECT_THAT(deck(player), ElementsAre(1, 1, 5, 5, 5));
     player.waitFor(SceneId::game);
@@ -209,9 +209,9 @@ TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {
     record.tuto3 = 21;
     record.res[3] = 4;
     openBoat(player, {.location = 2});
-    player.tap(boatOf(player).crewPanel().card(crew::kSwordsman));
+    player.tap(boatOf(player).crewPanel().card(units::kSwordsman));
     EXPECT_EQ(followBoatTutorial(player), 6);
-    EXPECT_THAT(deck(player), testing::Each(crew::kArcher));
+    EXPECT_THAT(deck(player), testing::Each(units::kArcher));
     EXPECT_EQ(std::tuple(record.tuto3, record.day, record.res[3]), std::tuple(22, 3, 0));
   }
 }
