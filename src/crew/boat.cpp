@@ -15,6 +15,11 @@ using shell::xy;
 
 constexpr int kFreeRunsForVideo = 3;
 
+/// The crew keeps to the left edge and the prow to the right. Cargo fills what opens between them.
+constexpr std::array<std::pair<const char*, engine::Point>, 2> kCargo{
+    {{"deck_sheep_mc", {-278, 262}}, {"deck_game_mc", {-556, 292}}}};
+constexpr double kCrewReach = 425;
+
 }  // namespace
 
 Boat::Boat(shell::App& app, units::PoseLibrary& poses)
@@ -50,6 +55,10 @@ void Boat::makeDeck(units::PoseLibrary& poses) {
   const int right = _app.constants().GameW;
   engine::Image& deck = _sp(zone_desk, "deck_mc");
   deck.moveTo({right - deck.width() / 2, 284});
+  for (const auto& [picture, fromRight] : kCargo) {
+    engine::Image& cargo = _sp(zone_desk, picture, {right + fromRight.x, fromRight.y});
+    cargo.visible = cargo.bounds().x > kCrewReach;
+  }
   horn_ = &zone_desk.add<Horn>(_app, poses, xy(right - 270, 300));
   crew_ = &zone_desk.add<DeckCrew>(_app, poses);
 }

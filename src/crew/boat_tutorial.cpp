@@ -35,13 +35,6 @@ std::optional<BoatTutorial::Lesson> BoatTutorial::lessonDue(const shell::Record&
 BoatTutorial::BoatTutorial(Boat& boat, Lesson lesson)
     : DataF(boat._app), boat_(boat), back_(boat.backButton()) {
   touchable = false;
-  infoLine_ = &_tx(*this,
-                   {.width = 372,
-                    .height = 150,
-                    .size = kTextSize,
-                    .colour = shell::Tutorial::kGreen,
-                    .valign = engine::VAlign::top},
-                   {}, shell::xy(_app.constants().CenterX, 91));
   back_.visible = lesson == Lesson::meetRecruits;
   switch (lesson) {
     case Lesson::gatherCrew:
@@ -70,9 +63,10 @@ void BoatTutorial::recruitsArrived() {
   showHand({.offset = {-65, 40}, .mirrored = true},
            boat_.crewPanel().card(units::kArcher - 1).position());
   engine::discard(infoLine_);
-  infoLine_ = &_tx(*this, {450, 100, kTextSize, shell::Tutorial::kGreen}, {},
-                   shell::xy(_app.constants().CenterX, 96));
-  say("fist icon indicates that the viking is more effective against enemies on this island");
+  infoLine_ = &add<shell::HintText>(
+      _app, engine::TextStyle{450, 100, kTextSize},
+      "fist icon indicates that the viking is more effective against enemies on this island",
+      shell::xy(_app.constants().CenterX, 124));
 }
 
 void BoatTutorial::tap(Point point) {
@@ -99,7 +93,7 @@ void BoatTutorial::tap(Point point) {
     case Step::seeFist:
       step_ = Step::goBack;
       showHand({.offset = {70, 4}, .degrees = -52}, back_.zone().centre());
-      return say("Let’s improve our fighting skills");
+      return infoLine_->setText("Let’s improve our fighting skills");
     case Step::goBack:
       if (back_.contains(point)) boat_.goHome();
       return;
@@ -113,15 +107,15 @@ void BoatTutorial::addFromCard(Point point, std::optional<int> onlyType) {
 
 void BoatTutorial::askToDepart(std::string_view text) {
   step_ = Step::depart;
-  say(text);
+  infoLine_->setText(text);
   showHand({.offset = {-70, -4}, .tapping = true, .mirrored = true, .degrees = 52},
            boat_.fare().spot().centre());
 }
 
 void BoatTutorial::say(std::string_view text) {
-  infoLine_->setText(text);
-  engine::discard(shade_);
-  shade_ = &shell::shadeText(*this, *infoLine_);
+  const engine::TextStyle style{
+      .width = 520, .height = 150, .size = kTextSize, .valign = engine::VAlign::top};
+  infoLine_ = &add<shell::HintText>(_app, style, text, shell::xy(_app.constants().CenterX, 141));
 }
 
 void BoatTutorial::pointAtCard(int type) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "shell/any_button.h"
+#include "shell/hint_text.h"
 #include "shell/record.h"
 
 namespace isles::crew {
@@ -39,8 +40,7 @@ class BoatTutorial : public shell::DataF {
   Boat& boat_;
   shell::Any_button& back_;
   Step step_ = Step::addSwordsmen;
-  engine::TextField* infoLine_ = nullptr;
-  engine::Image* shade_ = nullptr;
+  shell::HintText* infoLine_ = nullptr;
   engine::Node* hand_ = nullptr;
 };
 

@@ -81,7 +81,7 @@ void HomeTutorial::pointAtPort(Hint hint, int slot) {
   // The hand comes from below for the first port and from the left for the second, and stops
   // short of the mark so as not to hide it.
   if (slot == 1) {
-    show(hint, {port.x + 6, port.y + 12}, {port.x - 330, port.y + 10, 300, 50});
+    show(hint, {port.x + 6, port.y + 12}, {port.x - 345, port.y + 10, 300, 50});
   } else {
     show(hint, {port.x - 14, port.y}, {port.x - 330, port.y + 50, 300, 50});
   }
@@ -94,7 +94,7 @@ void HomeTutorial::pointAtCollect() {
 
 void HomeTutorial::pointAtBattle() {
   awaited_ = &house_.infoPanel().battle;
-  show(Hint::tapCapture, awaited_->zone().centre(), {140, 300, 300, 50});
+  show(Hint::tapCapture, awaited_->zone().centre(), {160, 300, 300, 50});
 }
 
 void HomeTutorial::pointAtSide(Hint hint, const shell::Any_button& button,
@@ -103,7 +103,7 @@ void HomeTutorial::pointAtSide(Hint hint, const shell::Any_button& button,
   then_ = std::move(then);
   const engine::Point at = button.zone().centre();
   const bool back = hint == Hint::goBack;  // That hand lies level, and reaches further right.
-  show(hint, {at.x + 10, at.y + 6}, {back ? 165.0 : 130.0, at.y - 25, back ? 150.0 : 320.0, 50});
+  show(hint, {at.x + 10, at.y + 6}, {back ? 190.0 : 150.0, at.y - 25, back ? 150.0 : 320.0, 50});
 }
 
 void HomeTutorial::show(Hint hint, engine::Point target, const engine::Rect& textBox) {

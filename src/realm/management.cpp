@@ -63,7 +63,9 @@ void Management::addPanels() {
   for (int slot = 1; slot <= shell::kIslesPerRegion; ++slot) {
     const int location = shell::locationOf(region_, slot);
     if (!_app.record().isle(location).captured) continue;
-    arrUpg_.push_back(&add<UpgIsleIcon>(_app, location, anchorOf(slot, _app.constants())));
+    const engine::Point anchor = anchorOf(slot, _app.constants());
+    _sp(*this, "banner_manag_mc", anchor);
+    arrUpg_.push_back(&add<UpgIsleIcon>(_app, location, anchor));
   }
 }
 
@@ -165,7 +167,7 @@ void Management::initTuto() {
 void Management::showHint(Hint hint, engine::Point target, Accepts accepts) {
   // The tutorial's islands hang on the upper rope, which leaves the lower row for the text.
   const shell::HintLayout layout{.text = {(kSidePanelWidth + _app.constants().GameW) / 2, 392},
-                                 .textWidth = 510,
+                                 .textWidth = 468,
                                  .textHeight = 110};
   hint_ = &add<shell::Tutorial>(_app, hint, layout);
   hint_->pointAt(target);

@@ -45,31 +45,29 @@ constexpr OneBased<Look, 21> kLooks{{{
 /// From the centre of the hand's picture.
 constexpr engine::Point kFingertip{-25, -43};
 
+const Look& lookOf(Hint hint) {
+  return kLooks[static_cast<int>(hint)];
+}
+
+HintText& addText(DataF& hint, const Look& look, const HintLayout& layout) {
+  const engine::TextStyle style{.width = layout.textWidth,
+                                .height = layout.textHeight,
+                                .size = layout.textSize.value_or(look.size),
+                                .align = look.align};
+  return hint.add<HintText>(hint._app, style, look.text, layout.text);
+}
+
 }  // namespace
 
 Tutorial::Tutorial(App& app, Hint hint, const HintLayout& layout)
     : DataF(app),
       type(hint),
       skin(_an(*this, "Hand_", 2, layout.hand)),
-      myTX(_tx(*this, {.width = layout.textWidth, .height = layout.textHeight, .colour = kGreen},
-               {}, layout.text)) {
+      myTX(addText(*this, lookOf(hint), layout)) {
   touchable = false;
-  const Look& look = kLooks[static_cast<int>(hint)];
+  const Look& look = lookOf(hint);
   if (look.mirrored) skin.scaleX = -1;
   skin.rotation = toRadians(look.degrees);
-  myTX.setAlign(look.align);
-  myTX.setSize(layout.textSize.value_or(look.size));
-  myTX.setText(look.text);
-  shadeText(*this, myTX);
-}
-
-engine::Image& shadeText(DataF& hint, const engine::TextField& text) {
-  const engine::Rect lines = text.transform().apply(text.textBounds());
-  engine::Image& shade = hint._sp(hint, "hint_shade", lines.centre());
-  shade.setWidth(lines.width * 1.08 + 30);
-  shade.setHeight(lines.height * 1.3 + 16);
-  hint.setChildIndex(shade, 0);
-  return shade;
 }
 
 engine::Point fingertipOf(const engine::Node& hand) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/data_f.h"
+#include "shell/hint_text.h"
 
 namespace isles::shell {
 
@@ -41,16 +41,10 @@ struct HintLayout {
 /// The place on the stage that a picture of the hand taps.
 engine::Point fingertipOf(const engine::Node& hand);
 
-/// Puts a dark patch behind the lines of one of `hint`'s texts, and under all else that it holds.
-/// Green letters alone get lost on a bright picture.
-engine::Image& shadeText(DataF& hint, const engine::TextField& text);
-
 /// A pointing hand and a line that says what to tap. It takes no touches: the screen that shows it
 /// decides when the step is done, and removes it.
 class Tutorial : public DataF {
  public:
-  static constexpr engine::Colour kGreen = 0x00FF79;
-
   Tutorial(App& app, Hint hint, const HintLayout& layout);
 
   engine::Point fingertip() const { return fingertipOf(skin); }
@@ -59,7 +53,7 @@ class Tutorial : public DataF {
 
   const Hint type;
   engine::Clip& skin;
-  engine::TextField& myTX;
+  HintText& myTX;
 };
 
 }  // namespace isles::shell

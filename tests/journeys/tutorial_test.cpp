@@ -57,6 +57,12 @@ auto lessonsOf(const TutorialRun& run) {
   return testing::ElementsAreArray(beginnings);
 }
 
+bool boardIsOnStage(Player& player) {
+  const engine::Size stage = player.main().stageSize();
+  const engine::Rect board = player.image("hint_ground")->stageBounds();
+  return board.x > 0 && board.y > 0 && board.right() < stage.width && board.bottom() < stage.height;
+}
+
 /// The screen, the web edition, and whether the first and the second battle are lost.
 using Case = std::tuple<engine::Size, bool, bool, bool>;
 
@@ -68,6 +74,7 @@ TEST_P(Hints, LeadThroughTheTutorialAndOnToAThirdIsland) {
   std::vector<std::string> read;
   const TutorialRun run{loseFirst, loseSecond, [&](const Pointing& hint) {
                           if (read.empty() || read.back() != hint.text) read.push_back(hint.text);
+                          EXPECT_TRUE(boardIsOnStage(player)) << hint.text;
                         }};
 
   followHints(player, run);

@@ -91,10 +91,27 @@ class Typeface {
     return face_->glyph->metrics;
   }
 
-  Glyph rasterize(char32_t letter, bool outlined) const {
-    FT_Glyph glyph = nullptr;
+  /// Loads a letter at the current size.
+  FT_Glyph_Metrics load(char32_t letter) const {
     check(FT_Load_Char(face_, letter, kUnhinted));
+    return face_->glyph->metrics;
+  }
+
+  /// Stretches a digit from the baseline to the height of the capitals. Text figures rise and fall
+  /// like small letters, which makes a counter's 860 read as "86o".
+  void lineUp(FT_Glyph digit, const FT_Glyph_Metrics& drawn, FT_Pos capHeight) const {
+    constexpr FT_Fixed kOne = 0x10000;
+    FT_Matrix stretch{kOne, 0, 0, FT_DivFix(capHeight, drawn.height)};
+    FT_Vector lift{0, FT_MulFix(drawn.height - drawn.horiBearingY, stretch.yy)};
+    check(FT_Glyph_Transform(digit, &stretch, &lift));
+  }
+
+  Glyph rasterize(char32_t letter, bool outlined) const {
+    const FT_Pos capHeight = load(U'H').horiBearingY;
+    const FT_Glyph_Metrics drawn = load(letter);
+    FT_Glyph glyph = nullptr;
     check(FT_Get_Glyph(face_->glyph, &glyph));
+    if (letter >= U'0' && letter <= U'9') lineUp(glyph, drawn, capHeight);
     if (outlined) check(FT_Glyph_Stroke(&glyph, stroker_.get(), 1));
     check(FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1));
     return {glyph, &FT_Done_Glyph};

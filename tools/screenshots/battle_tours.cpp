@@ -15,7 +15,8 @@ using test::Errand;
 using test::Player;
 
 constexpr int kNations = 6;
-constexpr int kTough = 100'000;
+constexpr int kTough = 3000;
+constexpr int kDeadly = 9999;
 constexpr int kLongestVoyage = 60'000;
 /// Far enough into the game for all kinds of award, and its capture opens a region.
 constexpr int kRichIsland = 39;
@@ -32,6 +33,13 @@ void awaitFight(Player& player) {
   player.runUntil([&] { return test::currentBattle(player).world_battle_mode; }, kLongestVoyage);
 }
 
+void awaitGoal(Player& player) {
+  const Game& game = test::currentBattle(player);
+  const std::string stronghold = "bg" + std::to_string(game.plan.nation) + "_end";
+  player.runUntil([&] { return player.image(stronghold) && game.world_run_mode; }, kLongestVoyage);
+  player.runUntil([&] { return !game.world_run_mode; });
+}
+
 void awaitResult(Player& player) {
   player.runUntil([&] { return player.button("house"); }, kLongestVoyage);
 }
@@ -45,14 +53,11 @@ int heartlandOf(int nation) {
 
 void landscape(Camera& camera, int nation) {
   Player& player = withCrew(camera, 18, 150);
-  const Game& game = test::setSail(player, heartlandOf(nation));
+  test::setSail(player, heartlandOf(nation));
   camera.shootAfter(40, "beach");
   awaitFight(player);
   camera.film("fight", 3, 45);
-  const std::string stronghold = "bg" + std::to_string(nation) + "_end";
-  player.runUntil([&] { return player.image(stronghold); }, kLongestVoyage);
-  camera.shootAfter(4, "goal");
-  player.runUntil([&] { return !game.world_run_mode; });
+  awaitGoal(player);
   camera.shootAfter(10, "stronghold");
 }
 
@@ -66,22 +71,39 @@ void raids(Camera& camera) {
   }
 }
 
+void gunfire(Camera& camera) {
+  constexpr int kMen = 4;
+  Player& player = withCrew(camera, 6, 8);
+  const auto film = [&](const std::string& name, const char* flash) {
+    player.runUntil([&] { return player.image(flash); }, kLongestVoyage);
+    camera.film(name, 4, 3);
+  };
+  test::setSail(player, heartlandOf(kMen));
+  film("cannon", "cannon_shot0001");
+  test::putCrewOnDeck(player.record(), 6, 8, kTough);
+  player.record().pirateLevel = shell::undeadPirates;
+  test::setSail(player, 1, Errand::raid);
+  film("pistol", "shotAni0001");
+}
+
 void boss(Camera& camera, int number) {
   int lair = 1;
   while (shell::locBosses(lair) != number) ++lair;
-  Player& player = withCrew(camera, 12, 1);
+  Player& player = withCrew(camera, 12, 24);
   const Game& game = test::setSail(player, lair);
   awaitFight(player);
   camera.film("fight", 11, 37);
   const auto& chief = *player.visible<units::Boss>().front();
-  for (units::Viking* viking : game.crew) viking->attack = kTough;
+  for (units::Viking* viking : game.crew) viking->attack = kDeadly;
   player.runUntil([&] { return chief.dead; });
   camera.shootAfter(20, "fall");
+  awaitGoal(player);
+  camera.shootAfter(10, "stronghold");
 }
 
 /// The vikings' skills by type, and then the boat's.
 void skill(Camera& camera, int number) {
-  Player& player = withCrew(camera, 18, 1);
+  Player& player = withCrew(camera, 18, 8);
   const Game& game = test::setSail(player, kRichIsland);
   awaitFight(player);
   if (number <= shell::kVikingTypes) {
@@ -94,7 +116,7 @@ void skill(Camera& camera, int number) {
 
 void awards(Camera& camera) {
   constexpr std::array kNames{"gold", "stuff", "food", "island-chest", "cage", "runes"};
-  Player& player = withCrew(camera, 12, kTough);
+  Player& player = withCrew(camera, 12, 500);
   const shell::Record ashore = player.record();
   std::set<battle::AwardKind> seen;
   while (seen.size() < kNames.size()) {
@@ -128,7 +150,7 @@ void pauseAndDefeat(Camera& camera) {
 
 /// Sails until a voyage finds the island chest, and goes through the panels that follow it.
 void victory(Camera& camera) {
-  Player& player = withCrew(camera, 12, kTough);
+  Player& player = withCrew(camera, 12, 500);
   const shell::Record ashore = player.record();
   for (bool chest = false; !chest;) {
     player.record() = ashore;
@@ -150,8 +172,11 @@ void victory(Camera& camera) {
 
 std::vector<Tour> battleTours() {
   constexpr int kBoatSkills = 8;
-  std::vector<Tour> tours{
-      {"raid", raids}, {"award", awards}, {"panel", pauseAndDefeat}, {"victory", victory}};
+  std::vector<Tour> tours{{"raid", raids},
+                          {"gunfire", gunfire},
+                          {"award", awards},
+                          {"panel", pauseAndDefeat},
+                          {"victory", victory}};
   addSeries(tours, "landscape", kNations, landscape);
   addSeries(tours, "boss", units::kBosses, boss);
   addSeries(tours, "skill", shell::kVikingTypes + kBoatSkills, skill);

@@ -54,6 +54,7 @@ void vikingUpgrades(Camera& camera) {
 void boatUpgrades(Camera& camera) {
   Player& player = camera.launch(test::afterTutorial());
   test::armBoat(player.record(), 2);
+  player.record().boatLevelOf.items.fill(1);
   const auto& screen = openUpgrades<crew::UpgBoat>(player, "upgB");
   camera.shoot("opened");
   for (int item = 1; item <= crew::kBoatItems; ++item) {

@@ -1,10 +1,8 @@
 // The title, the comics, the overlays, and the tutorial from its first hint to its last.
 
 #include "host/advert_card.h"
-#include "shell/tuto_step.h"
 #include "support/departure.h"
-#include "support/home.h"
-#include "support/sailing.h"
+#include "support/hints.h"
 #include "tours.h"
 
 namespace isles::screenshots {
@@ -61,34 +59,15 @@ void overlays(Camera& camera) {
   advertCard(camera, player, host::AdvertCard::Kind::interstitial, "interstitial");
 }
 
-/// Where the hand on the screen points, if there is one.
-std::optional<engine::Point> fingertip(Player& player) {
-  if (const auto hints = player.visible<shell::Tutorial>(); !hints.empty()) {
-    return hints.back()->fingertip();
-  }
-  const auto lessons = player.visible<crew::BoatTutorial>();
-  return lessons.empty() ? std::nullopt : lessons.back()->fingertip();
-}
-
 void tutorial(Camera& camera) {
-  constexpr int kMostLooks = 2000;
   Player& player = camera.launch(shell::Record::newGame(test::FakeClock().wallTime()));
-  player.jumpTo(SceneId::house);
   std::optional<engine::Point> last;
-  for (int look = 0, step = 0; look < kMostLooks; ++look) {
-    player.run(30);
-    const std::optional<engine::Point> tip = fingertip(player);
-    if (tip) {
-      if (tip != std::exchange(last, tip)) camera.shoot(numbered("step", ++step));
-      player.tap(*tip);
-    } else if (player.record().tuto3 == shell::tuto::kOver) {
-      return;
-    } else if (player.button("house")) {
-      camera.shootAfter(90, numbered("step", ++step));
-      test::leaveBattle(player);
-    }
-  }
-  throw std::logic_error("the tutorial doesn't end");
+  int step = 0;
+  const auto shootIfNew = [&](const test::Pointing& hint) {
+    if (std::exchange(last, hint.fingertip) != hint.fingertip)
+      camera.shoot(numbered("step", ++step));
+  };
+  test::followHints(player, {.onHint = shootIfNew});
 }
 
 }  // namespace
