@@ -46,8 +46,9 @@ bool worthRaising(const Record& record, int location, int foodToKeep) {
 bool needsManaging(const Record& record, int region, int foodToKeep) {
   for (int slot = 1; slot <= shell::kIslesPerRegion; ++slot) {
     const int location = shell::locationOf(region, slot);
-    if (needsOtherYield(record, location) || worthRaising(record, location, foodToKeep))
+    if (needsOtherYield(record, location) || worthRaising(record, location, foodToKeep)) {
       return true;
+    }
   }
   return false;
 }
