@@ -29,6 +29,7 @@ UpgPanel::UpgPanel(shell::App& app)
 
 void UpgPanel::hidePanel() {
   page_.clear();
+  _sp(page_, "upg_carving_mc", kPlate);
   upg_.visible = upg2_.visible = upgRune_.visible = false;
 }
 
