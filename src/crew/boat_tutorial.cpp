@@ -59,7 +59,7 @@ void BoatTutorial::recruitsArrived() {
   if (step_ == Step::addSwordsmen) pointAtCard(units::kSwordsman);
   if (step_ != Step::watchArrival) return;
   step_ = Step::seeFist;
-  // From over the card to its left, the finger reaches the fist in the corner of the archer's.
+  // From over the card to its left, the finger points at the fist on the archer's.
   showHand({.offset = {-65, 40}, .mirrored = true},
            boat_.crewPanel().card(units::kArcher - 1).position());
   engine::discard(infoLine_);

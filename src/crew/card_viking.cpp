@@ -21,7 +21,8 @@ CardViking::CardViking(shell::App& app, int vikingType, Look look, engine::Point
   _sp(*this, "stats_gain_mc", onCard(0, 41));
   _sp(*this, "pool_gain_mc", onCard(18, 41)).visible = pool;
   _sp(*this, "aby" + number + "_mc", onCard(26, -45)).visible = pool;
-  fist = &_sp(*this, "fistIcon", onCard(-26, -45));
+  // In the very corner, the fist would lie under the finger of the tutorial that explains it.
+  fist = &_sp(*this, "fistIcon", onCard(-15, -45));
   fist->visible = false;
   hp_tx = &add<TextField>(app.font2(), TextStyle{19, 22, 15, kYellow});
   hp_tx->moveTo(onCard(-8.5, 41));

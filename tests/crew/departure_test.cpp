@@ -202,7 +202,8 @@ TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {
     openBoat(player, {.location = 2});
     player.tap("back");  // It only ends the arrival.
     const engine::Point tip = boatOf(player).tutorial()->fingertip().value();
-    EXPECT_TRUE(player.image("fistIcon")->stageBounds().contains(tip));
+    const engine::Point fist = player.image("fistIcon")->stageBounds().centre();
+    EXPECT_NEAR(std::hypot(fist.x - tip.x, fist.y - tip.y), 20, 6) << "beside it, not over it";
     EXPECT_EQ(followBoatTutorial(player), 2);
     EXPECT_EQ(player.app().sceneId(), SceneId::house);
 
