@@ -7,7 +7,9 @@ namespace {
 
 constexpr engine::Colour kGreen = 0x00FF79;
 /// From the lines of text to the middle of the frame.
-constexpr engine::Point kMargin{16, 9};
+constexpr engine::Point kMargin{16, 10};
+/// Descenders hang below the lines, so the board does too.
+constexpr double kSag = 1.5;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ void HintText::cutBoard() {
   const double width = lines.width + 2 * kMargin.x;
   const double height = lines.height + 2 * kMargin.y;
   board_.clear();
-  board_.moveTo(lines.centre());
+  board_.moveTo({lines.centre().x, lines.centre().y + kSag});
 
   engine::Image& ground = _sp(board_, "hint_ground");
   ground.setWidth(width);
