@@ -3,33 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <future>
-#include <string_view>
 #include <utility>
 
-#include <SDL_opengl.h>
+#include "host/upload.h"
 
 namespace isles::host {
 namespace {
 
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
-
-/// Has OpenGL store a new texture in the window's own byte order, for which SDL has no option.
-/// Without a graphics card, Mesa then draws upright pictures from it at twice the speed.
-void storeAsBgra(SDL_Renderer* context, SDL_Texture* texture, engine::Size size) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(context, &info) != 0 || std::string_view(info.name) != "opengl") return;
-  float right = 0;
-  float bottom = 0;
-  if (SDL_GL_BindTexture(texture, &right, &bottom) != 0) return;
-  if (right == 1 && bottom == 1) {  // Otherwise SDL has padded it, for an old card.
-    const auto define =
-        reinterpret_cast<decltype(&glTexImage2D)>(SDL_GL_GetProcAddress("glTexImage2D"));
-    define(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-           nullptr);
-  }
-  SDL_GL_UnbindTexture(texture);
-}
 
 }  // namespace
 
@@ -61,31 +43,18 @@ class Renderer::Texture final : public engine::Texture {
   }
 
  private:
-  /// Premultiplied, and with blue first.
   Pixels decode() const {
     Pixels pixels = readPng(renderer_.files_, path_);
     if (size_ && pixels.size != *size_) {
       throw engine::AssetError(path_ + " is not of the size that its descriptor gives");
     }
-    pixels.premultiply();
-    for (Rgba& pixel : pixels.data) std::swap(pixel.r, pixel.b);
+    prepareForUpload(pixels);
     return pixels;
   }
 
   void upload() {
-    const Pixels& pixels = decoded_.get();
-    const std::string failure = "cannot make a texture of " + path_;
-    auto texture =
-        own(SDL_CreateTexture(renderer_.context_.get(), SDL_PIXELFORMAT_BGRA32,
-                              SDL_TEXTUREACCESS_STATIC, pixels.size.width, pixels.size.height),
-            failure);
-    storeAsBgra(renderer_.context_.get(), texture.get(), pixels.size);
-    if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data.data(), pixels.bytesPerRow()) != 0 ||
-        SDL_SetTextureBlendMode(texture.get(), premultipliedBlend()) != 0 ||
-        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear) != 0) {
-      throw SdlError(failure);
-    }
-    uploaded_ = std::move(texture);
+    uploaded_ =
+        host::upload(*renderer_.context_, decoded_.get(), "cannot make a texture of " + path_);
     decoded_ = {};
   }
 
