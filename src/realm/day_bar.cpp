@@ -46,8 +46,10 @@ void DayBar::go() {
 void DayBar::walk() {
   walker_->x += kWalkSpeed;
   goMode_ = walker_->x <= walkEndX_;
-  walker_->visible = goMode_;
-  viking_->visible = !goMode_;
+  // A region that is opened during the walk sinks the bar under his feet.
+  const bool barInSight = y < kDownY;
+  walker_->visible = barInSight && goMode_;
+  viking_->visible = barInSight && !goMode_;
   if (goMode_) return;
   // From the end of a week he jumps back to the first day of the next.
   viking_->x = slotX(_app.record().day);

@@ -45,6 +45,8 @@ void Main::touch(const engine::Touch& touch) {
 void Main::deactivate() {
   if (!context_ || inBackground_) return;
   inBackground_ = true;
+  // A finger that is down will never be heard to lift. Only the buttons' looks listen on App.
+  app_->touches.emit({engine::TouchPhase::ended});
   wasMute_ = context_->sounds.muted();
   context_->pause.stop();
   context_->sounds.setMuted(true);

@@ -42,6 +42,19 @@ TEST(Week, TurnsWithAWalkThatTakesNoTapsAndThenTheCards) {
   EXPECT_FALSE(cardsAreOpen(player));
 }
 
+TEST(Week, TheWalkerSinksWithTheBarWhenARegionIsOpened) {
+  shell::Record record = afterSeventhDeparture();
+  record.day = 3;
+  record.dayType1 = 1;
+  record.dayType2 = 2;
+  Player player({.record = record});
+  goHome(player);
+  ASSERT_TRUE(player.image("vikingMiniature"));
+  openRegion(player, 1);
+  player.run(120);
+  EXPECT_FALSE(player.image("vikingMiniature"));
+}
+
 TEST(Week, IsDrawnOnceEvenIfTheGameIsClosedDuringTheWalk) {
   Player player({.record = afterSeventhDeparture()});
   goHome(player);

@@ -86,6 +86,10 @@ TEST(Buttons, LookPressedUntilTheFingerLiftsAndActWhereItLifts) {
   EXPECT_EQ(credits.skin1.scaleX, 1);
   EXPECT_TRUE(player.image("tabRemove"));
   EXPECT_FALSE(player.image("tabCredits"));
+
+  player.press(credits.zone().centre());
+  player.main().deactivate();
+  EXPECT_EQ(credits.skin1.scaleX, 1);
 }
 
 TEST(Comics, TheIntroKeepsItsTimeline) {

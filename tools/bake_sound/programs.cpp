@@ -50,6 +50,7 @@ void sox(const Stereo& sound, const std::vector<std::string>& arguments) {
 
 std::string runProgram(std::vector<std::string> command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
 

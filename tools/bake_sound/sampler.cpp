@@ -78,6 +78,7 @@ struct KeyEvent {
   int key;
 
   /// In time, and a release before a press at the same moment.
+  // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the generated comparison with 0.
   auto operator<=>(const KeyEvent&) const = default;
 };
 
