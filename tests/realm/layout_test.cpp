@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "host/pixels.h"
 #include "support/home.h"
+#include "units/info_location.h"
 
 namespace isles::test {
 namespace {
@@ -66,6 +68,104 @@ TEST(Layouts, EveryPortChestAndShipCanBeTappedAtEveryStageWidth) {
       const std::string clash = firstClash(targetsOf(layout, region, stage, player.app()), width);
       EXPECT_EQ(clash, "") << "region " << region << " at width " << width;
       if (!clash.empty()) break;
+    }
+  }
+}
+
+/// Where the island pictures of a region's chart are solid on one stage. Their glow is sea.
+class Land {
+ public:
+  Land(const shell::App& app, int region, const host::Pixels& atlas)
+      : app_(app), region_(region), atlas_(atlas) {}
+
+  /// Adds an island picture, as the chart places it.
+  void add(const shell::Constants& stage, int isle, engine::Point at) {
+    const engine::PictureRef picture =
+        app_.picture("isle" + std::to_string(region_) + "_" + std::to_string(isle));
+    const double x = realm::isleX(stage, region_, isle, at.x, picture->width);
+    isles_.push_back({picture, {x - picture->width / 2, at.y - picture->height / 2}});
+  }
+
+  /// The part of the area that is land, sampled every other unit.
+  double share(const Rect& area) const {
+    int land = 0;
+    int all = 0;
+    for (double y = area.y; y < area.bottom(); y += 2) {
+      for (double x = area.x; x < area.right(); x += 2) {
+        ++all;
+        land += solid({x, y});
+      }
+    }
+    return 1.0 * land / all;
+  }
+
+ private:
+  bool solid(engine::Point point) const {
+    for (const auto& [picture, corner] : isles_) {
+      const double x = point.x - corner.x - picture->ink.x;
+      const double y = point.y - corner.y - picture->ink.y;
+      if (x < 0 || y < 0 || x >= picture->ink.width || y >= picture->ink.height) continue;
+      const int column = static_cast<int>(picture->area.left * atlas_.size.width + x);
+      const int row = static_cast<int>(picture->area.top * atlas_.size.height + y);
+      if (atlas_.at(column, row).a > 250) return true;
+    }
+    return false;
+  }
+
+  const shell::App& app_;
+  int region_;
+  const host::Pixels& atlas_;
+  std::vector<std::pair<engine::PictureRef, engine::Point>> isles_;
+};
+
+Rect areaOf(const engine::PictureRef& picture, engine::Point centre) {
+  return {centre.x - picture->width / 2, centre.y - picture->height / 2, picture->width,
+          picture->height};
+}
+
+TEST(Layouts, PortsStandOnTheirShoresAndChestsAndTheShipOnWater) {
+  Player player({.record = afterTutorial(), .web = true});  // It holds every region's pictures.
+  goHome(player);
+  const shell::App& app = player.app();
+  const engine::PictureRef chest = app.picture("prize0001");
+  const engine::PictureRef ship = app.picture("pirateBoat1");
+  for (int region = 1; region <= shell::kRegions; ++region) {
+    SCOPED_TRACE("region " + std::to_string(region));
+    const auto layout = realm::RegionLayout::load(app.files(), region);
+    // The region's pictures always come from the smaller tier, one pixel to the unit.
+    const host::Pixels atlas =
+        host::readPng(app.files(), "head/sd/atlas_region" + std::to_string(region) + ".png");
+    // A port moves with its island, so that one stage tells for all.
+    for (int slot = 1; slot <= shell::kIslesPerRegion; ++slot) {
+      const realm::RegionLayout::Port& port = layout.ports[slot];
+      Land isle(app, region, atlas);
+      isle.add(shell::Constants({640, 480}), port.isle, layout.isles.at(port.isle - 1));
+      const int nation = units::infoLocation(shell::locationOf(region, slot)).nation;
+      const double land =
+          isle.share(areaOf(app.picture("port" + std::to_string(nation) + "_0001"), port.at));
+      EXPECT_TRUE(land > 0.5 && land < 0.95) << "port " << slot << " is " << land << " on land";
+    }
+    for (int width = 640; width <= 1066; width += 2) {
+      const shell::Constants stage({width, 480});
+      Land land(app, region, atlas);
+      for (int isle = 1; isle <= std::ssize(layout.isles); ++isle) {
+        land.add(stage, isle, layout.isles[isle - 1]);
+      }
+      const auto widened = [&](const engine::PictureRef& picture, engine::Point at) {
+        return areaOf(picture, {realm::widenedX(stage, at.x, picture->width), at.y});
+      };
+      std::vector<std::pair<std::string, double>> afloat{
+          {"the ship", land.share(widened(ship, layout.pirate))}};
+      for (int slot = 1; slot <= shell::kPrizeSlots; ++slot) {
+        afloat.emplace_back("chest " + std::to_string(slot),
+                            land.share(widened(chest, layout.prizes[slot])));
+      }
+      const auto aground =
+          std::ranges::find_if(afloat, [](const auto& it) { return it.second > 0.05; });
+      if (aground != afloat.end()) {
+        ADD_FAILURE() << aground->first << " lies on land at width " << width;
+        break;
+      }
     }
   }
 }
