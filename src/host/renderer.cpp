@@ -124,6 +124,15 @@ void Renderer::createContext() {
   context_ =
       own(SDL_CreateRenderer(&window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC),
           "cannot draw with OpenGL");
+  // SDL_RENDER_DRIVER=software gets it despite the flag, and the first texture would then fail
+  // with a message that blames the picture.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(context_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    context_.reset();
+    throw std::runtime_error(
+        "cannot draw with SDL's software renderer, which SDL_RENDER_DRIVER asks for: it cannot "
+        "blend premultiplied colours");
+  }
 }
 
 void Renderer::draw(const engine::DrawList& list, const SDL_Rect& viewport) {
