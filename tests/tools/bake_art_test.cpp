@@ -77,6 +77,14 @@ TEST_F(Baker, RebakesOnlyTheAtlasThatChanged) {
   EXPECT_NE(readFile(dir / "head/hd/atlas_b.png"), "old");
   EXPECT_THAT(readFile(dir / "head/hd/atlas_b.xml"),
               HasSubstr(R"(name="q" fullWidth="10" fullHeight="4")"));
+
+  // The build runs the baker every time, and relies on it to put back what went missing.
+  fs::remove(dir / "head/sd/atlas_b.png");
+  fs::remove(dir / "head/hd/atlas_b.xml");
+  bakeAtlases(readAllSheets(art), dir);
+  EXPECT_EQ(readFile(dir / "head/hd/atlas_a.png"), "old");
+  EXPECT_TRUE(fs::exists(dir / "head/sd/atlas_b.png"));
+  EXPECT_TRUE(fs::exists(dir / "head/hd/atlas_b.xml"));
 }
 
 TEST_F(Baker, TrimsTransparentMarginsAndKnowsWhatIsOpaque) {
