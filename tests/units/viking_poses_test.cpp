@@ -1,6 +1,7 @@
 // What the battle takes for granted in the six vikings' pose files.
 
 #include <cmath>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,34 @@ TEST_F(VikingPoses, TheArmIsInPlaceWhenTheBattleActs) {
     EXPECT_NEAR(actual.angle, expected.angle, 0.35);
     EXPECT_NEAR(actual.tx, expected.tx, 0.15);
     EXPECT_NEAR(actual.ty, expected.ty, 0.15);
+  }
+}
+
+// A held weapon turns and moves with its hand. Straight lines between far-apart poses of the two
+// can let it slip out of the fist between them.
+TEST_F(VikingPoses, TheWeaponStaysInTheHand) {
+  const struct {
+    int type;
+    Ani ani;
+    int first, last;
+    double turn;          // the weapon's angle less the hand's
+    double gripX, gripY;  // the weapon's centre in the hand's frame
+    double angleSlack, offsetSlack;
+  } grips[] = {
+      {1, prebattle, 0, 23, -26.9, 15.1, 0.4, 0.3, 2.0},
+      {2, attack, 0, 11, -12.2, 3.25, -7.6, 0.12, 0.3},
+  };
+  for (const auto& g : grips) {
+    for (int step = g.first; step <= g.last; ++step) {
+      SCOPED_TRACE(testing::Message() << nameOf(g.ani) << g.type << " step " << step);
+      const Pose hand = pose(g.type, g.ani, "hand1", step);
+      const Pose weapon = pose(g.type, g.ani, "weapon", step);
+      const double a = hand.angle * std::numbers::pi / 180;
+      const double x = hand.tx + g.gripX * std::cos(a) - g.gripY * std::sin(a);
+      const double y = hand.ty + g.gripX * std::sin(a) + g.gripY * std::cos(a);
+      EXPECT_NEAR(std::remainder(weapon.angle - hand.angle - g.turn, 360), 0, g.angleSlack);
+      EXPECT_LE(std::hypot(weapon.tx - x, weapon.ty - y), g.offsetSlack);
+    }
   }
 }
 
