@@ -18,7 +18,7 @@ using engine::TouchPhase;
 constexpr int kLongestRest = 600;
 
 constexpr auto kOnwardButtons = std::to_array<std::string_view>(
-    {"play", "yesriot", "battle", "auto", "food", "freeRun", "pirate", "back2", "gold"});
+    {"play", "yesriot", "battle", "auto", "food", "freeRun", "pirate", "back2", "nopause", "gold"});
 /// What is tapped without being a button, by the beginning of its picture's name.
 constexpr auto kTappablePictures =
     std::to_array<std::string_view>({"pirateBoat", "taxBag", "prize", "cardsIcon", "chestBig_"});
@@ -42,7 +42,9 @@ void addMapPiece(Player& player, int region, std::vector<Rect>& areas) {
 
 }  // namespace
 
-void Fingers::fidget() {
+void Fingers::fidget(bool urged) {
+  // A wander through the pause panel can outlast any battle.
+  if (urged) mood_.purposeful = true;
   if (dice_.oneIn(1500)) restLeft_ = dice_.between(1, kLongestRest);
   // The first moment of a scene is its most fragile.
   const bool due = noticeNewScene() ? dice_.oneIn(2) : dice_.oneIn(mood_.framesPerTouch);

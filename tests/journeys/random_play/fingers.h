@@ -14,8 +14,9 @@ class Fingers {
   Fingers(Player& player, Dice& dice, std::function<void()> afterTouch)
       : player_(player), dice_(dice), afterTouch_(std::move(afterTouch)) {}
 
-  /// What happens between two frames: mostly nothing, but up to a handful of touches.
-  void fidget();
+  /// What happens between two frames: mostly nothing, but up to a handful of touches. Once
+  /// `urged`, it makes for the way out of the scene.
+  void fidget(bool urged);
 
  private:
   /// It lasts for a scene.

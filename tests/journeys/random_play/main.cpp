@@ -58,7 +58,7 @@ int play(unsigned seed, int frames, Sights& sights) {
   Fingers fingers(player, dice, [&] { inspector.afterTouch(); });
   for (int frame = 1;; ++frame) {
     try {
-      fingers.fidget();
+      fingers.fidget(inspector.suspicious());
       mishaps.strike(frame < frames && !inspector.suspicious());
       player.run();
       inspector.afterFrame();
