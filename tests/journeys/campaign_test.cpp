@@ -51,6 +51,10 @@ TEST_P(Campaign, IsWonByTapsAlone) {
     EXPECT_TRUE(record.isle(location).captured) << location;
   }
   EXPECT_GT(record.pirateLevel, shell::undeadPirates);
+  // What was bought on the way.
+  EXPECT_GT(record.maxArmy, Record().maxArmy);
+  for (const shell::BoatAbyRecord& weapon : record.boatAby) EXPECT_GT(weapon.level, 1);
+  for (const shell::HeroRecord& hero : record.hero) EXPECT_GT(hero.level, 1);
 
   const Chieftain::Log& log = chieftain.log();
   EXPECT_GT(log.riotsQuelled, 0);
