@@ -53,6 +53,7 @@ auto lessonsOf(const TutorialRun& run) {
     }
   }
   std::vector<testing::Matcher<std::string>> beginnings;
+  beginnings.reserve(lessons.size());
   for (const std::string& lesson : lessons) beginnings.push_back(testing::StartsWith(lesson));
   return testing::ElementsAreArray(beginnings);
 }
