@@ -44,7 +44,7 @@ void addMapPiece(Player& player, int region, std::vector<Rect>& areas) {
 
 void Fingers::fidget(bool urged) {
   // A wander through the pause panel can outlast any battle.
-  if (urged) mood_.purposeful = true;
+  if (urged) mood_.purposeful = mood_.urged = true;
   if (dice_.oneIn(1500)) restLeft_ = dice_.between(1, kLongestRest);
   // The first moment of a scene is its most fragile.
   const bool due = noticeNewScene() ? dice_.oneIn(2) : dice_.oneIn(mood_.framesPerTouch);
@@ -96,7 +96,8 @@ Point Fingers::aim() {
 std::vector<Rect> Fingers::waysOnward() {
   std::vector<Rect> areas;
   for (const shell::Any_button* button : player_.visible<shell::Any_button>()) {
-    if (std::ranges::count(kOnwardButtons, button->call_name) > 0) areas.push_back(button->zone());
+    const bool onward = std::ranges::count(kOnwardButtons, button->call_name) > 0;
+    if (onward || (mood_.urged && button->call_name == "back")) areas.push_back(button->zone());
   }
   for (const realm::Port* port : player_.visible<realm::Port>()) {
     if (!port->captured()) areas.push_back(port->zone);

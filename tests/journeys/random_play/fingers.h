@@ -15,7 +15,7 @@ class Fingers {
       : player_(player), dice_(dice), afterTouch_(std::move(afterTouch)) {}
 
   /// What happens between two frames: mostly nothing, but up to a handful of touches. Once
-  /// `urged`, it makes for the way out of the scene.
+  /// `urged`, it makes for the way out of the scene, backwards too.
   void fidget(bool urged);
 
  private:
@@ -24,6 +24,7 @@ class Fingers {
     int framesPerTouch = 1;
     bool purposeful = false;  ///< Makes for the next battle, rather than looking around.
     bool reckless = false;    ///< Will give up a battle, or erase the game.
+    bool urged = false;       ///< Will also go back, as from a realm with nowhere left to sail.
   };
 
   bool noticeNewScene();
