@@ -37,7 +37,7 @@ class Display : public testing::Test {
     return added;
   }
   void tap(Point at) { stage.dispatch({TouchPhase::ended, at}); }
-  auto note(std::string what) {
+  auto note(const std::string& what) {
     return [this, what](auto&&...) { log.push_back(what); };
   }
 
@@ -134,6 +134,7 @@ TEST_F(Display, SortingKeepsTheOrderOfEquals) {
   stage.sortChildrenBy([](const Node& node) { return node.y; });
   stage.setChildIndex(*nodes[0], 99);
   std::vector<int> places;
+  places.reserve(nodes.size());
   for (const Node* node : nodes) places.push_back(stage.childIndex(*node));
   EXPECT_THAT(places, ElementsAre(3, 0, 2, 1));
 }
