@@ -1,5 +1,6 @@
 #include "crew/boat_upgrades.h"
 
+#include <climits>
 #include <cmath>
 
 #include "crew/price.h"
@@ -52,15 +53,22 @@ int chargeNumber(BoatItem item) {
   return static_cast<int>(item) - kUpgrades.size();
 }
 
+// Both growths stop once they reach infinity, where they would stay: a damaged record may hold a
+// level of billions, which the game itself never reaches.
+
 int damageAt(const UpgradeRow& weapon, int level) {
   double damage = weapon.damage;
-  for (int reached = 1; reached < level; ++reached) damage *= kDamageGrowth;
+  for (int reached = 1; reached < level && std::isfinite(damage); ++reached) {
+    damage *= kDamageGrowth;
+  }
   return whole(damage);
 }
 
 /// The fraction is cut off after every purchase, not once at the end.
 double grown(double price, double growth, int purchases) {
-  for (int purchase = 0; purchase < purchases; ++purchase) price = std::trunc(price * growth);
+  for (int purchase = 0; purchase < purchases && std::isfinite(price); ++purchase) {
+    price = std::trunc(price * growth);
+  }
   return price;
 }
 
@@ -84,12 +92,13 @@ BoatOffer boatOffer(const Record& record, BoatItem item) {
   const UpgradeRow& row = kUpgrades[upgradeNumber(item)];
   const bool crew = item == BoatItem::crewSize;
   const int level = crew ? levelOf(record, item) : record.boatAby[row.boatAby].level;
+  const int nextLevel = level < INT_MAX ? level + 1 : level;
   const auto price = [&](int base) {
     return whole(grown(base, row.growth, level - row.firstLevel) *
                  record.bonus(shell::WeekCard::boatPrices));
   };
   return {.now = crew ? record.maxArmy : damageAt(row, level),
-          .next = crew ? record.maxArmy + 1 : damageAt(row, level + 1),
+          .next = crew ? record.maxArmy + 1 : damageAt(row, nextLevel),
           .gold = price(row.gold),
           .stuff = price(row.stuff)};
 }

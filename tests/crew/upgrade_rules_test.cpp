@@ -106,5 +106,18 @@ TEST(Prices, ThoseBeyondAWholeNumberStayUnaffordable) {
   EXPECT_FALSE(canPay(record, Resource::gold, statOffer(record, 1, VikingItem::attack).gold));
 }
 
+TEST(Prices, ALevelOfBillionsIsPricedAtOnceAndStaysUnaffordable) {
+  Record record = Record::newGame(0);
+  record.res = {{INT_MAX, INT_MAX}};
+  record.boatAby[2].level = INT_MAX;
+  record.boatLevelOf[4] = INT_MAX;
+  for (const BoatItem item : {BoatItem::catapult, BoatItem::crewSize}) {
+    const BoatOffer offer = boatOffer(record, item);
+    EXPECT_EQ(offer.gold, INT_MAX);
+    EXPECT_FALSE(checkPrice(record, offer));
+  }
+  EXPECT_EQ(boatOffer(record, BoatItem::catapult).next, INT_MAX);
+}
+
 }  // namespace
 }  // namespace isles::crew
