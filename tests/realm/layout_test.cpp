@@ -72,6 +72,11 @@ TEST(Layouts, EveryPortChestAndShipCanBeTappedAtEveryStageWidth) {
   }
 }
 
+Rect areaOf(const engine::PictureRef& picture, engine::Point centre) {
+  return {centre.x - picture->width / 2, centre.y - picture->height / 2, picture->width,
+          picture->height};
+}
+
 /// Where the island pictures of a region's chart are solid on one stage. Their glow is sea.
 class Land {
  public:
@@ -82,8 +87,9 @@ class Land {
   void add(const shell::Constants& stage, int isle, engine::Point at) {
     const engine::PictureRef picture =
         app_.picture("isle" + std::to_string(region_) + "_" + std::to_string(isle));
-    const double x = realm::isleX(stage, region_, isle, at.x, picture->width);
-    isles_.push_back({picture, {x - picture->width / 2, at.y - picture->height / 2}});
+    const Rect area =
+        areaOf(picture, {realm::isleX(stage, region_, isle, at.x, picture->width), at.y});
+    isles_.push_back({picture, {area.x, area.y}});
   }
 
   /// The part of the area that is land, sampled every other unit.
@@ -117,11 +123,6 @@ class Land {
   const host::Pixels& atlas_;
   std::vector<std::pair<engine::PictureRef, engine::Point>> isles_;
 };
-
-Rect areaOf(const engine::PictureRef& picture, engine::Point centre) {
-  return {centre.x - picture->width / 2, centre.y - picture->height / 2, picture->width,
-          picture->height};
-}
 
 TEST(Layouts, PortsStandOnTheirShoresAndChestsAndTheShipOnWater) {
   Player player({.record = afterTutorial(), .web = true});  // It holds every region's pictures.
