@@ -18,7 +18,9 @@ namespace isles::host {
 class Host {
  public:
   /// Opens the window. Throws, with a message fit to show, if the game cannot run here.
-  Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir);
+  /// `interstitialCards` is a build setting: see AdvertStandIns.
+  Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir,
+       bool interstitialCards = false);
 
   engine::Device& device() { return device_; }
 
@@ -38,7 +40,7 @@ class Host {
   Renderer renderer_{window_.handle(), files_};
   Mixer mixer_{files_, log_};
   SystemBrowser browser_{log_};
-  AdvertStandIns adverts_{files_, renderer_};
+  AdvertStandIns adverts_;
   engine::Device device_;
 };
 
