@@ -47,8 +47,8 @@ void BattleTutorial::tap(Point at) {
   }
 }
 
-// The hand lies to the right of the fingertip. The finger rests right of the button's middle, so
-// that the hand leaves the rest in view, and well clear of the next button, which it covers.
+// The hand lies to the right of its fingertip, over the next button. The finger rests a little
+// right of this button's middle, which leaves most of it in view and the finger far from the next.
 void BattleTutorial::pointAtSkill(Hint hint, const Aby& button) {
   show(hint,
        {.text = {game_._app.centre().x, 300}, .textWidth = 800, .textHeight = 45, .textSize = 24},
