@@ -141,19 +141,31 @@ test_broken_assets() {
   [[ $(ls -il --full-time data/*) == "$saved" ]] || fail "the saved game was touched"
 }
 
-test_into_battle() {
+# into_first_battle SIGNAL: plays the tutorial as far as its first battle, and stops the game there.
+into_first_battle() {
   start_display
   start_game --size 640x480
   tap_play 320 412
   # The tutorial takes only the tap that it asks for, so going round its places leads through it.
   local map=(377 237) port=(567 138) capture=(48 312) cards=(198 373 514 373) food=(585 250)
   tap_until_read poses/enemy2.pose "${map[@]}" "${port[@]}" "${capture[@]}" "${cards[@]}" "${food[@]}"
-  stop_game TERM
+  if [[ $1 == KILL ]]; then
+    kill -KILL "$game"
+    { wait "$game"; } 2>/dev/null || true
+    game=''
+  else
+    stop_game "$1"
+  fi
   expect_silence
-  expect_saved tuto4 2 # The first battle has begun,
-  expect_saved day 2
-  expect_saved res3 40 # and its voyage is paid.
+  # The battle has begun, but what is saved is the game before its voyage: crew on deck, food kept.
+  expect_saved tuto4 1
+  expect_saved day 1
+  expect_saved res3 50
+  expect_saved army 5
 }
+
+test_into_battle() { into_first_battle TERM; }
+test_killed_in_battle() { into_first_battle KILL; }
 
 test_no_audio_device() {
   start_display
