@@ -17,6 +17,7 @@ App::App(Context& context, const SceneTable& scenes)
 void App::openLoader() {
   sceneAssets_.showOn(zoneLoader_.add<Loader>(*this));
   waitScreen_ = &zoneLoader_.add<WaitScreen>(*this);
+  saveNotice_ = &zoneLoader_.add<SaveNotice>(*this);
   sceneAssets_.enqueue(AssetSet::resident);
   open_assets(AssetSet::mainmenu, SceneId::menu);
 }
@@ -44,6 +45,7 @@ void App::to_save_data() {
   // What the battle owes, it owes only once the voyage is over.
   if (scene_ && !stake_) scene_->settle();
   context_.sav.flush(recordToStore().toValues());
+  if (saveNotice_) saveNotice_->afterSave(context_.sav.failure());
 }
 
 void App::setSail() {

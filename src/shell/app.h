@@ -34,7 +34,7 @@ class App : public engine::Container {
   /// Replaces the record by a new game, without storing it.
   void init_save() { record() = Record::newGame(startGameTime_); }
   /// Stores the record, with whatever the scene still owes the player; during a voyage, the game
-  /// as it stood before the voyage instead.
+  /// as it stood before the voyage instead. A failure is said in the window.
   void to_save_data();
   /// Call just before a voyage is paid for. Until `voyageOver`, every save stores the game as it
   /// stands now, so that a voyage cut short by closing or killing the game costs nothing. Stores
@@ -89,6 +89,7 @@ class App : public engine::Container {
   Scene* scene_ = nullptr;
   SceneId sceneId_ = SceneId::none;
   WaitScreen* waitScreen_ = nullptr;
+  SaveNotice* saveNotice_ = nullptr;
   engine::FrameHandler advertWaiter_;
   std::optional<Record> stake_;  ///< The game before the voyage under way, if there is one.
 };
