@@ -246,9 +246,10 @@ test_second_copy() {
   tap_play 320 412
   stop_game TERM
   start_game --size 640x480
-  local saved
+  local saved first=$game
   saved=$(ls -il --full-time data/* && cat data/*/*)
   expect_refusal "another copy of the game" --size 640x480
+  game=$first
   [[ $(ls -il --full-time data/* && cat data/*/*) == "$saved" ]] || fail "the saved game was touched"
   kill -0 "$game" || fail "the first copy ended"
   # One that crashed holding the saved game leaves it free.

@@ -85,7 +85,7 @@ TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
 
   failure = "the disk is full";
   earnAndSave();
-  oneLine("cannot write record.tmp: the disk is full");
+  oneLine("cannot write record.previous.json: the disk is full");
   player.run(5 * engine::kFramesPerSecond);
   EXPECT_THAT(notices(player), IsEmpty());
   earnAndSave();
