@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "crew/price.h"
+#include "shell/record_reach.h"
 
 namespace isles::crew {
 namespace {
@@ -24,9 +25,9 @@ struct UpgradeRow {
 };
 
 constexpr OneBased<UpgradeRow, 4> kUpgrades{{{
-    {"Greek Fire Power", 300, 150, 1.6, 0, 3, 150, 15},
-    {"Archery Power", 240, 100, 1.6, 1, 1, 70, 20},
-    {"Catapult Power", 200, 120, 1.6, 0, 2, 100, 8},
+    {"Greek Fire Power", 300, 150, shell::kBoatPriceGrowth, 0, 3, 150, 15},
+    {"Archery Power", 240, 100, shell::kBoatPriceGrowth, 1, 1, 70, 20},
+    {"Catapult Power", 200, 120, shell::kBoatPriceGrowth, 0, 2, 100, 8},
     {"Maximum Army Size", 80, 40, 1.19, 1},
 }}};
 
@@ -43,7 +44,7 @@ constexpr OneBased<ChargeRow, 5> kCharges{{{
     {"Potion of time. Instantly recharges all Vikings’ skills", 150},
 }}};
 
-constexpr double kDamageGrowth = 1.46;
+constexpr double kDamageGrowth = shell::kBoatDamageGrowth;
 
 int upgradeNumber(BoatItem item) {
   return static_cast<int>(item);

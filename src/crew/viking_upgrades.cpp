@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/device.h"
+#include "shell/record_reach.h"
 #include "units/viking.h"
 
 namespace isles::crew {
@@ -26,7 +27,7 @@ constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
     {"Increase damage to frozeman", "Chance to stun enemy"},
 }}};
 
-constexpr double kPriceGrowth = 1.14;
+constexpr double kPriceGrowth = shell::kVikingPriceGrowth;
 
 void improve(HeroRecord& hero, VikingItem item) {
   switch (item) {

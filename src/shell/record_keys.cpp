@@ -1,24 +1,31 @@
 // The record as it is stored: the key of each field, and the values that the game has a use for.
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
 #include "shell/record.h"
+#include "shell/record_reach.h"
 #include "shell/tuto_step.h"
 
 namespace isles::shell {
 namespace {
 
+/// Whole numbers are held to what an int can hold besides.
 struct Range {
-  double min = INT_MIN;
-  double max = INT_MAX;
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
 };
 constexpr Range kCount{0};
-constexpr Range kLevel{1};
 constexpr Range kTaxKind{1, 3};
+/// A tiny allowance for the rounding of sums of fractions.
+constexpr double kRounding = 1e-9;
+/// A week card's multiplier, or 1.
+constexpr Range kCardFactor{1 - kStrongestCard - kRounding, 1 + kStrongestCard + kRounding};
+constexpr Range kStatLevel{1, 1 + kMostStatPurchases};
+constexpr Range kBoatLevel{0, kTopBoatLevel};
 
 /// The pattern with its "#" signs replaced by the numbers.
 std::string key(std::string_view pattern, int first, int second = 0) {
@@ -37,21 +44,24 @@ std::string key(std::string_view pattern, int first, int second = 0) {
 // Each of these calls `field(key, member)`, or `field(key, member, range)`, for its share of the
 // record, which is const when storing.
 
+// A viking type starts with 7 to 14 attack, 42 to 53 health, a reload of 1400 to 2000 frames and a
+// skill power of 1.2 to 1.8, and each stat grows by one step with each purchase.
 void heroKeys(auto& hero, int type, auto& field) {
+  constexpr int most = kMostStatPurchases;
   field(key("viking#_gold", type), hero.gold);
   field(key("nOf_#", type), hero.nOf, kCount);
-  field(key("aby#_time", type), hero.aby_time);
-  field(key("hero_attack_#", type), hero.attack, kCount);
-  field(key("hero_hp_#", type), hero.hp, kLevel);
-  field(key("hero_abyPower_#", type), hero.abyPower);
-  field(key("hero_weak_#", type), hero.weak);
-  field(key("hero_passive_#", type), hero.passive, kCount);
-  field(key("hero_level_#", type), hero.level, kLevel);
+  field(key("aby#_time", type), hero.aby_time, Range{1400 - 10 * most, 2000});
+  field(key("hero_attack_#", type), hero.attack, Range{7, 14 + most});
+  field(key("hero_hp_#", type), hero.hp, Range{42, 53 + 2 * most});
+  field(key("hero_abyPower_#", type), hero.abyPower, Range{1.2, 1.8 + 0.02 * most + kRounding});
+  field(key("hero_weak_#", type), hero.weak, Range{1.2, 1.2 + 0.01 * most + kRounding});
+  field(key("hero_passive_#", type), hero.passive, Range{2, 2 + most});
+  field(key("hero_level_#", type), hero.level, Range{1, 1 + 6 * most});
   for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
-    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon]);
+    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon], Range{7, kDearestStat});
   }
   for (int icon = 1; icon <= hero.icon_level.size(); ++icon) {
-    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon], kLevel);
+    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon], kStatLevel);
   }
 }
 
@@ -64,7 +74,7 @@ void regionKeys(auto& region, int number, auto& field) {
   field(key("region_taxCan#", number), region.taxCan);
   field(key("region_taxTime#", number), region.taxTime, kCount);
   field(key("region_time_#", number), region.time);
-  field(key("region_riot_level_#", number), region.riot_level);
+  field(key("region_riot_level_#", number), region.riot_level, Range{1});
   for (int slot = 1; slot <= kIslesPerRegion; ++slot) {
     auto& isle = region.isle[slot];
     field(key("isle#_#", number, slot), isle.captured);
@@ -93,11 +103,16 @@ void crewKeys(auto& record, auto& field) {
   field("dayAddN", record.dayAddN, Range{0, 99});
   field("freeRuns", record.freeRuns, kCount);
   for (int skill = 1; skill <= record.boatAby.size(); ++skill) {
-    field(key("boatAby#", skill), record.boatAby[skill].level, kCount);
-    field(key("boatAby#_power", skill), record.boatAby[skill].power, kCount);
-    field(key("boatAby#_time", skill), record.boatAby[skill].time, kCount);
+    field(key("boatAby#", skill), record.boatAby[skill].level, kBoatLevel);
+    field(key("boatAby#_power", skill), record.boatAby[skill].power, Range{0, kHardestBoatHit});
+    // Nothing changes a reload of the boat's.
+    const double reload = Record::newGame(0).boatAby[skill].time;
+    field(key("boatAby#_time", skill), record.boatAby[skill].time, Range{reload, reload});
   }
-  familyKeys("boatLevelOf_#", record.boatLevelOf, field, kCount);
+  for (int icon = 1; icon <= record.boatLevelOf.size() - 1; ++icon) {
+    field(key("boatLevelOf_#", icon), record.boatLevelOf[icon], kBoatLevel);
+  }
+  field("boatLevelOf_4", record.boatLevelOf[4], Range{1, kDeckSlots - 4});
   familyKeys("runeAby#", record.runeAby, field, kCount);
 }
 
@@ -116,14 +131,16 @@ void realmKeys(auto& record, auto& field) {
   field("dayGo", record.dayGo);
   field("dayType1", record.dayType1, Range{0, kWeekCardTypes});
   field("dayType2", record.dayType2, Range{0, kWeekCardTypes});
-  field("dayN1", record.dayN1);
-  field("dayN2", record.dayN2);
-  familyKeys("dayBonus#", record.dayBonus, field);
+  // A percentage, stored negative for the bad card, or a sum of up to 100 + 59 for each island.
+  field("dayN1", record.dayN1, Range{0, 100 + 59 * kIsles});
+  field("dayN2", record.dayN2, Range{-10, 100 + 54 * kIsles});
+  familyKeys("dayBonus#", record.dayBonus, field, kCardFactor);
   for (int number = 1; number <= kRegions; ++number) {
     regionKeys(record.region[number], number, field);
   }
   field("capturedIslands", record.capturedIslands, Range{0, kIsles});
-  field("riot_free", record.riot_free);
+  // Three battles of calm after each riot.
+  field("riot_free", record.riot_free, Range{0, 3});
   field("addNextPieceOfMap", record.addNextPieceOfMap, Range{0, kRegions});
   field("pirateRegion", record.pirateRegion, Range{0, kRegions});
   field("pirateLevel", record.pirateLevel, Range{1, undeadPirates + 1});
@@ -132,10 +149,11 @@ void realmKeys(auto& record, auto& field) {
 
 void allKeys(auto& record, auto&& field) {
   field("game_ex", record.game_ex);
-  familyKeys("res#", record.res, field);
+  familyKeys("res#", record.res, field, kCount);
   field("lastWon", record.lastWon);
-  field("numberOfDeads", record.numberOfDeads);
-  field("daysAds3", record.daysAds3, kCount);
+  field("numberOfDeads", record.numberOfDeads, Range{1});
+  // An interstitial comes every third battle.
+  field("daysAds3", record.daysAds3, Range{0, 2});
   crewKeys(record, field);
   tutorialKeys(record, field);
   realmKeys(record, field);
@@ -145,10 +163,13 @@ class Reader {
  public:
   explicit Reader(const engine::Store::Values& values) : values_(values) {}
 
-  void operator()(const std::string& name, double& member) const {
+  void operator()(const std::string& name, double& member, Range range = {}) const {
     const auto found = values_.find(name);
     if (found == values_.end()) throw std::runtime_error(name + " is missing");
     if (!std::isfinite(found->second)) throw std::runtime_error(name + " is not a finite number");
+    if (found->second < range.min || found->second > range.max) {
+      throw std::runtime_error(name + " is out of range");
+    }
     member = found->second;
   }
 
@@ -157,10 +178,8 @@ class Reader {
   template <class Whole>
   void operator()(const std::string& name, Whole& member, Range range = {}) const {
     double value = 0;
-    (*this)(name, value);
-    if (value != whole(value) || value < range.min || value > range.max) {
-      throw std::runtime_error(name + " is out of range");
-    }
+    (*this)(name, value, range);
+    if (value != whole(value)) throw std::runtime_error(name + " is not a whole number");
     member = static_cast<Whole>(whole(value));
   }
 
@@ -182,6 +201,19 @@ void checkAgreement(const Record& record) {
   }
 }
 
+/// The counts follow from the islands, which are what the player sees and what pays: a count that
+/// disagrees is mended rather than refused, so that no capture is lost with the record.
+void countCaptures(Record& record) {
+  record.capturedIslands = 0;
+  for (int number = 1; number <= kRegions; ++number) {
+    RegionRecord& region = record.region[number];
+    region.nOf = static_cast<int>(std::ranges::count(region.isle, true, &IsleRecord::captured));
+    region.taxCan = region.nOf > 0;
+    region.taxTime = Record::newGame(0).region[number].taxTime + kTaxDelayPerCapture * region.nOf;
+    record.capturedIslands += region.nOf;
+  }
+}
+
 }  // namespace
 
 Record Record::fromValues(const engine::Store::Values& values) {
@@ -191,6 +223,7 @@ Record Record::fromValues(const engine::Store::Values& values) {
   if (!record.game_ex) return record;
   allKeys(record, read);
   checkAgreement(record);
+  countCaptures(record);
   return record;
 }
 

@@ -1,5 +1,6 @@
 #include "journeys/random_play/saved_games.h"
 
+#include <climits>
 #include <set>
 
 #include "battle/spoils.h"
@@ -18,8 +19,11 @@ constexpr std::array kBossIslands{37, 49, 59, 68, 77, 89};
 void equip(Record& record, int strength, Dice& dice) {
   for (int type = 1; type <= shell::kVikingTypes; ++type) {
     for (int stat = 1; stat < crew::kVikingItems; ++stat) {
-      for (int left = dice.between(0, strength); left > 0; --left) {
-        crew::buyStat(record, type, crew::VikingItem{stat});
+      const crew::VikingItem item{stat};
+      // As far as the game sells: not once the price is more than anyone can own.
+      for (int left = dice.between(0, strength);
+           left > 0 && crew::statOffer(record, type, item).gold < INT_MAX; --left) {
+        crew::buyStat(record, type, item);
       }
     }
     record.hero[type].gold = dice.oneIn(3);
