@@ -1,5 +1,6 @@
 #include "crew/boat_upgrades.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -111,13 +112,17 @@ bool checkPrice(const Record& record, const BoatOffer& offer) {
 void buyUpgrade(Record& record, BoatItem item) {
   const BoatOffer offer = boatOffer(record, item);
   if (item == BoatItem::crewSize) {
-    record.maxArmy = offer.next;
+    record.maxArmy = std::min(offer.next, shell::kDeckSlots);  // The tutorial's purchase, too.
   } else {
     const UpgradeRow& weapon = kUpgrades[upgradeNumber(item)];
     ++record.boatAby[weapon.boatAby].level;
     record.boatAby[weapon.boatAby].power = offer.next / weapon.hits;
   }
-  ++record.boatLevelOf[upgradeNumber(item)];
+  // An icon's level stops with its weapon's, or with the largest deck, however a damaged record
+  // set it.
+  int& shown = record.boatLevelOf[upgradeNumber(item)];
+  shown = std::min(shown + 1,
+                   item == BoatItem::crewSize ? shell::kDeckSlots - 4 : shell::kTopBoatLevel);
   record.spend(Resource::gold, offer.gold);
   record.spend(Resource::stuff, offer.stuff);
 }
@@ -127,7 +132,8 @@ int gotRunePrice(BoatItem item) {
 }
 
 void buyCharge(Record& record, BoatItem item) {
-  ++record.runeAby[chargeNumber(item)];
+  int& charges = record.runeAby[chargeNumber(item)];
+  if (charges < INT_MAX) ++charges;
   record.spend(Resource::runes, gotRunePrice(item));
 }
 

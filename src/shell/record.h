@@ -99,6 +99,12 @@ struct Record {
   /// Throws std::runtime_error, naming the key, if the values hold a game that cannot be played.
   static Record fromValues(const engine::Store::Values& values);
   engine::Store::Values toValues() const;
+  struct Reach {
+    double least;
+    double most;
+  };
+  /// How far play can take each key; a whole number or a flag also stays within what it holds.
+  static std::map<std::string, Reach> reach();
   /// The stored game, with the times that are later than `now`, which a clock that ran fast leaves
   /// behind, taken as now. A tax that a week card puts off keeps its delay.
   static Record load(engine::Store& store, double now);

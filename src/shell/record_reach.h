@@ -30,6 +30,22 @@ constexpr int purchasesWithin(double price, double growth, bool cutFraction) {
 constexpr int kMostStatPurchases = purchasesWithin(7, kVikingPriceGrowth, false);
 /// A price is stored one growth past the last that could be paid.
 constexpr double kDearestStat = INT_MAX / (1 - kStrongestCard) * kVikingPriceGrowth;
+/// A tiny allowance for the rounding of sums of fractions.
+constexpr double kRounding = 1e-9;
+
+/// A stat at the end of its purchases, from the highest that a viking type starts with (the lowest
+/// for a reload, which gets shorter), and the level that its icon shows then.
+struct StatReach {
+  int topIconLevel = 1 + kMostStatPurchases;
+  int topVikingLevel = 1 + 6 * kMostStatPurchases;
+  int topAttack = 14 + kMostStatPurchases;
+  int topHealth = 53 + 2 * kMostStatPurchases;
+  int quickestReload = 1400 - 10 * kMostStatPurchases;
+  double topSkillPower = 1.8 + 0.02 * kMostStatPurchases + kRounding;
+  double topWeakness = 1.2 + 0.01 * kMostStatPurchases + kRounding;
+  int topPassive = 2 + kMostStatPurchases;
+};
+constexpr StatReach kStatReach;
 /// Of any one boat weapon: the cheapest starts at 200 gold, and archery is owned from the start.
 constexpr int kTopBoatLevel = 1 + purchasesWithin(200, kBoatPriceGrowth, true);
 

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <set>
+#include <stdexcept>
+#include <utility>
 
 #include "battle/spoils.h"
 #include "crew/boat_upgrades.h"
@@ -69,6 +71,22 @@ Record middleGame(Dice& dice) {
 Record lateGame(Dice& dice) {
   const int boss = dice.pick(kBossIslands);
   return conquest(shell::kIsles, {boss, dice.oneIn(2) ? boss : dice.between(81, 90)}, dice);
+}
+
+Record atTheEdges(const Record& record, Dice& dice) {
+  engine::Store::Values values = record.toValues();
+  const int odds = dice.pick(std::array{2, 8, 50});
+  for (const auto& [key, reach] : Record::reach()) {
+    // The steps of the tutorial are a chain, not quantities with ends.
+    if (key.starts_with("tuto") || !dice.oneIn(odds)) continue;
+    const double kept = std::exchange(values.at(key), dice.oneIn(2) ? reach.least : reach.most);
+    try {
+      Record::fromValues(values);
+    } catch (const std::runtime_error&) {
+      values.at(key) = kept;  // It disagrees with another key.
+    }
+  }
+  return Record::fromValues(values);
 }
 
 }  // namespace isles::test
