@@ -54,13 +54,20 @@ web_library() {
   local package=${1%%=*} version=${1#*=} libraries=$web_folder/libraries
   local stamp=$libraries/$package.version
   [[ -e $stamp && $(<"$stamp") == "$version" ]] && return
+  local build=$web_folder/library-builds/$package
   echo "Building $package $version for the browser"
   web_source "$1"
-  emcmake cmake -S "$web_folder/sources/$package" -B "$web_folder/library-builds/$package" -G Ninja \
-    --log-level=WARNING -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$libraries" "${@:2}" \
-    >/dev/null
-  cmake --build "$web_folder/library-builds/$package" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-  cmake --install "$web_folder/library-builds/$package" >/dev/null
+  mkdir -p "$build"
+  if ! {
+    emcmake cmake -S "$web_folder/sources/$package" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$libraries" "${@:2}" &&
+      cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" &&
+      cmake --install "$build"
+  } >"$build/log" 2>&1; then
+    tail -n 40 "$build/log" >&2
+    echo "Building $package for the browser failed: see $build/log" >&2
+    return 1
+  fi
   echo "$version" >"$stamp"
 }
 
