@@ -55,12 +55,18 @@ web_library() {
   local stamp=$libraries/$package.version
   [[ -e $stamp && $(<"$stamp") == "$version" ]] && return
   local build=$web_folder/library-builds/$package
+  # The answers to a library's configure checks, each a run of the compiler, are kept in
+  # scripts/web-checks for the versions on their first line: copy build/web/library-builds/*/
+  # checks.cmake there when one changes.
+  local key kept=$root/scripts/web-checks/$package.cmake seed=()
+  key="# $package=$version emscripten=$(emcc -dumpversion)"
+  [[ -e $kept && $(head -n 1 "$kept") == "$key" ]] && seed=(-C "$kept")
   echo "Building $package $version for the browser"
   web_source "$1"
   mkdir -p "$build"
   if ! {
-    emcmake cmake -S "$web_folder/sources/$package" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$libraries" "${@:2}" &&
+    emcmake cmake "${seed[@]}" -S "$web_folder/sources/$package" -B "$build" -G Ninja \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$libraries" "${@:2}" &&
       cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" &&
       cmake --install "$build"
   } >"$build/log" 2>&1; then
@@ -68,6 +74,12 @@ web_library() {
     echo "Building $package for the browser failed: see $build/log" >&2
     return 1
   fi
+  {
+    echo "$key"
+    echo "# What emscripten answered to the configure checks of that version: see scripts/web.sh."
+    sed -n 's/^\(HAVE_[A-Za-z0-9_]*\|LIBC_IS_GLIBC\|STDC_HEADERS\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/p' \
+      "$build/CMakeCache.txt"
+  } >"$build/checks.cmake"
   echo "$version" >"$stamp"
 }
 
