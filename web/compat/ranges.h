@@ -92,13 +92,6 @@ inline constexpr struct {
 } copy_if;
 
 inline constexpr struct {
-  template <input_range R, class Fun, class Proj = identity>
-  void operator()(R&& range, Fun fun, Proj proj = {}) const {
-    for (auto&& item : range) std::invoke(fun, std::invoke(proj, item));
-  }
-} for_each;
-
-inline constexpr struct {
   template <class R, class T>
   void operator()(R&& range, const T& value) const {
     std::fill(ranges::begin(range), ranges::end(range), value);
@@ -161,5 +154,12 @@ inline constexpr struct {
     return (*this)(ranges::begin(range), ranges::end(range), value, comp, proj);
   }
 } upper_bound;
+
+inline constexpr struct {
+  template <input_range R, class Fun, class Proj = identity>
+  void operator()(R&& range, Fun fun, Proj proj = {}) const {
+    for (auto&& item : range) std::invoke(fun, std::invoke(proj, item));
+  }
+} for_each;
 
 }  // namespace std::ranges
