@@ -45,15 +45,16 @@ web_source() {
     web_source_lists  # The lists may be older than the archive.
     (cd "$sources" && web_apt source -qq --download-only "$1")
   fi
+  # apt has checked the files against the archive's signed index.
   dpkg-source --no-check -x "$sources/${package}_${version#*:}.dsc" "$sources/$package" >/dev/null
 }
 
 # web_library PACKAGE=VERSION [CMAKE OPTION...]: builds and installs it into build/web/libraries,
-# unless that version is there already.
+# unless it is there already, of that version and with those options.
 web_library() {
   local package=${1%%=*} version=${1#*=} libraries=$web_folder/libraries
-  local stamp=$libraries/$package.version
-  [[ -e $stamp && $(<"$stamp") == "$version" ]] && return
+  local stamp=$libraries/$package.built
+  [[ -e $stamp && $(<"$stamp") == "$*" ]] && return
   local build=$web_folder/library-builds/$package
   # The answers to a library's configure checks, each a run of the compiler, are kept in
   # scripts/web-checks for the versions on their first line: copy build/web/library-builds/*/
@@ -80,7 +81,7 @@ web_library() {
     sed -n 's/^\(HAVE_[A-Za-z0-9_]*\|LIBC_IS_GLIBC\|STDC_HEADERS\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/p' \
       "$build/CMakeCache.txt"
   } >"$build/checks.cmake"
-  echo "$version" >"$stamp"
+  echo "$*" >"$stamp"
 }
 
 # Installs what is missing, builds what has changed, and leaves the site in build/web/site/.
