@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/advert_services.h"
 #include "engine/geometry.h"
@@ -45,12 +46,30 @@ class Log {
   virtual void warn(const std::string& message) = 0;
 };
 
+/// A file of the application folder on its way. The device fills it in between frames.
+class PendingFile {
+ public:
+  /// Whether the file is here. Throws AssetError if it cannot come.
+  bool ready() const;
+  /// Once it is ready.
+  const std::string& contents() const { return contents_.value(); }
+
+  void arrive(std::string contents) { contents_ = std::move(contents); }
+  void fail(std::string message) { failure_ = std::move(message); }
+
+ private:
+  std::optional<std::string> contents_;
+  std::optional<std::string> failure_;
+};
+
 /// The read-only files that ship with the game, by relative path.
 class ApplicationFolder {
  public:
   virtual ~ApplicationFolder() = default;
   /// Throws AssetError.
   virtual std::string read(const std::string& path) const = 0;
+  /// For a file that a scene queues, which may have far to come. This one is read at once.
+  virtual std::shared_ptr<PendingFile> fetch(const std::string& path) const;
 };
 
 /// The player's own files. Each operation is durable once it returns, and throws
@@ -78,7 +97,8 @@ class Texture {
 class Graphics {
  public:
   virtual ~Graphics() = default;
-  /// Starts loading a png of the application folder. It is an error if it isn't of that size.
+  /// Starts loading a picture of the application folder, by the path of its png. It is an error if
+  /// it isn't of that size.
   virtual std::shared_ptr<Texture> load(const std::string& path, Size size) = 0;
 };
 
@@ -103,6 +123,8 @@ class Sound {
   /// Never null. A sound that is still decoding starts when it can; a missing one is finished at
   /// once. The voice may outlive the sound.
   virtual std::unique_ptr<Voice> play(const Playback& playback) = 0;
+  /// Whether loading has finished. A sound that cannot be loaded is silent, and has finished.
+  virtual bool loaded() const = 0;
 };
 
 class Mixer {

@@ -18,6 +18,8 @@ class Mixer::Sound final : public engine::Sound {
     return mixer_.mix_.play(recording_, playback);
   }
 
+  bool loaded() const override { return recording_->filled(); }
+
  private:
   void decodeOn(Worker& worker) {
     if (recording_->filled()) return;
