@@ -1,10 +1,9 @@
 #include "host/renderer.h"
 
-#include <chrono>
 #include <cmath>
-#include <future>
 #include <utility>
 
+#include "host/picture_decoding.h"
 #include "host/upload.h"
 
 namespace isles::host {
@@ -26,7 +25,7 @@ class Renderer::Texture final : public engine::Texture {
 
   bool ready() override {
     if (uploaded_) return true;
-    if (decoded_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (!decoding_->ready()) return false;
     upload();
     return true;
   }
@@ -39,32 +38,21 @@ class Renderer::Texture final : public engine::Texture {
 
   void reload() {
     uploaded_.reset();
-    if (!decoded_.valid()) decoded_ = std::async(std::launch::async, &Texture::decode, this);
+    if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_);
   }
 
  private:
-  Pixels decode() const {
-    Pixels pixels = readPng(renderer_.files_, path_);
-    if (size_ && pixels.size != *size_) {
-      throw engine::AssetError(path_ + " is not of the size that its descriptor gives");
-    }
-    prepareForUpload(pixels);
-    return pixels;
-  }
-
   void upload() {
     uploaded_ =
-        host::upload(*renderer_.context_, decoded_.get(), "cannot make a texture of " + path_);
-    decoded_ = {};
+        host::upload(*renderer_.context_, decoding_->pixels(), "cannot make a texture of " + path_);
+    decoding_.reset();
   }
 
   Renderer& renderer_;
   std::string path_;
   std::optional<engine::Size> size_;
   SdlPtr<SDL_Texture> uploaded_;
-  /// Shared, so that a failure is thrown each time it is asked for. Last, as its destructor waits
-  /// for the decoder, which reads the members above.
-  std::shared_future<Pixels> decoded_;
+  std::unique_ptr<PictureDecoding> decoding_;
 };
 
 Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files)

@@ -11,8 +11,8 @@
 
 namespace isles::host {
 
-/// Loads textures and draws lists of them on the GPU. Each png is decoded on a thread of its own
-/// and kept only as a texture. The renderer must outlive its textures.
+/// Loads textures and draws lists of them on the GPU. Each picture is decoded as the device can
+/// (see picture_decoding.h) and kept only as a texture. The renderer must outlive its textures.
 class Renderer final : public engine::Graphics {
  public:
   Renderer(SDL_Window& window, const engine::ApplicationFolder& files);
