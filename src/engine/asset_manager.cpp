@@ -1,7 +1,6 @@
 #include "engine/asset_manager.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace isles::engine {
@@ -25,7 +24,8 @@ void AssetManager::loadQueue(Progress progress) {
                                     ? loaded->second
                                     : std::make_shared<Atlas>(files_, graphics_, path, scale));
   }
-  std::ranges::move(std::exchange(queuedSounds_, {}), std::back_inserter(loadingSounds_));
+  loadingSounds_.insert(loadingSounds_.end(), queuedSounds_.begin(), queuedSounds_.end());
+  queuedSounds_.clear();
   if (loading()) {
     progress_ = std::move(progress);
   } else {

@@ -3,11 +3,13 @@
 // All that the game knows of the device it runs on. host/ implements it on SDL, and the tests
 // implement it without a window.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/advert_services.h"
 #include "engine/geometry.h"
@@ -49,17 +51,24 @@ class Log {
 /// A file of the application folder on its way. The device fills it in between frames.
 class PendingFile {
  public:
+  using Next = std::function<void()>;
+
   /// Whether the file is here. Throws AssetError if it cannot come.
   bool ready() const;
   /// Once it is ready.
   const std::string& contents() const { return contents_.value(); }
+  /// Calls `next` once the file has come or cannot come: at once, if that is so already.
+  void then(Next next);
 
-  void arrive(std::string contents) { contents_ = std::move(contents); }
-  void fail(std::string message) { failure_ = std::move(message); }
+  void arrive(std::string contents);
+  void fail(std::string message);
 
  private:
+  void settle();
+
   std::optional<std::string> contents_;
   std::optional<std::string> failure_;
+  std::vector<Next> waiting_;
 };
 
 /// The read-only files that ship with the game, by relative path.

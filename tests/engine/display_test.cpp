@@ -263,6 +263,23 @@ TEST_F(Display, AFileThatCannotComeIsNamedByTheLoad) {
   }
 }
 
+TEST(PendingFile, TellsEachWhoWaitsOnceWhetherItCameOrNot) {
+  for (const bool comes : {true, false}) {
+    PendingFile file;
+    int heard = 0;
+    file.then([&] { ++heard; });
+    EXPECT_FALSE(file.ready());
+    comes ? file.arrive("bytes") : file.fail("a.png is missing");
+    file.then([&] { ++heard; });
+    EXPECT_EQ(heard, 2);
+    if (comes) {
+      EXPECT_EQ(file.contents(), "bytes");
+    } else {
+      EXPECT_THROW(file.ready(), AssetError);
+    }
+  }
+}
+
 TEST_F(Display, ABrokenDescriptorIsNamed) {
   for (
       const char* text :
