@@ -6,16 +6,13 @@
 // CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
 import { serve } from '../serve.mjs';
-import { Game, kRecordKey } from './game.mjs';
+import { launchChromium } from './chromium.mjs';
+import { Game, recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -29,32 +26,9 @@ const kLongestFight = 120_000;
 let browser;
 let served;
 
-function onPath(command) {
-  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-    const file = path.join(folder, command);
-    if (existsSync(file)) return file;
-  }
-  throw new Error(`${command} is not on the PATH: set CHROMIUM to the browser's program`);
-}
-
 before(async () => {
   served = await serve(site, { base: '/isles/' });
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? onPath('chromium'),
-    args: [
-      // WebGL without a graphics card.
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      // Nothing but the page: no updates, no sync, no first-run tour.
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      // Root may not have the sandbox.
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-    timeout: 30_000,
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -87,24 +61,13 @@ test('a new game goes by touch from the title through the comic to the hall', { 
   await game.page.context().close();
 });
 
-/// A realm past its tutorial, with a strong crew on deck and food for the fare: one win from
-/// taking its first island. Its clocks are set to now, so that no taxes nor pirates come between.
-async function oneWinAway() {
-  const record = JSON.parse(await readFile(new URL('one-win-away.json', import.meta.url)));
-  for (const key of Object.keys(record)) {
-    if (key === 'pirateTime' || key.startsWith('region_time_')) record[key] = Date.now();
-  }
-  return record;
-}
-
 test('a voyage won by mouse is kept over a reload', { timeout: 300_000 }, async () => {
-  const origin = new URL(served.url).origin;
+  // A realm past its tutorial, with a strong crew on deck and food for the fare: one win from
+  // taking its first island.
+  const record = await recordNow(new URL('one-win-away.json', import.meta.url));
   const game = await open('voyage', {
     viewport: { width: 1280, height: 720 },
-    storageState: {
-      cookies: [],
-      origins: [{ origin, localStorage: [{ name: kRecordKey, value: JSON.stringify(await oneWinAway()) }] }],
-    },
+    storageState: storageWith(served.url, record),
   });
   const how = 'click';
   const goToFirstRegion = async () => {

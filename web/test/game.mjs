@@ -1,7 +1,7 @@
 // The game in a browser tab, seen and tapped as a player would: by the stage's coordinates, which
 // the page letterboxes as the desktop window does, and by what the canvas shows.
 
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -23,6 +23,22 @@ const kLookEvery = 250;
 const kTapHeard = 3_000;
 /// How far each channel of a probe may be from the colour that the desktop draws.
 const kWithin = 40;
+
+/// A stored record from a file, with its clocks set to now, so that no taxes nor pirates come
+/// between a test and what it is after.
+export async function recordNow(file) {
+  const record = JSON.parse(await readFile(file));
+  for (const key of Object.keys(record)) {
+    if (key === 'pirateTime' || key.startsWith('region_time_')) record[key] = Date.now();
+  }
+  return record;
+}
+
+/// The options of a browser context whose storage holds this record for the site at `url`.
+export function storageWith(url, record) {
+  const value = JSON.stringify(record);
+  return { cookies: [], origins: [{ origin: new URL(url).origin, localStorage: [{ name: kRecordKey, value }] }] };
+}
 
 export class Game {
   /// `shots` is a folder for the screenshot of a screen that never came; with `everyStep`, it gets
@@ -109,8 +125,9 @@ export class Game {
     return all !== Boolean(screen.negated);
   }
 
-  async waitFor(screen, { timeout = kPatience } = {}) {
-    const look = await this.lookFor(screen, timeout);
+  /// `every` is the time between looks, in milliseconds.
+  async waitFor(screen, { timeout = kPatience, every = kLookEvery } = {}) {
+    const look = await this.lookFor(screen, timeout, every);
     if (!look.shown) await this.failWith(`gave up waiting for ${screen.name}`, look);
   }
 
@@ -127,7 +144,7 @@ export class Game {
   }
 
   /// Looks until the screen shows or the time is up. Returns the last look, and whether it did.
-  async lookFor(screen, timeout) {
+  async lookFor(screen, timeout, every = kLookEvery) {
     const deadline = Date.now() + timeout;
     for (;;) {
       const look = await this.look();
@@ -136,7 +153,7 @@ export class Game {
         return { ...look, shown: true };
       }
       if (Date.now() > deadline) return { ...look, shown: false };
-      await sleep(kLookEvery);
+      await sleep(every);
     }
   }
 
