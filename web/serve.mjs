@@ -135,9 +135,10 @@ function parse(args) {
 }
 
 function openBrowser(url) {
-  const opener = spawn('xdg-open', [url], { stdio: 'ignore', detached: true });
-  opener.on('error', () => console.log('Could not open a browser: open the address yourself.'));
-  opener.unref();
+  const failed = () => console.log('No browser could be opened: open the address yourself.');
+  const opener = spawn('xdg-open', [url], { stdio: 'ignore' });
+  opener.on('error', failed);
+  opener.on('exit', (code) => code === 0 || failed());
 }
 
 async function main() {
