@@ -5,6 +5,7 @@
 #include <future>
 #include <utility>
 
+#include "host/threads.h"
 #include "host/upload.h"
 
 namespace isles::host {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
+/// Without threads, a picture is decoded when it is first asked for.
+constexpr std::launch kDecoding = kThreads ? std::launch::async : std::launch::deferred;
 
 }  // namespace
 
@@ -26,7 +29,7 @@ class Renderer::Texture final : public engine::Texture {
 
   bool ready() override {
     if (uploaded_) return true;
-    if (decoded_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     upload();
     return true;
   }
@@ -39,7 +42,7 @@ class Renderer::Texture final : public engine::Texture {
 
   void reload() {
     uploaded_.reset();
-    if (!decoded_.valid()) decoded_ = std::async(std::launch::async, &Texture::decode, this);
+    if (!decoded_.valid()) decoded_ = std::async(kDecoding, &Texture::decode, this);
   }
 
  private:
