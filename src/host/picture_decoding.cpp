@@ -6,8 +6,6 @@
 #include <future>
 #include <utility>
 
-#include "host/upload.h"
-
 namespace isles::host {
 namespace {
 
@@ -38,13 +36,6 @@ class ThreadDecoding final : public PictureDecoding {
 std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
                                                std::string path, std::optional<engine::Size> size) {
   return std::make_unique<ThreadDecoding>(files, std::move(path), size);
-}
-
-void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
-  if (size && pixels.size != *size) {
-    throw engine::AssetError(path + " is not of the size that its descriptor gives");
-  }
-  prepareForUpload(pixels);
 }
 
 }  // namespace isles::host

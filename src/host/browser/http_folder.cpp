@@ -25,21 +25,22 @@ std::string whyNot(const std::string& path, int status) {
 
 }  // namespace
 
-// NOLINTBEGIN: the browser's side, in its own language.
+// clang-format off
+// NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
 EM_JS(void, isles_start_fetch, (int id, const char* path), {
   fetch(new URL(UTF8ToString(path), document.baseURI))
-      .then((response) = >
-                         {
-                           if (!response.ok) return _isles_fetch_failed(id, response.status);
-                           return response.arrayBuffer().then((buffer) = > {
-                             const at = _isles_fetch_buffer(id, buffer.byteLength);
-                             HEAPU8.set(new Uint8Array(buffer), at);
-                             _isles_fetch_done(id);
-                           });
-                         })
-      .catch(() = > _isles_fetch_failed(id, 0));
+    .then(function(response) {
+      if (!response.ok) return _isles_fetch_failed(id, response.status);
+      return response.arrayBuffer().then(function(buffer) {
+        const at = _isles_fetch_buffer(id, buffer.byteLength);
+        HEAPU8.set(new Uint8Array(buffer), at);
+        _isles_fetch_done(id);
+      });
+    })
+    .catch(function() { _isles_fetch_failed(id, 0); });
 });
 // NOLINTEND
+// clang-format on
 
 extern "C" {
 

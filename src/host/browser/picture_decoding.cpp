@@ -42,44 +42,42 @@ BrowserDecoding* decoding(int id) {
 
 }  // namespace
 
-// NOLINTBEGIN: the browser's side, in its own language.
+// clang-format off
+// NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
 EM_JS(void, isles_decode_picture, (int id, const char* bytes, int size), {
   const blob = new Blob([HEAPU8.slice(bytes, bytes + size)]);
-  createImageBitmap(blob, {premultiplyAlpha : "none", colorSpaceConversion : "none"})
-      .then((bitmap) =
-                >
-                {
-                  if (!Module.islesPictureReader) {
-                    const canvas = document.createElement("canvas");
-                    const gl =
-                        canvas.getContext("webgl", {premultipliedAlpha : false, antialias : false});
-                    if (!gl) throw new Error("no WebGL");
-                    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-                    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-                    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
-                    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-                    gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
-                    Module.islesPictureReader = gl;
-                  }
-                  const gl = Module.islesPictureReader;
-                  const width = bitmap.width;
-                  const height = bitmap.height;
-                  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-                  bitmap.close();
-                  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
-                                          gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
-                  const pixels = new Uint8Array(width * height * 4);
-                  gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-                  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-                                null);
-                  const at = _isles_picture_buffer(id, width, height);
-                  if (!at) return;
-                  HEAPU8.set(pixels, at);
-                  _isles_picture_done(id);
-                })
-      .catch((error) = > _isles_picture_failed(id));
+  createImageBitmap(blob, {premultiplyAlpha: "none", colorSpaceConversion: "none"})
+    .then(function(bitmap) {
+      if (!Module.islesPictureReader) {
+        const canvas = document.createElement("canvas");
+        const gl = canvas.getContext("webgl", {premultipliedAlpha: false, antialias: false});
+        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+        gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+        gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+        gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+        Module.islesPictureReader = gl;
+      }
+      const gl = Module.islesPictureReader;
+      const width = bitmap.width;
+      const height = bitmap.height;
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+      bitmap.close();
+      gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
+                              gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+      const pixels = new Uint8Array(width * height * 4);
+      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      // The texture's room goes back at once: the pictures are many and large.
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      const at = _isles_picture_buffer(id, width, height);
+      if (!at) return;
+      HEAPU8.set(pixels, at);
+      _isles_picture_done(id);
+    })
+    .catch(function() { _isles_picture_failed(id); });
 });
 // NOLINTEND
+// clang-format on
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The browser decodes the sounds itself (see sound_decoding.cpp), so the program has no mp3 decoder.
+// The browser decodes the sounds itself (see sound_decoding.cpp), so the program has no mp3
+// decoder.
 
 #include "host/recording.h"
 

@@ -33,7 +33,8 @@ void fail(int id, const std::string& why) {
 
 }  // namespace
 
-// NOLINTBEGIN: the browser's side, in its own language.
+// clang-format off
+// NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
 EM_JS(void, isles_decode_sound, (int id, const char* bytes, int size, int rate), {
   const data = HEAPU8.slice(bytes, bytes + size).buffer;
   if (!Module.islesSoundDecoder) {
@@ -41,25 +42,23 @@ EM_JS(void, isles_decode_sound, (int id, const char* bytes, int size, int rate),
     Module.islesSoundDecoder = new Offline(2, 1, rate);
   }
   Module.islesSoundDecoder.decodeAudioData(data)
-      .then((audio) = >
-                      {
-                        const frames = audio.length;
-                        const left = audio.getChannelData(0);
-                        const right = audio.numberOfChannels > 1 ? audio.getChannelData(1) : left;
-                        const samples = new Int16Array(frames * 2);
-                        const level = (value) =
-                            > Math.max(-32768, Math.min(32767, Math.round(value * 32767)));
-                        for (let i = 0; i < frames; ++i) {
-                          samples[2 * i] = level(left[i]);
-                          samples[2 * i + 1] = level(right[i]);
-                        }
-                        const at = _isles_sound_buffer(id, frames);
-                        HEAP16.set(samples, at >> 1);
-                        _isles_sound_done(id);
-                      })
-      .catch(() = > _isles_sound_failed(id));
+    .then(function(audio) {
+      const frames = audio.length;
+      const left = audio.getChannelData(0);
+      const right = audio.numberOfChannels > 1 ? audio.getChannelData(1) : left;
+      const samples = new Int16Array(frames * 2);
+      for (let i = 0; i < frames; ++i) {
+        samples[2 * i] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32767)));
+        samples[2 * i + 1] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32767)));
+      }
+      const at = _isles_sound_buffer(id, frames);
+      HEAP16.set(samples, at >> 1);
+      _isles_sound_done(id);
+    })
+    .catch(function() { _isles_sound_failed(id); });
 });
 // NOLINTEND
+// clang-format on
 
 extern "C" {
 
