@@ -2,7 +2,9 @@
 // requests and their bytes up to the title, and then up to the first battle of a realm that has
 // just left its tutorial. Prints a table of each, by kind of file.
 // Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT]
+// ISLES_LIST names a file for the paths that each part fetched, as JSON.
 
+import { writeFile } from 'node:fs/promises';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
@@ -105,7 +107,8 @@ try {
   await game.waitFor(screens.title, { timeout: kFirstLoad, every: 50 });
   const toTitle = (Date.now() - start) / 1000;
   await sleep(500);  // Whatever was still on its way.
-  summary(`to the title (${toTitle.toFixed(1)} s) at ${width}x${height}`, [...seen]);
+  const beforeTitle = [...seen];
+  summary(`to the title (${toTitle.toFixed(1)} s) at ${width}x${height}`, beforeTitle);
 
   const how = 'click';
   await game.tapAway(taps.play, screens.title, { how });
@@ -126,6 +129,10 @@ try {
   await quiet(seen);
   await game.keep('battle', (await game.look()).png, true);
   summary('to the first battle', [...seen]);
+  if (process.env.ISLES_LIST) {
+    const paths = (list) => list.map(({ url: fetched }) => new URL(fetched).pathname.replace('/isles/', ''));
+    await writeFile(process.env.ISLES_LIST, JSON.stringify({ title: paths(beforeTitle), battle: paths(seen) }));
+  }
   if (game.errors.length) console.log(`\nthe page said:\n${game.errors.join('\n')}`);
   await context.close();
 } finally {
