@@ -74,9 +74,9 @@ void Mixer::openDevice() {
 }
 
 void Mixer::decode(const std::string& path, const std::shared_ptr<Recording>& recording) {
-  decodeSound(files_, path, recording, [this, path](const engine::AssetError& error) {
+  decodeSound(files_, path, recording, [this](const engine::AssetError& error) {
     const std::scoped_lock lock(brokenMutex_);
-    if (broken_.insert(path).second) log_.warn(error.what());
+    if (broken_.insert(error.what()).second) log_.warn(error.what());
   });
 }
 

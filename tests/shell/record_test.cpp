@@ -1,12 +1,24 @@
 #include <gmock/gmock.h>
 
-#include "support/player.h"
+#include "support/home.h"
 
 namespace isles::test {
 namespace {
 
 using shell::Record;
 using shell::Resource;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// What the window says of a failed save.
+std::vector<std::string> notices(Player& player) {
+  std::vector<std::string> found;
+  for (std::string& text : player.texts()) {
+    if (text.starts_with("The game could not be saved")) found.push_back(std::move(text));
+  }
+  return found;
+}
 
 TEST(Record, ANewGameIsStoredUnderItsEstablishedKeys) {
   const auto values = Record::newGame(1234.5).toValues();
@@ -41,6 +53,7 @@ TEST(Record, ANewGameIsStoredUnderItsEstablishedKeys) {
 
 TEST(Record, SurvivesClosingAndTheBackground) {
   Player player({.record = afterTutorial()});
+  capture(player.record(), 37);
   player.record().isle(37) = {true, 5, Resource::food, true};
   player.record().hero[2].icon_price[3] *= 1.14;
   const Record played = player.record();
@@ -52,6 +65,43 @@ TEST(Record, SurvivesClosingAndTheBackground) {
   player.main().deactivate();
   player.crashAndRestart();
   EXPECT_EQ(player.record().amount(Resource::runes), 9);
+}
+
+TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
+  Player player({.record = afterTutorial()});
+  player.host.log.expectWarnings = true;
+  std::string& failure = player.host.userFiles.failure;
+  const int gold = player.record().amount(Resource::gold);
+  const auto earnAndSave = [&] {
+    player.record().earn(Resource::gold, 1);
+    player.main().deactivate();
+    player.main().activate();
+    player.run();
+  };
+  const auto oneLine = [&](const std::string& cause) {
+    const auto said = notices(player);
+    ASSERT_THAT(said, ElementsAre(HasSubstr(cause)));
+    EXPECT_EQ(player.text(said[0])->lineCount(), 1);
+  };
+
+  failure = "the disk is full";
+  earnAndSave();
+  oneLine("cannot write record.previous.json: the disk is full");
+  player.run(5 * engine::kFramesPerSecond);
+  EXPECT_THAT(notices(player), IsEmpty());
+  earnAndSave();
+  EXPECT_THAT(notices(player), IsEmpty());
+
+  failure = "the device has no room left for it, nor for anything else that is ever written there";
+  earnAndSave();
+  oneLine("nor for anything else");
+  failure.clear();
+  earnAndSave();
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+  failure = "the disk is full";
+  earnAndSave();
+  oneLine("the disk is full");
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
 }
 
 TEST(Record, AGameThatCannotBePlayedIsRefused) {
@@ -67,6 +117,8 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
                                                    {"dayType1", 3},
                                                    {"tuto3", 50},
                                                    {"pirateRegion", 10},
+                                                   {"region_riot_level_4", 0},
+                                                   {"res2", -50},
                                                    {"dayBonus3", std::nan("")}};
   const auto good = afterTutorial().toValues();
   for (const auto& [key, value] : damage) {
@@ -80,6 +132,23 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);
   values["game_ex"] = 0;
   EXPECT_FALSE(Record::fromValues(values).game_ex);
+}
+
+TEST(Record, CountsTheCapturesThatTheIslandsShow) {
+  Record held = afterTutorial();
+  for (int location = 1; location <= 9; ++location) capture(held, location);
+  const std::pair<const char*, double> wrongCounts[] = {
+      {"region_nOf1", 10}, {"region_nOf1", 0}, {"capturedIslands", 90}, {"capturedIslands", 3}};
+  for (const auto& [key, count] : wrongCounts) {
+    auto values = held.toValues();
+    values.at(key) = count;
+    Record record = Record::fromValues(values);
+    EXPECT_EQ(record, held) << key;
+    // The tenth capture is stored, and the next start takes it.
+    capture(record, 10);
+    EXPECT_EQ(Record::fromValues(record.toValues()).region[1].nOf, 10) << key;
+    EXPECT_EQ(Record::fromValues(record.toValues()).capturedIslands, 10) << key;
+  }
 }
 
 TEST(Record, ResourcesNeitherWrapNorGoNegative) {

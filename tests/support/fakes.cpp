@@ -13,7 +13,10 @@ class FakeTexture : public engine::Texture {
  public:
   FakeTexture(const FakeGraphics& graphics, std::string path)
       : graphics_(graphics), path_(std::move(path)) {}
-  bool ready() override { return !graphics_.stalled; }
+  bool ready() override {
+    if (graphics_.broken.contains(path_)) throw engine::AssetError(path_ + " is broken");
+    return !graphics_.stalled;
+  }
   const std::string& path() const override { return path_; }
 
  private:
@@ -40,13 +43,17 @@ std::optional<std::string> MemoryFolder::read(const std::string& name) const {
 }
 
 void MemoryFolder::write(const std::string& name, const std::string& contents) {
+  if (!failure.empty()) throw std::runtime_error("cannot write " + name + ": " + failure);
   files[name] = contents;
+  if (onWrite) onWrite(name);
 }
 
-void MemoryFolder::rename(const std::string& from, const std::string& to) {
+bool MemoryFolder::renameToNew(const std::string& from, const std::string& to) {
+  if (!files.contains(from)) throw std::runtime_error("there is no " + from);
+  if (files.contains(to)) return false;
   files[to] = files.at(from);
   files.erase(from);
-  if (onRename) onRename(to);
+  return true;
 }
 
 std::string MemoryFiles::read(const std::string& path) const {

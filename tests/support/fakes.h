@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,13 @@ class MemoryFolder : public engine::UserFolder {
  public:
   std::optional<std::string> read(const std::string& name) const override;
   void write(const std::string& name, const std::string& contents) override;
-  void rename(const std::string& from, const std::string& to) override;
+  bool renameToNew(const std::string& from, const std::string& to) override;
 
   std::map<std::string, std::string> files;
-  /// Hears of each file that has just been given this name.
-  std::function<void(const std::string&)> onRename;
+  /// Hears of each file that has just been written.
+  std::function<void(const std::string&)> onWrite;
+  /// While it is set, every write fails for this cause.
+  std::string failure;
 };
 
 /// An application folder made of strings. What is fetched arrives at once, unless `slow`.
@@ -84,6 +87,8 @@ class FakeGraphics : public engine::Graphics {
   std::vector<std::string> alive();
 
   bool stalled = false;
+  /// The paths of pictures that turn out to be broken when they have loaded.
+  std::set<std::string> broken;
 
  private:
   std::vector<std::weak_ptr<engine::Texture>> textures_;
