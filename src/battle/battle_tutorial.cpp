@@ -47,8 +47,12 @@ void BattleTutorial::tap(Point at) {
   }
 }
 
+// The hand lies to the right of its fingertip, over the next button. The finger rests a little
+// right of this button's middle, which leaves most of it in view and the finger far from the next.
 void BattleTutorial::pointAtSkill(Hint hint, const Aby& button) {
-  show(hint, {{button.x + 65, button.y - 32}, {game_._app.centre().x, 300}, 800, 45, 24});
+  show(hint,
+       {.text = {game_._app.centre().x, 300}, .textWidth = 800, .textHeight = 45, .textSize = 24},
+       {button.x + 12, button.y - 4});
 }
 
 void BattleTutorial::pointAtBoatSkill() {
@@ -56,12 +60,15 @@ void BattleTutorial::pointAtBoatSkill() {
   if (weapons.empty()) return;
   AbyBoat& button = *weapons.front();
   button.show(true);
+  // The hand comes from below and to the right.
   show(Hint::useBoatSkill,
-       {{button.x + 75, button.y + 40}, {game_._app.centre().x, 150}, 331, 45, 22});
+       {.text = {game_._app.centre().x, 150}, .textWidth = 331, .textHeight = 45, .textSize = 22},
+       {button.x + 10, button.y + 8});
 }
 
-void BattleTutorial::show(Hint hint, const shell::HintLayout& layout) {
+void BattleTutorial::show(Hint hint, const shell::HintLayout& layout, Point target) {
   hint_ = &game_.zone_pause.add<shell::Tutorial>(game_._app, hint, layout);
+  hint_->pointAt(target);
 }
 
 }  // namespace isles::battle

@@ -22,7 +22,8 @@ class BattleTutorial {
   void tuto1_f();
   void pointAtSkill(shell::Hint hint, const Aby& button);
   void pointAtBoatSkill();
-  void show(shell::Hint hint, const shell::HintLayout& layout);
+  /// The fingertip goes to the target.
+  void show(shell::Hint hint, const shell::HintLayout& layout, Point target);
 
   DataGame& game_;
   Status statusTuto_ = Status::awaitingFirstFight;

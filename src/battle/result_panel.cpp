@@ -63,7 +63,7 @@ void ResultPanel::pay(Outcome outcome) {
   } else if (game_.plan.bossType == 0) {
     record.numberOfDeads += 0.1;
   }
-  game_._app.to_save_data();
+  game_._app.voyageOver();
 }
 
 void ResultPanel::addResources_f() {

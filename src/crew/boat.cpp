@@ -166,6 +166,7 @@ void Boat::watchVideo() {
 void Boat::toPlay() {
   shell::Record& record = _app.record();
   if (record.army == 0) return;
+  _app.setSail();
   fare_.pay();
   ++record.day;
   record.dayGo = true;

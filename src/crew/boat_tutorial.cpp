@@ -59,9 +59,11 @@ void BoatTutorial::recruitsArrived() {
   if (step_ == Step::addSwordsmen) pointAtCard(units::kSwordsman);
   if (step_ != Step::watchArrival) return;
   step_ = Step::seeFist;
-  // From over the card to its left, the finger points at the fist on the archer's.
-  showHand({.offset = {-65, 40}, .mirrored = true},
-           boat_.crewPanel().card(units::kArcher - 1).position());
+  // From over the card to its left, the finger points at the fist on the archer's, and stops at
+  // its lower left so as not to hide it.
+  const Point fist = boat_.crewPanel().card(units::kArcher).fistPlace();
+  showHand({.mirrored = true}, fist);
+  shell::aimHand(*hand_, {fist.x - 6, fist.y + 6});
   engine::discard(infoLine_);
   infoLine_ = &add<shell::HintText>(
       _app, engine::TextStyle{450, 100, kTextSize},

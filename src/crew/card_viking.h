@@ -20,6 +20,7 @@ class CardViking : public shell::DataF {
   void refreshCard();
   /// Marks the type that is strong against the island.
   void showFist() { fist->visible = true; }
+  engine::Point fistPlace() const { return fist->stageBounds().centre(); }
 
   const int type;
 

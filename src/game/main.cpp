@@ -14,7 +14,8 @@ constexpr int kBadUsage = 2;
 
 void play(const host::Options& options) {
   host::catchQuitSignals();
-  host::Host host(options, host::programDirectory(), host::userDataDirectory());
+  host::Host host(options, host::programDirectory(), host::userDataDirectory(),
+                  game::interstitialCards());
   const auto game = game::makeGame(host.device());
   host.run(*game);
 }
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     host::report(error.what());
     return kBadUsage;
   } catch (const std::exception& error) {
-    host::report(error.what());
+    host::reportFatal(error.what());
     return EXIT_FAILURE;
   }
 }

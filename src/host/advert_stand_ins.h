@@ -7,11 +7,15 @@
 
 namespace isles::host {
 
-/// Both advert services, with no network behind them: an advert is always to be had, and is a card.
+/// Both advert services, with no network behind them. A video is always to be had, and is a card:
+/// the player asks for it, and is paid. No network sends an interstitial, so none comes, and the
+/// game goes on at once, as on a device without them. `interstitialCards` shows a card in their
+/// place all the same, to see where they fall.
 class AdvertStandIns {
  public:
-  AdvertStandIns(const engine::ApplicationFolder& files, engine::Graphics& graphics)
-      : files_(files), graphics_(graphics) {}
+  AdvertStandIns(const engine::ApplicationFolder& files, engine::Graphics& graphics,
+                 bool interstitialCards = false)
+      : files_(files), graphics_(graphics), interstitials_(interstitialCards) {}
 
   engine::RewardedVideoService& videos() { return videos_; }
   engine::InterstitialService& interstitials() { return interstitials_; }
@@ -34,7 +38,9 @@ class AdvertStandIns {
   };
 
   struct Interstitials final : engine::InterstitialService {
-    bool supported() const override { return true; }
+    explicit Interstitials(bool cards) : cards(cards) {}
+
+    bool supported() const override { return cards; }
     void initialise(const std::string& /*appId*/) override {}
     bool request(const std::string& /*unit*/) override {
       fetched = true;
@@ -46,6 +52,7 @@ class AdvertStandIns {
       due = true;
     }
 
+    const bool cards;
     bool fetched = false;
     bool due = false;
   };

@@ -7,11 +7,13 @@
 
 namespace isles::host {
 
-Host::Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir)
+Host::Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir,
+           bool interstitialCards)
     : random_(std::random_device{}()),
       files_(std::move(appDir)),
       userFiles_(std::move(userDir)),
       window_(options, files_),
+      adverts_(files_, renderer_, interstitialCards),
       device_{.clock = clock_,
               .random = random_,
               .log = log_,

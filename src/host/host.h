@@ -18,12 +18,15 @@ namespace isles::host {
 class Host {
  public:
   /// Opens the window. Throws, with a message fit to show, if the game cannot run here.
-  Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir);
+  /// `interstitialCards` is a build setting: see AdvertStandIns.
+  Host(const Options& options, std::filesystem::path appDir, std::filesystem::path userDir,
+       bool interstitialCards = false);
 
   engine::Device& device() { return device_; }
 
   /// Runs the application until the window is closed or a signal asks it to end. An exception
-  /// passes through without the application being closed, so a game that failed is not saved.
+  /// passes through without the application being closed: one that can save does so itself before
+  /// it throws.
   void run(engine::Application& application) { loop(application).run(); }
   /// For a caller that wants to act between two turns.
   MainLoop loop(engine::Application& application);
@@ -38,7 +41,7 @@ class Host {
   Renderer renderer_{window_.handle(), files_};
   Mixer mixer_{files_, log_};
   SystemBrowser browser_{log_};
-  AdvertStandIns adverts_{files_, renderer_};
+  AdvertStandIns adverts_;
   engine::Device device_;
 };
 

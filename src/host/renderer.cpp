@@ -29,7 +29,12 @@ class Renderer::Texture final : public engine::Texture {
 
   bool ready() override {
     if (uploaded_) return true;
-    if (decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
+    const std::future_status status = decoded_.wait_for(std::chrono::seconds(0));
+    if (status == std::future_status::timeout) return false;
+    // Decoding on the spot, one picture a frame keeps the loader moving.
+    if (status == std::future_status::deferred && std::exchange(renderer_.decodedInFrame_, true)) {
+      return false;
+    }
     upload();
     return true;
   }
@@ -86,6 +91,7 @@ std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
 void Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
   draw(list, viewport);
   SDL_RenderPresent(context_.get());
+  decodedInFrame_ = false;
 }
 
 Pixels Renderer::capture(const engine::DrawList& list) {

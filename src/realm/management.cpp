@@ -152,7 +152,7 @@ void Management::initTuto() {
       break;
     case tuto::kTaxTimer:
       step = tuto::kIslandsManaged;
-      showHint(Hint::taxTimer, xy(collector_->timerPlace().x - 20, collector_->timerPlace().y + 8),
+      showHint(Hint::taxTimer, xy(collector_->timerPlace().x - 12, collector_->timerPlace().y + 6),
                Accepts::anyTap);
       break;
     case tuto::kIslandsManaged:

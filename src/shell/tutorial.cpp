@@ -74,9 +74,13 @@ engine::Point fingertipOf(const engine::Node& hand) {
   return hand.toStage().apply(xy(hand.pivot.x + kFingertip.x, hand.pivot.y + kFingertip.y));
 }
 
+void aimHand(engine::Node& hand, engine::Point target) {
+  const engine::Point tip = fingertipOf(hand);
+  hand.moveTo({hand.x + target.x - tip.x, hand.y + target.y - tip.y});
+}
+
 void Tutorial::pointAt(engine::Point target) {
-  const engine::Point tip = fingertip();
-  skin.moveTo({skin.x + target.x - tip.x, skin.y + target.y - tip.y});
+  aimHand(skin, target);
 }
 
 }  // namespace isles::shell

@@ -40,6 +40,8 @@ struct HintLayout {
 
 /// The place on the stage that a picture of the hand taps.
 engine::Point fingertipOf(const engine::Node& hand);
+/// Moves a picture of the hand so that its fingertip is there.
+void aimHand(engine::Node& hand, engine::Point target);
 
 /// A pointing hand and a line that says what to tap. It takes no touches: the screen that shows it
 /// decides when the step is done, and removes it.

@@ -107,7 +107,10 @@ void Viking::change_spear() {
 
 void Viking::remove_all() {
   UnitBase::remove_all();
+  // It falls with what it had in its hands, both axes of the axe fighter included. A cask is
+  // gone, spent or not.
   showPart("weapon", true);
+  showPart("weapon2", true);
 }
 
 void Viking::throwPart(std::string_view name, const std::string& picture, engine::Point offset) {

@@ -124,6 +124,33 @@ TEST_F(Skirmish, ASkillEndsWithItsLastVikingAndTheRowClosesUp) {
   EXPECT_EQ(game->skills.abyOf(4)->x, player.app().centre().x + 40);
 }
 
+TEST_F(Skirmish, AVikingKilledWithItsSkillInTheAirFallsWithItsWeaponsButNotTheCask) {
+  const struct {
+    int type, throws;
+    std::vector<const char*> shown;
+    const char* hidden;
+  } cases[] = {{units::kSpearThrower, 1, {"weapon"}, nullptr},
+               {units::kCaskBearer, 1, {}, "hand2"},
+               {units::kAxeFighter, 1, {"weapon", "weapon2"}, nullptr},
+               {units::kAxeFighter, 2, {"weapon", "weapon2"}, nullptr},
+               {units::kArcher, 1, {"arrow"}, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " after throw " << c.throws);
+    fight({c.type});
+    disarm(game->foes);
+    Viking& viking = game->crew[0];
+    player.tap(*game->skills.abyOf(c.type));
+    for (int thrown = 0; thrown < c.throws; ++thrown) {
+      player.runUntil([&] { return !viking.missile; });
+      player.runUntil([&] { return viking.special_attack_mode && viking.missile; });
+    }
+    slay(viking);
+    EXPECT_FALSE(viking.missile);
+    for (const char* part : c.shown) EXPECT_TRUE(viking.part(part).visible) << part;
+    if (c.hidden) EXPECT_FALSE(viking.part(c.hidden).visible);
+  }
+}
+
 TEST_F(Skirmish, TheBoatDealsItsFullVolleysAndARuneGoesWithItsLastCharge) {
   test::armBoat(record, 1);
   fight({1});

@@ -202,8 +202,10 @@ TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {
     openBoat(player, {.location = 2});
     player.tap("back");  // It only ends the arrival.
     const engine::Point tip = boatOf(player).tutorial()->fingertip().value();
-    const engine::Point fist = player.image("fistIcon")->stageBounds().centre();
-    EXPECT_NEAR(std::hypot(fist.x - tip.x, fist.y - tip.y), 20, 6) << "beside it, not over it";
+    const engine::Rect fist = player.image("fistIcon")->stageBounds();
+    EXPECT_TRUE(fist.contains(tip));
+    EXPECT_NEAR(std::hypot(fist.centre().x - tip.x, fist.centre().y - tip.y), 8, 2)
+        << "at its edge, not over its middle";
     EXPECT_EQ(followBoatTutorial(player), 2);
     EXPECT_EQ(player.app().sceneId(), SceneId::house);
 

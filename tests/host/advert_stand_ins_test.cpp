@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "support/test_host.h"
+#include "host/host.h"
+#include "scratch_folder.h"
+#include "shell/overlays.h"
+#include "support/home.h"
+#include "support/sailing.h"
 
 namespace isles::host {
 namespace {
@@ -31,7 +35,7 @@ class AdvertStandInsTest : public testing::Test {
   }
 
   test::TestHost host;
-  AdvertStandIns adverts{host.files, host.graphics};
+  AdvertStandIns adverts{host.files, host.graphics, /*interstitialCards=*/true};
   std::vector<std::string> reports;
   engine::Handler<> started{adverts.videos().started, [this] { reports.emplace_back("started"); }};
   engine::Handler<bool> finished{adverts.videos().finished, [this](bool success) {
@@ -69,6 +73,40 @@ TEST_F(AdvertStandInsTest, AnInterstitialWaitsForAnyTapAndIsThenUsedUp) {
   drag(kElsewhere, kElsewhere);
   EXPECT_THAT(reports, ElementsAre("dismissed"));
   EXPECT_FALSE(service.ready());
+}
+
+/// Frames, of the next half second, in which the game stands waiting for an advert.
+int framesWaiting(test::Player& player) {
+  int waiting = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    player.run();
+    waiting += static_cast<int>(!player.visible<shell::WaitScreen>().empty());
+  }
+  return waiting;
+}
+
+TEST(DesktopAdverts, NoGameWaitsForAnInterstitialUnlessTheBuildShowsACardForIt) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  for (const bool cards : {false, true}) {
+    SCOPED_TRACE(cards ? "with cards" : "as built");
+    test::ScratchFolder userDir;
+    Host host(Options{.size = engine::Size{320, 180}}, test::appDir(), userDir.path, cards);
+    shell::Record record = test::afterTutorial();
+    record.daysAds3 = 2;  // The next battle begins with one.
+    test::Player player({.record = record, .realHost = &host, .hostAdverts = true});
+    test::goHome(player);  // The first home screen of a launch asks for one.
+    if (cards) {
+      EXPECT_EQ(framesWaiting(player), 30) << "the card stays until it is tapped";
+      continue;
+    }
+    EXPECT_EQ(framesWaiting(player), 0);
+    test::putCrewOnDeck(player.record(), 1, 1, 1);
+    const units::Viking& viking = test::setSail(player, 1).crew[0];
+    const double x = viking.skin.x;
+    EXPECT_EQ(framesWaiting(player), 0);
+    EXPECT_NE(viking.skin.x, x);
+  }
 }
 
 }  // namespace

@@ -96,6 +96,64 @@ std::string nameOf(const testing::TestParamInfo<Case>& info) {
          (web ? "Web" : "Mobile") + (loseFirst ? "Lost" : "Won") + (loseSecond ? "Lost" : "Won");
 }
 
+/// What a hint may point at: the controls, and what the two hints that ask for no tap explain.
+std::vector<Control> pointable(Player& player, const std::string& hint) {
+  std::vector<Control> things = controlsInView(player);
+  const engine::Image* fist = player.image("fistIcon");
+  if (fist && hint.starts_with("fist icon")) things.push_back({"fist", fist->stageBounds()});
+  for (const engine::TextField* text : player.visible<engine::TextField>()) {
+    const std::string& words = text->text();
+    const bool timer = words.size() == 5 && words[2] == ':';  // "04:07"
+    if (timer && hint.starts_with("This timer")) things.push_back({"timer", text->stageBounds()});
+  }
+  return things;
+}
+
+double distance(engine::Point point, const engine::Rect& area) {
+  const double dx = std::max({area.x - point.x, 0.0, point.x - area.right()});
+  const double dy = std::max({area.y - point.y, 0.0, point.y - area.bottom()});
+  return std::hypot(dx, dy);
+}
+
+/// Empty if the fingertip lies well inside the innermost thing under it, and nearer to that
+/// thing's middle than to anything else; otherwise what is wrong.
+std::string aimOf(engine::Point tip, const std::vector<Control>& things) {
+  constexpr double kSlip = 12;  ///< A fingertip's error.
+  const Control* target = nullptr;
+  for (const Control& thing : things) {
+    const double size = thing.area.width * thing.area.height;
+    if (thing.area.contains(tip) && (!target || size < target->area.width * target->area.height))
+      target = &thing;
+  }
+  if (!target) return "points at nothing";
+  const engine::Rect& area = target->area;
+  const double depth =
+      std::min({tip.x - area.x, area.right() - tip.x, tip.y - area.y, area.bottom() - tip.y});
+  if (depth < std::min(kSlip, std::min(area.width, area.height) / 4)) {
+    return "lies at the edge of " + target->name;
+  }
+  const engine::Point middle = area.centre();
+  const double offMiddle = std::hypot(tip.x - middle.x, tip.y - middle.y);
+  for (const Control& other : things) {
+    // A thing may lie on another, as the fist lies on its card.
+    if (&other == target || other.area.united(area) == other.area) continue;
+    if (distance(tip, other.area) <= offMiddle) {
+      return "lies between " + target->name + " and " + other.name;
+    }
+  }
+  return {};
+}
+
+TEST(Hands, PointEachInsideWhatItsHintExplainsAndClearOfTheRest) {
+  for (const engine::Size screen : {k4by3, k16by9, k20by9}) {
+    SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+    Player player({.screen = screen});
+    followHints(player, {.onHint = [&](const Pointing& hint) {
+                  EXPECT_EQ(aimOf(hint.fingertip, pointable(player, hint.text)), "") << hint.text;
+                }});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Everywhere, Hints,
                          testing::Combine(testing::Values(k4by3, k16by9, k20by9), testing::Bool(),
                                           testing::Bool(), testing::Bool()),

@@ -1,5 +1,10 @@
 #include "support/hints.h"
 
+#include "battle/skill_button.h"
+#include "crew/card_viking.h"
+#include "crew/upg_icon.h"
+#include "realm/management.h"
+#include "realm/port.h"
 #include "shell/tuto_step.h"
 #include "shell/tutorial.h"
 #include "support/departure.h"
@@ -12,6 +17,15 @@ using shell::SceneId;
 
 constexpr int kFramesToRead = 30;
 constexpr int kMostLooks = 1000;
+
+/// What is tapped without being a button, by the beginning of its picture's name.
+constexpr auto kTappablePictures = std::to_array<std::string_view>(
+    {"world_map", "pirateBoat", "taxBag", "prize", "cardsIcon", "chestBig_"});
+
+template <class T>
+void addBounds(Player& player, const std::string& name, std::vector<Control>& controls) {
+  for (const T* node : player.visible<T>()) controls.push_back({name, node->stageBounds()});
+}
 
 std::optional<Pointing> pointingOnDeck(Player& player) {
   const crew::BoatTutorial* tutorial = boatOf(player).tutorial();
@@ -36,6 +50,31 @@ std::optional<Pointing> pointing(Player& player) {
   if (hints.empty()) return std::nullopt;
   if (hints.size() > 1) throw std::logic_error("two hints are up at once");
   return Pointing{hints.front()->myTX.text(), hints.front()->fingertip()};
+}
+
+std::vector<Control> controlsInView(Player& player) {
+  std::vector<Control> controls;
+  for (const shell::Any_button* button : player.visible<shell::Any_button>()) {
+    controls.push_back({"button " + button->call_name, button->zone()});
+  }
+  // Island management lies over the chart, and its ports take no taps.
+  if (player.visible<realm::Management>().empty()) {
+    for (const realm::Port* port : player.visible<realm::Port>()) {
+      controls.push_back({"port", port->zone});
+    }
+  }
+  addBounds<battle::SkillButton>(player, "skill", controls);
+  addBounds<crew::CardViking>(player, "card", controls);
+  addBounds<crew::LevelIcon>(player, "level", controls);
+  // On deck, a viking is tapped to send it ashore.
+  if (player.app().sceneId() == SceneId::boat) addBounds<units::Viking>(player, "viking", controls);
+  for (const engine::Image* image : player.visible<engine::Image>()) {
+    const std::string& name = image->picture().name;
+    const auto names = [&](std::string_view start) { return name.starts_with(start); };
+    if (std::ranges::any_of(kTappablePictures, names))
+      controls.push_back({name, image->stageBounds()});
+  }
+  return controls;
 }
 
 void followHints(Player& player, const TutorialRun& run) {

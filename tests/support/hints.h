@@ -15,6 +15,15 @@ struct Pointing {
 /// The hint that is up, on whichever screen.
 std::optional<Pointing> pointing(Player& player);
 
+/// Something that the player can tap, and the area in which it takes the tap.
+struct Control {
+  std::string name;
+  engine::Rect area;
+};
+
+/// Whatever can be tapped on the screen that is up.
+std::vector<Control> controlsInView(Player& player);
+
 struct TutorialRun {
   /// Which of the two battles are to be lost. The crew then goes ashore too weak to win.
   bool loseFirst = false;

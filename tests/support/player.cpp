@@ -25,10 +25,12 @@ AssetSet setOf(SceneId scene) {
   }
 }
 
-/// Time, chance and adverts stay in the test's hands.
-engine::Device halfReal(const engine::Device& fake, const engine::Device& real) {
-  return {fake.clock, fake.random,  real.log,    real.files,         real.userFiles, real.graphics,
-          real.mixer, fake.browser, fake.videos, fake.interstitials, real.screen};
+/// Time and chance stay in the test's hands, and so do adverts unless it says otherwise.
+engine::Device halfReal(const engine::Device& fake, const engine::Device& real, bool realAdverts) {
+  const engine::Device& adverts = realAdverts ? real : fake;
+  return {fake.clock,     fake.random,           real.log,   real.files,
+          real.userFiles, real.graphics,         real.mixer, fake.browser,
+          adverts.videos, adverts.interstitials, real.screen};
 }
 
 }  // namespace
@@ -45,7 +47,8 @@ shell::Record afterTutorial() {
 Player::Player(const Setup& setup)
     : host(setup.screen, setup.seed),
       realHost_(setup.realHost),
-      device_(realHost_ ? halfReal(host.device, realHost_->device()) : host.device),
+      device_(realHost_ ? halfReal(host.device, realHost_->device(), setup.hostAdverts)
+                        : host.device),
       settings_{.webVersion = setup.web,
                 .android = {.videoZones = {"loot", "departures", "chest"}},
                 .links = {"site", "social", "store", "account"}} {

@@ -29,6 +29,8 @@ struct Setup {
   /// Gives the screen, the speaker and the disk in place of the test host. The game is then played
   /// in real time, and each of the player's frames is one that is shown.
   host::Host* realHost = nullptr;
+  /// With a real host, its own adverts in place of the test's.
+  bool hostAdverts = false;
 };
 
 /// Runs the real game on a test host, and sees and taps it as a player would. It starts on the

@@ -33,7 +33,7 @@ int main() {
   try {
     // Keys are the page's, so that the browser's own still work around the game.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    auto* running = new Running(host::Options{});  // NOLINT(cppcoreguidelines-owning-memory)
+    auto* running = new Running(host::Options{});
     running->loop.begin();
     host::handToPage(running->loop);
     return EXIT_SUCCESS;
