@@ -6,6 +6,7 @@
 // CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
+import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -37,6 +38,7 @@ after(async () => {
 });
 
 async function open(name, options) {
+  await rm(path.join(shots, name), { recursive: true, force: true });
   const context = await browser.newContext(options);
   const game = new Game(await context.newPage(), {
     shots: path.join(shots, name),
