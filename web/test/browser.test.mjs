@@ -1,6 +1,6 @@
 // The built site, played in headless Chromium from a plain static server under a sub-path: a new
 // game by touch, and a voyage by mouse whose capture outlasts a reload. Any error that the page
-// shows in its console fails the test.
+// shows in its console fails the test, and so does a file fetched twice in one visit.
 //
 // ISLES_SITE names another site; ISLES_SHOTS, a folder for a screenshot of every step;
 // CHROMIUM, another browser.
