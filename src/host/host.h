@@ -12,7 +12,17 @@
 #include "host/system.h"
 #include "host/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include "host/browser/http_folder.h"
+#endif
+
 namespace isles::host {
+
+#ifdef __EMSCRIPTEN__
+using ApplicationFiles = HttpFolder;
+#else
+using ApplicationFiles = DiskApplicationFolder;
+#endif
 
 /// The desktop as the game's device. It must outlive the application that is made on it.
 class Host {
@@ -35,7 +45,7 @@ class Host {
   SystemClock clock_;
   SeededRandom random_;
   StderrLog log_;
-  DiskApplicationFolder files_;
+  ApplicationFiles files_;
   DiskUserFolder userFiles_;
   Window window_;
   Renderer renderer_{window_.handle(), files_};
