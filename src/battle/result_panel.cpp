@@ -69,8 +69,8 @@ void ResultPanel::pay(Outcome outcome) {
 void ResultPanel::addResources_f() {
   Take next;
   for (const Resource kind : kResources) {
-    next[kind] =
-        std::min(goal_[kind], shown_[kind] + countingSpeed(payment_[kind], kCountingFrames));
+    next[kind] = std::min(
+        goal_[kind], whole(shown_[kind] + 1.0 * countingSpeed(payment_[kind], kCountingFrames)));
   }
   show(next);
 }

@@ -19,8 +19,9 @@ Record readyToSail() {
   record.horn = false;
   record.hero[1].nOf = 12;
   for (shell::HeroRecord& hero : record.hero) {
-    hero.attack = 150;
-    hero.hp = 3000;
+    // The strongest that upgrades can make them.
+    hero.attack = 160;
+    hero.hp = 350;
   }
   return record;
 }
