@@ -149,27 +149,10 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
   syncDirectory(root_);
 }
 
-namespace {
-
-/// renameat2 where the system has it. The browser's has not, and its one thread cannot race itself.
-int renameNoReplace(const fs::path& source, const fs::path& target) {
-#ifdef RENAME_NOREPLACE
-  return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-#else
-  if (fs::exists(target)) {
-    errno = EEXIST;
-    return -1;
-  }
-  return ::rename(source.c_str(), target.c_str());
-#endif
-}
-
-}  // namespace
-
 bool DiskUserFolder::renameToNew(const std::string& from, const std::string& to) {
   const fs::path source = root_ / from;
   const fs::path target = root_ / to;
-  if (renameNoReplace(source, target) != 0) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return false;
     if (errno != EINVAL) failWithErrno("rename", source);
     // This file system cannot be asked not to replace, but a link is never made over another.
