@@ -8,6 +8,9 @@ endif()
 function(isles_sources result)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/browser/")  # What only the browser build has.
+  endif()
   set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 

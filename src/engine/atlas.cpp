@@ -35,7 +35,9 @@ std::span<const Picture> Atlas::withPrefix(std::string_view prefix) const {
     return std::string_view(p.name).substr(0, prefix.size());
   };
   const auto first = std::ranges::lower_bound(pictures_, prefix, {}, start);
-  return {first, std::ranges::upper_bound(first, pictures_.end(), prefix, {}, start)};
+  const auto last = std::ranges::upper_bound(first, pictures_.end(), prefix, {}, start);
+  // By offsets: some standard libraries make a span of pointers only, not of iterators.
+  return std::span(pictures_).subspan(first - pictures_.begin(), last - first);
 }
 
 const Picture* Atlas::find(std::string_view name) const {

@@ -8,13 +8,17 @@
 namespace isles::host {
 
 void MainLoop::run() {
-  application_.resized();
+  begin();
   while (!quitting_ && !quitSignalled()) turn();
   application_.close();
 }
 
 void MainLoop::turn() {
   std::this_thread::sleep_until(pace_.next());
+  pass();
+}
+
+void MainLoop::pass() {
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
   for (int due = pace_.take(std::chrono::steady_clock::now()); due > 0; --due) step();
   if (!minimised_ && (focused_ || damaged_)) draw();

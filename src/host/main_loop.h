@@ -22,8 +22,13 @@ class MainLoop {
         screen_(screen) {}
 
   void run();
-  /// Waits until a frame is due, takes the events, runs the frames that are due and draws.
+  /// Tells the application its screen, before the first turn.
+  void begin() { application_.resized(); }
+  /// Waits until a frame is due, then passes.
   void turn();
+  /// Takes the events, runs the frames that are due and draws: a turn for a caller whose own
+  /// clock brings it when a frame is due.
+  void pass();
 
  private:
   void handle(const SDL_Event& event);

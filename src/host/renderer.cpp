@@ -5,6 +5,7 @@
 #include <future>
 #include <utility>
 
+#include "host/threads.h"
 #include "host/upload.h"
 
 namespace isles::host {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
+/// Without threads, a picture is decoded when it is first asked for.
+constexpr std::launch kDecoding = kThreads ? std::launch::async : std::launch::deferred;
 
 }  // namespace
 
@@ -26,7 +29,12 @@ class Renderer::Texture final : public engine::Texture {
 
   bool ready() override {
     if (uploaded_) return true;
-    if (decoded_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const std::future_status status = decoded_.wait_for(std::chrono::seconds(0));
+    if (status == std::future_status::timeout) return false;
+    // Decoding on the spot, one picture a frame keeps the loader moving.
+    if (status == std::future_status::deferred && std::exchange(renderer_.decodedInFrame_, true)) {
+      return false;
+    }
     upload();
     return true;
   }
@@ -39,7 +47,7 @@ class Renderer::Texture final : public engine::Texture {
 
   void reload() {
     uploaded_.reset();
-    if (!decoded_.valid()) decoded_ = std::async(std::launch::async, &Texture::decode, this);
+    if (!decoded_.valid()) decoded_ = std::async(kDecoding, &Texture::decode, this);
   }
 
  private:
@@ -83,6 +91,7 @@ std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
 void Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
   draw(list, viewport);
   SDL_RenderPresent(context_.get());
+  decodedInFrame_ = false;
 }
 
 Pixels Renderer::capture(const engine::DrawList& list) {

@@ -7,10 +7,13 @@
 #include <thread>
 #include <utility>
 
+#include "host/threads.h"
+
 namespace isles::host {
 
+#if ISLES_THREADS
 /// A thread that does jobs in order. Those not begun when it is destroyed are dropped.
-class Worker {
+class ThreadWorker {
  public:
   using Job = std::function<void()>;
 
@@ -38,5 +41,21 @@ class Worker {
     while (const Job job = take(stop)) job();
   }};
 };
+
+#endif
+
+/// Without threads, a job is done as it is posted.
+class InlineWorker {
+ public:
+  using Job = std::function<void()>;
+
+  void post(const Job& job) { job(); }
+};
+
+#if ISLES_THREADS
+using Worker = ThreadWorker;
+#else
+using Worker = InlineWorker;
+#endif
 
 }  // namespace isles::host

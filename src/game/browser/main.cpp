@@ -1,0 +1,44 @@
+// The web edition's start in the browser. The page's script calls main once the program has
+// loaded; it returns at once, and the page runs the game from then on.
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "game/game.h"
+#include "host/browser/page_loop.h"
+#include "host/host.h"
+
+namespace {
+
+using namespace isles;
+
+/// Where the page puts the application's files, and where the record is kept.
+constexpr const char* kAppDir = "/app";
+constexpr const char* kUserDir = "/user";
+
+/// All that the page keeps running. It is never destroyed: the page ends with the tab.
+struct Running {
+  explicit Running(const host::Options& options)
+      : host(options, kAppDir, kUserDir), game(game::makeGame(host.device())) {}
+
+  host::Host host;
+  std::unique_ptr<engine::Application> game;
+  host::MainLoop loop = host.loop(*game);
+};
+
+}  // namespace
+
+int main() {
+  try {
+    // Keys are the page's, so that the browser's own still work around the game.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    auto* running = new Running(host::Options{});  // NOLINT(cppcoreguidelines-owning-memory)
+    running->loop.begin();
+    host::handToPage(running->loop);
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    host::showFailure(error.what());
+    return EXIT_FAILURE;
+  }
+}

@@ -1,0 +1,38 @@
+#include "host/browser/page_loop.h"
+
+#include <exception>
+
+#include <emscripten.h>
+
+#include "host/system.h"
+
+namespace isles::host {
+namespace {
+
+// NOLINTBEGIN: the page's own script, which `fail` of web/index.html shows.
+EM_JS(void, showOnPage, (const char* message), {
+  if (Module.fail) Module.fail(UTF8ToString(message));
+});
+// NOLINTEND
+
+void passOnce(void* loop) {
+  try {
+    static_cast<MainLoop*>(loop)->pass();
+  } catch (const std::exception& error) {
+    emscripten_cancel_main_loop();
+    showFailure(error.what());
+  }
+}
+
+}  // namespace
+
+void handToPage(MainLoop& loop) {
+  emscripten_set_main_loop_arg(passOnce, &loop, 0, false);
+}
+
+void showFailure(const std::string& message) {
+  report(message);
+  showOnPage(message.c_str());
+}
+
+}  // namespace isles::host
