@@ -1,5 +1,6 @@
 #include "host/folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -55,12 +56,12 @@ int tryToLock(const fs::path& root) {
     if (errno == ENOENT) return -1;  // Its folder went a moment ago.
     failWithErrno("open", path);
   }
-  if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+  // A file system that has no locks cannot keep out a second copy, but should not stop the first.
+  if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
     const int error = errno;
     ::close(lock);
     if (error == EWOULDBLOCK) {
-      throw SecondCopy("another copy of the game is playing on the saved game in " +
-                       root.string());
+      throw SecondCopy("another copy of the game is playing on the saved game in " + root.string());
     }
     errno = error;
     failWithErrno("lock", path);
@@ -110,7 +111,8 @@ DiskUserFolder::~DiskUserFolder() {
   std::error_code ignored;
   if (!made_.empty() && holdsNothingButTheLock()) {
     fs::remove(root_ / kLock, ignored);
-    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) fs::remove(*folder, ignored);
+    std::for_each(made_.rbegin(), made_.rend(),
+                  [&](const fs::path& made) { fs::remove(made, ignored); });
   }
   ::close(lock_);
 }

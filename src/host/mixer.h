@@ -43,8 +43,8 @@ class Mixer final : public engine::Mixer {
   /// What was said of broken sounds. Music is loaded again for every scene, and a missing folder
   /// breaks all of its sounds, but each is said once.
   std::set<std::string> broken_;
-  Worker inTurn_;                 ///< Decodes every sound, in the order of loading.
-  Worker atOnce_;                 ///< Decodes those that are played before their turn has come.
+  Worker inTurn_;  ///< Decodes every sound, in the order of loading.
+  Worker atOnce_;  ///< Decodes those that are played before their turn has come.
 };
 
 }  // namespace isles::host

@@ -58,7 +58,8 @@ class Parser {
   void parseParts() {
     do {
       const std::string part(word());
-      if (std::ranges::count(file_.parts, part) > 0) fail(engine::printable(part) + " is listed twice");
+      if (std::ranges::count(file_.parts, part) > 0)
+        fail(engine::printable(part) + " is listed twice");
       file_.parts.push_back(part);
       if (file_.parts.size() > kMaxParts) fail("there are too many parts");
     } while (more());
@@ -101,8 +102,7 @@ class Parser {
 
   int keyStep() {
     const std::string_view label = word();
-    if (!label.ends_with(':'))
-      fail("expected a step and a colon, not " + engine::printable(label));
+    if (!label.ends_with(':')) fail("expected a step and a colon, not " + engine::printable(label));
     const int step = number<int>(label.substr(0, label.size() - 1));
     if (step < 0 || step >= animation_->steps) fail("the animation has no such step");
     return step;
@@ -112,7 +112,8 @@ class Parser {
     const std::string_view first = word();
     if (first.find_first_of("-.0123456789") == 0) return numbers(first);
     const NamedPose& pose = namedPose(first);
-    if (!pose.contains(part)) fail(engine::printable(first) + " does not cover " + engine::printable(file_.parts[part]));
+    if (!pose.contains(part))
+      fail(engine::printable(first) + " does not cover " + engine::printable(file_.parts[part]));
     return pose.at(part);
   }
 

@@ -128,7 +128,8 @@ class UnreadableFolder : public test::MemoryFolder {
 TEST(Store, NeverWritesOverADamagedFile) {
   const std::string damage = "{\"gold\": 2";
   const auto keeps = [&](const test::MemoryFolder& folder) {
-    return std::ranges::any_of(folder.files, [&](const auto& file) { return file.second == damage; });
+    return std::ranges::any_of(folder.files,
+                               [&](const auto& file) { return file.second == damage; });
   };
   test::FakeLog log;
   log.expectWarnings = true;
@@ -169,8 +170,9 @@ TEST(Store, ShowsNoRawBytesOfAFile) {
   ASSERT_EQ(log.warnings.size(), 1);
   const std::string& warning = log.warnings.front();
   EXPECT_LT(warning.size(), 200);
-  EXPECT_TRUE(std::ranges::all_of(warning, [](char letter) { return letter >= ' ' && letter <= '~'; }))
-      << warning;
+  EXPECT_TRUE(std::ranges::all_of(warning, [](char letter) {
+    return letter >= ' ' && letter <= '~';
+  })) << warning;
   EXPECT_THAT(warning, testing::HasSubstr("\\x1b[2J\\x07xxx"));
 }
 

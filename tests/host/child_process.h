@@ -69,6 +69,7 @@ class Signpost {
     char word = 0;
     return ::read(ends_[0], &word, 1) == 1 ? word : 0;
   }
+
  private:
   int ends_[2]{-1, -1};
 };
