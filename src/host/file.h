@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,9 +15,11 @@ namespace isles::host {
 /// An open file or directory. The standard streams can neither sync nor tell why they failed.
 class File {
  public:
+  struct Adopted {};
+
   File(std::filesystem::path path, int flags);
-  /// Takes over an open descriptor.
-  File(std::filesystem::path path, int descriptor, std::nullptr_t /*adopt*/)
+  /// Takes over a descriptor that is open already.
+  File(std::filesystem::path path, int descriptor, Adopted /*unused*/)
       : path_(std::move(path)), descriptor_(descriptor) {}
   File(const File&) = delete;
   File& operator=(const File&) = delete;

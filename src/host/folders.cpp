@@ -138,7 +138,7 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) failWithErrno("write", path);
   try {
-    const File file(temporary, descriptor, nullptr);
+    const File file(temporary, descriptor, File::Adopted{});
     file.writeAll(contents);
     file.sync();
     if (::rename(temporary.c_str(), path.c_str()) != 0) failWithErrno("write", path);
@@ -166,14 +166,15 @@ bool DiskUserFolder::renameToNew(const std::string& from, const std::string& to)
   return true;
 }
 
-/// Only a writer that was killed leaves them, and none writes now.
+/// Only a writer that was killed leaves them, and none writes now. One that stays does no harm.
 void DiskUserFolder::removeTemporaries() const {
-  for (const auto& entry : fs::directory_iterator(root_)) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root_, error)) {
     const std::string name = entry.path().filename();
     const auto mark = name.rfind(".tmp-");
     if (mark != std::string::npos && name.size() == mark + 5 + kTemporaryEnding &&
-        !fs::is_directory(entry.symlink_status())) {
-      fs::remove(entry.path());
+        !fs::is_directory(entry.symlink_status(error))) {
+      fs::remove(entry.path(), error);
     }
   }
 }
