@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/numbers.h"
+#include "engine/printable.h"
 
 namespace isles::engine {
 
@@ -21,7 +22,7 @@ double Descriptor::number(pugi::xml_node element, const char* attribute) const {
   double value = 0;
   const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
   if (error != std::errc{} || end != text.end() || !std::isfinite(value)) {
-    fail(std::string("<") + element.name() + "> has no number for " + attribute);
+    fail("the element " + printable(element.name()) + " has no number for " + attribute);
   }
   return value;
 }
@@ -31,7 +32,7 @@ Rect Descriptor::rect(pugi::xml_node element) const {
                   number(element, "height")};
   if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
       rect.right() > textureSize_.width || rect.bottom() > textureSize_.height) {
-    fail(std::string("a <") + element.name() + "> lies outside the texture");
+    fail("an element " + printable(element.name()) + " lies outside the texture");
   }
   return rect;
 }

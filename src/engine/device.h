@@ -53,17 +53,18 @@ class ApplicationFolder {
   virtual std::string read(const std::string& path) const = 0;
 };
 
-/// The player's own files. Each operation is durable once it returns, and throws
+/// The player's own few small files. Each operation is durable once it returns, and throws
 /// std::runtime_error when it fails.
 class UserFolder {
  public:
   virtual ~UserFolder() = default;
-  /// Nothing if there is no such file.
+  /// Nothing if there is no such file. Throws if what stands there is no file that the game could
+  /// have written: something else, or a file far too large.
   virtual std::optional<std::string> read(const std::string& name) const = 0;
-  /// Not atomic: a failure may leave part of the contents.
+  /// Atomic: the file is replaced whole or stays as it was.
   virtual void write(const std::string& name, const std::string& contents) = 0;
-  /// Atomic; replaces `to`.
-  virtual void rename(const std::string& from, const std::string& to) = 0;
+  /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.
+  virtual bool renameToNew(const std::string& from, const std::string& to) = 0;
 };
 
 class Texture {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/printable.h"
+
 namespace isles::engine {
 namespace {
 
@@ -13,7 +15,7 @@ Store::Values parse(const std::string& text) {
   if (!json.is_object()) throw std::runtime_error("it is not a JSON object");
   Store::Values values;
   for (const auto& [key, value] : json.items()) {
-    if (!value.is_number()) throw std::runtime_error(key + " is not a number");
+    if (!value.is_number()) throw std::runtime_error(printable(key) + " is not a number");
     values[key] = value.get<double>();
   }
   return values;
@@ -47,8 +49,11 @@ void Store::flush(const Values& values) {
   try {
     const std::string text = print(values);
     if (text == current_) return;
-    if (current_) replace(previousFile(), *current_);
-    replace(currentFile(), text);
+    if (current_ && !stuck_.contains(previousFile())) folder_.write(previousFile(), *current_);
+    if (stuck_.contains(currentFile())) {
+      throw std::runtime_error("the damaged file there could not be set aside");
+    }
+    folder_.write(currentFile(), text);
     current_ = text;
   } catch (const std::runtime_error& error) {
     log_.warn("cannot save " + currentFile() + ": " + error.what());
@@ -68,24 +73,18 @@ std::optional<Store::Values> Store::tryLoad(const std::string& file, const Check
   }
 }
 
-/// Tells what became of the file.
+/// Tells what became of the file. Whatever stands at a name, even a folder or a file that cannot
+/// be read, takes that name.
 std::string Store::setAside(const std::string& file) {
   try {
     for (int number = 1;; ++number) {
       const std::string aside = name_ + ".damaged-" + std::to_string(number) + ".json";
-      if (folder_.read(aside)) continue;
-      folder_.rename(file, aside);
-      return "it is kept as " + aside;
+      if (folder_.renameToNew(file, aside)) return "it is kept as " + aside;
     }
   } catch (const std::runtime_error& error) {
-    return std::string("it cannot be set aside: ") + error.what();
+    stuck_.insert(file);
+    return std::string("it cannot be set aside, so it is left as it is: ") + error.what();
   }
-}
-
-void Store::replace(const std::string& file, const std::string& text) {
-  const std::string temporary = name_ + ".tmp";
-  folder_.write(temporary, text);
-  folder_.rename(temporary, file);
 }
 
 }  // namespace isles::engine

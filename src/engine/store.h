@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/device.h"
@@ -11,7 +12,7 @@ namespace isles::engine {
 
 /// Named numbers that outlast the run, as one flat JSON object in `<name>.json`. Whenever the
 /// process dies, that file holds the old values or the new ones; the good copy before it is kept
-/// as `<name>.previous.json`.
+/// as `<name>.previous.json`. A damaged file is never written over.
 class Store {
  public:
   using Values = std::map<std::string, double>;
@@ -30,7 +31,6 @@ class Store {
  private:
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
   std::string setAside(const std::string& file);
-  void replace(const std::string& file, const std::string& text);
   std::string currentFile() const { return name_ + ".json"; }
   std::string previousFile() const { return name_ + ".previous.json"; }
 
@@ -38,6 +38,7 @@ class Store {
   Log& log_;
   std::string name_;
   std::optional<std::string> current_;  ///< The text of the current file, if it is good.
+  std::set<std::string> stuck_;         ///< The damaged files that could not be set aside.
 };
 
 }  // namespace isles::engine

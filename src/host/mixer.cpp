@@ -75,7 +75,7 @@ void Mixer::decode(const std::string& path, Recording& recording) {
     recording.fill(readMp3(files_, path));
   } catch (const engine::AssetError& error) {
     const std::scoped_lock lock(brokenMutex_);
-    if (broken_.insert(path).second) log_.warn(error.what());
+    if (broken_.insert(error.what()).second) log_.warn(error.what());
     recording.fill({});
   }
 }

@@ -40,9 +40,11 @@ class Mixer final : public engine::Mixer {
   std::optional<SdlSubsystem> audio_;
   SDL_AudioDeviceID device_ = 0;
   std::mutex brokenMutex_;
-  std::set<std::string> broken_;  ///< Music is loaded again for every scene, but reported once.
-  Worker inTurn_;                 ///< Decodes every sound, in the order of loading.
-  Worker atOnce_;                 ///< Decodes those that are played before their turn has come.
+  /// What was said of broken sounds. Music is loaded again for every scene, and a missing folder
+  /// breaks all of its sounds, but each is said once.
+  std::set<std::string> broken_;
+  Worker inTurn_;  ///< Decodes every sound, in the order of loading.
+  Worker atOnce_;  ///< Decodes those that are played before their turn has come.
 };
 
 }  // namespace isles::host

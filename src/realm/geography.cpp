@@ -65,6 +65,9 @@ RegionLayout RegionLayout::load(const engine::ApplicationFolder& files, int regi
       }
     }
     return layout;
+  } catch (const json::parse_error& error) {
+    // Its own message would quote the bytes.
+    throw engine::AssetError(path + ": it is no JSON from byte " + std::to_string(error.byte));
   } catch (const json::exception& error) {
     throw engine::AssetError(path + ": " + error.what());
   }

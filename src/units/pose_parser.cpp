@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/printable.h"
+
 namespace isles::units {
 namespace {
 
@@ -50,13 +52,14 @@ class Parser {
     } else {
       fail("expected \"pose\" or \"anim\"");
     }
-    if (more()) fail("unexpected \"" + std::string(word()) + '"');
+    if (more()) fail("unexpected " + engine::printable(word()));
   }
 
   void parseParts() {
     do {
       const std::string part(word());
-      if (std::ranges::count(file_.parts, part) > 0) fail(part + " is listed twice");
+      if (std::ranges::count(file_.parts, part) > 0)
+        fail(engine::printable(part) + " is listed twice");
       file_.parts.push_back(part);
       if (file_.parts.size() > kMaxParts) fail("there are too many parts");
     } while (more());
@@ -99,8 +102,7 @@ class Parser {
 
   int keyStep() {
     const std::string_view label = word();
-    if (!label.ends_with(':'))
-      fail("expected a step and a colon, not \"" + std::string(label) + '"');
+    if (!label.ends_with(':')) fail("expected a step and a colon, not " + engine::printable(label));
     const int step = number<int>(label.substr(0, label.size() - 1));
     if (step < 0 || step >= animation_->steps) fail("the animation has no such step");
     return step;
@@ -110,7 +112,8 @@ class Parser {
     const std::string_view first = word();
     if (first.find_first_of("-.0123456789") == 0) return numbers(first);
     const NamedPose& pose = namedPose(first);
-    if (!pose.contains(part)) fail(std::string(first) + " does not cover " + file_.parts[part]);
+    if (!pose.contains(part))
+      fail(engine::printable(first) + " does not cover " + engine::printable(file_.parts[part]));
     return pose.at(part);
   }
 
@@ -122,7 +125,7 @@ class Parser {
       }
       if (keys.contains(0)) continue;
       lineNumber_ = animationLine_;
-      fail(file_.parts[part] + " has no key at step 0");
+      fail(engine::printable(file_.parts[part]) + " has no key at step 0");
     }
     sharedKeys_.clear();
     animation_ = nullptr;
@@ -130,13 +133,13 @@ class Parser {
   }
 
   const NamedPose& namedPose(std::string_view name) const {
-    if (!poses_.contains(name)) fail("there is no pose \"" + std::string(name) + '"');
+    if (!poses_.contains(name)) fail("there is no pose " + engine::printable(name));
     return poses_.at(name);
   }
 
   std::size_t partIndex(std::string_view part) const {
     const auto found = std::ranges::find(file_.parts, part);
-    if (found == file_.parts.end()) fail("there is no part \"" + std::string(part) + '"');
+    if (found == file_.parts.end()) fail("there is no part " + engine::printable(part));
     return found - file_.parts.begin();
   }
 
@@ -150,7 +153,7 @@ class Parser {
     const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
     const bool sane = value >= -kMaxNumber && value <= kMaxNumber;
     if (error != std::errc{} || end != text.end() || !sane) {
-      fail("expected a number, not \"" + std::string(text) + '"');
+      fail("expected a number, not " + engine::printable(text));
     }
     return value;
   }

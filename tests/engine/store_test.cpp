@@ -1,5 +1,7 @@
 #include "engine/store.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "support/fakes.h"
@@ -9,18 +11,17 @@ namespace {
 
 using Values = Store::Values;
 
-/// Breaks down at its n-th change, having written half of it.
+/// Breaks down at its n-th change, which it leaves undone.
 template <class Failure>
 class FailingFolder : public test::MemoryFolder {
  public:
   void write(const std::string& name, const std::string& contents) override {
-    MemoryFolder::write(name, contents.substr(0, contents.size() / 2));
     tick();
     MemoryFolder::write(name, contents);
   }
-  void rename(const std::string& from, const std::string& to) override {
+  bool renameToNew(const std::string& from, const std::string& to) override {
     tick();
-    MemoryFolder::rename(from, to);
+    return MemoryFolder::renameToNew(from, to);
   }
 
   int changesLeft = -1;
@@ -74,7 +75,7 @@ TEST(Store, BeingKilledAtAnyStepLeavesTheOldValuesOrTheNew) {
 }
 
 TEST(Store, AFailedFlushIsReportedAndTriedAgain) {
-  for (int step = 0; step < 4; ++step) {
+  for (int step = 0; step < 2; ++step) {
     FailingFolder<std::runtime_error> folder;
     test::FakeLog log;
     log.expectWarnings = true;
@@ -113,6 +114,66 @@ TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
 
   folder.files["s.json"] = folder.files["s.previous.json"] = "?";
   EXPECT_THAT(Store(folder, log, "s").load(noDebts), testing::IsEmpty());
+}
+
+/// Can read no file of these names, as if they were folders or belonged to another user.
+class UnreadableFolder : public test::MemoryFolder {
+ public:
+  std::optional<std::string> read(const std::string& name) const override {
+    if (name.find("damaged") != std::string::npos) throw std::runtime_error("it is unreadable");
+    return MemoryFolder::read(name);
+  }
+};
+
+TEST(Store, NeverWritesOverADamagedFile) {
+  const std::string damage = "{\"gold\": 2";
+  const auto keeps = [&](const test::MemoryFolder& folder) {
+    return std::ranges::any_of(folder.files,
+                               [&](const auto& file) { return file.second == damage; });
+  };
+  test::FakeLog log;
+  log.expectWarnings = true;
+
+  UnreadableFolder unreadable;
+  unreadable.files["s.damaged-1.json"] = "?";
+  unreadable.files["s.json"] = damage;
+  Store store(unreadable, log, "s");
+  EXPECT_THAT(store.load(anything), testing::IsEmpty());
+  store.flush({{"gold", 3}});
+  EXPECT_TRUE(keeps(unreadable));
+  EXPECT_EQ(unreadable.files.at("s.damaged-1.json"), "?");
+
+  // If it cannot be set aside, it stays where it is, and is not saved over.
+  for (const int failure : {0, 1}) {
+    FailingFolder<std::runtime_error> folder;
+    Store(folder, log, "s").flush({{"gold", 1}});
+    Store(folder, log, "s").flush({{"gold", 5}});
+    folder.files[failure == 0 ? "s.json" : "s.previous.json"] = damage;
+    if (failure == 1) folder.files.erase("s.json");
+    folder.changesLeft = 0;
+    log.warnings.clear();
+    Store store(folder, log, "s");
+    store.load(anything);
+    store.flush({{"gold", 6}});
+    store.flush({{"gold", 7}});
+    EXPECT_TRUE(keeps(folder)) << failure;
+    EXPECT_THAT(log.warnings.front(), testing::HasSubstr("cannot be set aside")) << failure;
+  }
+}
+
+TEST(Store, ShowsNoRawBytesOfAFile) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  log.expectWarnings = true;
+  folder.files["s.json"] = "{\"\\u001b[2J\\u0007" + std::string(10'000, 'x') + "\": true}";
+  Store(folder, log, "s").load(anything);
+  ASSERT_EQ(log.warnings.size(), 1);
+  const std::string& warning = log.warnings.front();
+  EXPECT_LT(warning.size(), 200);
+  EXPECT_TRUE(std::ranges::all_of(warning, [](char letter) {
+    return letter >= ' ' && letter <= '~';
+  })) << warning;
+  EXPECT_THAT(warning, testing::HasSubstr("\\x1b[2J\\x07xxx"));
 }
 
 }  // namespace

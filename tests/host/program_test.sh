@@ -173,6 +173,47 @@ test_missing_sound() {
   expect_one_line "Music_menu.mp3"
 }
 
+test_missing_sounds_folder() {
+  rm -r "$app/sounds"
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  wait_until "it warns" test -s stderr
+  stop_game TERM
+  expect_one_line "sounds: No such file"
+}
+
+test_second_copy() {
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  stop_game TERM
+  start_game --size 640x480
+  local saved
+  saved=$(ls -il --full-time data/* && cat data/*/*)
+  expect_refusal "another copy of the game" --size 640x480
+  [[ $(ls -il --full-time data/* && cat data/*/*) == "$saved" ]] || fail "the saved game was touched"
+  kill -0 "$game" || fail "the first copy ended"
+  # One that crashed holding the saved game leaves it free.
+  kill -KILL "$game"
+  wait "$game" 2>/dev/null || true
+  start_game --size 640x480
+  stop_game TERM
+  expect_silence
+}
+
+test_pipe_for_a_record() {
+  mkdir -p "${record%/*}"
+  mkfifo "$record"
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  stop_game TERM
+  expect_one_line "record.json is damaged"
+  [[ -p ${record%.json}.damaged-1.json ]] || fail "the pipe was not set aside"
+  grep -q game_ex "$record" || fail "the game was not saved at the end"
+}
+
 test_sizes_and_signals() {
   start_display
   start_game

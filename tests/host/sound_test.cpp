@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include "host/folders.h"
 #include "host/mixer.h"
+#include "scratch_folder.h"
 #include "support/test_host.h"
 
 namespace isles::host {
@@ -143,6 +145,30 @@ TEST(Mixer, PlaysASoundToItsEndAndWarnsOnceOfEachBadOne) {
   }
   EXPECT_THAT(log.warnings,
               testing::ElementsAre(testing::HasSubstr("junk"), testing::HasSubstr("absent")));
+}
+
+TEST(Mixer, SaysOnceOfAMissingFolderOfSounds) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  const test::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.path / "sounds/sfx");
+  const DiskApplicationFolder files(scratch.path);
+  test::FakeLog log;
+  log.expectWarnings = true;
+  {
+    Mixer mixer(files, log);
+    for (const char* path : {"sounds/music/a.mp3", "sounds/music/b.mp3", "sounds/voices/c.mp3",
+                             "sounds/voices/deep/d.mp3", "sounds/sfx/e.mp3", "sounds/sfx/f.mp3"}) {
+      const auto voice = mixer.load(path)->play({});
+      for (int waited = 0; !voice->finished(); ++waited) {
+        ASSERT_LT(waited, 6000) << path;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+  }
+  EXPECT_THAT(log.warnings, testing::UnorderedElementsAre(
+                                testing::HasSubstr("sounds/music: No such"),
+                                testing::HasSubstr("sounds/voices: No such"),
+                                testing::HasSubstr("e.mp3"), testing::HasSubstr("f.mp3")));
 }
 
 }  // namespace

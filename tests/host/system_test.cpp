@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "host/fixed_step.h"
-#include "host/folders.h"
 #include "host/options.h"
 #include "host/seeded_random.h"
-#include "scratch_folder.h"
 
 namespace isles::host {
 namespace {
@@ -51,31 +49,6 @@ TEST(SeededRandom, IsTheSameEverywhere) {
   SeededRandom random(5489);
   for (int skipped = 1; skipped < 10000; ++skipped) random.next();
   EXPECT_NEAR(random.next(), 9981545732273789042.0 / 0x1p64, 1e-15);
-}
-
-TEST(DiskUserFolder, IsMadeByTheFirstWriteAndReplacesFilesWhole) {
-  const test::ScratchFolder scratch;
-  DiskUserFolder folder(scratch.path / "share/game");
-  EXPECT_EQ(folder.read("record"), std::nullopt);
-  EXPECT_TRUE(std::filesystem::is_empty(scratch.path));
-
-  folder.write("record", "old");
-  folder.write("next", std::string(200'000, 'x'));
-  EXPECT_EQ(folder.read("next")->size(), 200'000);
-  folder.write("next", "new");
-  folder.rename("next", "record");
-  EXPECT_EQ(folder.read("record"), "new");
-  EXPECT_EQ(folder.read("next"), std::nullopt);
-}
-
-TEST(DiskUserFolder, ReportsFailures) {
-  const test::ScratchFolder scratch;
-  DiskUserFolder folder(scratch.path);
-  std::filesystem::create_symlink("/dev/full", scratch.path / "full");
-  std::filesystem::create_directory(scratch.path / "unreadable");
-  EXPECT_THROW(folder.write("full", "text"), std::runtime_error);
-  EXPECT_THROW(folder.read("unreadable"), std::runtime_error);
-  EXPECT_THROW(folder.rename("absent", "record"), std::runtime_error);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_P(Campaign, IsWonByTapsAlone) {
   const bool web = GetParam();
   Player player({.screen = web ? k4by3 : k20by9, .web = web, .interstitials = Advert::watched});
   int recordsWritten = 0;
-  player.host.userFiles.onRename = [&](const std::string& name) {
+  player.host.userFiles.onWrite = [&](const std::string& name) {
     if (name != "record.json") return;
     expectToLoad(player.host.userFiles.files.at(name));
     ++recordsWritten;

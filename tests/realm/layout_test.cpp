@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "host/pixels.h"
 #include "support/home.h"
@@ -206,6 +206,10 @@ TEST(Layouts, ABrokenFileIsAnAssetError) {
     files.files["layouts/region1.json"] = text;
     EXPECT_THROW(realm::RegionLayout::load(files, 1), engine::AssetError) << text;
   }
+  files.files["layouts/region1.json"] = "{\"isles\": \x1b[2J\xff";
+  EXPECT_THAT([&] { realm::RegionLayout::load(files, 1); },
+              testing::ThrowsMessage<engine::AssetError>(
+                  testing::StrEq("layouts/region1.json: it is no JSON from byte 11")));
 }
 
 }  // namespace

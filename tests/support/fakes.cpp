@@ -40,12 +40,15 @@ std::optional<std::string> MemoryFolder::read(const std::string& name) const {
 
 void MemoryFolder::write(const std::string& name, const std::string& contents) {
   files[name] = contents;
+  if (onWrite) onWrite(name);
 }
 
-void MemoryFolder::rename(const std::string& from, const std::string& to) {
+bool MemoryFolder::renameToNew(const std::string& from, const std::string& to) {
+  if (!files.contains(from)) throw std::runtime_error("there is no " + from);
+  if (files.contains(to)) return false;
   files[to] = files.at(from);
   files.erase(from);
-  if (onRename) onRename(to);
+  return true;
 }
 
 std::string MemoryFiles::read(const std::string& path) const {

@@ -54,11 +54,11 @@ class MemoryFolder : public engine::UserFolder {
  public:
   std::optional<std::string> read(const std::string& name) const override;
   void write(const std::string& name, const std::string& contents) override;
-  void rename(const std::string& from, const std::string& to) override;
+  bool renameToNew(const std::string& from, const std::string& to) override;
 
   std::map<std::string, std::string> files;
-  /// Hears of each file that has just been given this name.
-  std::function<void(const std::string&)> onRename;
+  /// Hears of each file that has just been written.
+  std::function<void(const std::string&)> onWrite;
 };
 
 /// An application folder made of strings.

@@ -32,7 +32,7 @@ TEST(PoseFile, BlendsEachPartBetweenItsOwnKeys) {
 TEST(PoseFile, AFaultIsNamedWithItsFileAndLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"anim run 2", "f.pose:1: \"parts\" must come first"},
-      {"parts a a", "f.pose:1: a is listed twice"},
+      {"parts a a", "f.pose:1: \"a\" is listed twice"},
       {"parts a\n", "f.pose:1: there is no animation"},
       {"parts a\nanim dance 2", "f.pose:2: no figure has"},
       {"parts a\nanim run 0", "f.pose:2: the step count"},
@@ -40,9 +40,10 @@ TEST(PoseFile, AFaultIsNamedWithItsFileAndLine) {
       {"parts a\nanim run 2\na 2: 0 0 0", "f.pose:3: the animation has no such step"},
       {"parts a\nanim run 2\na 0: 0 0", "f.pose:3: the line ends too soon"},
       {"parts a\nanim run 2\na 0: 0 nan 0", "f.pose:3: expected a number"},
+      {"parts a\nanim run 2\na 0: 0 \x1b[2J 0", "f.pose:3: expected a number, not \"\\x1b[2J\""},
       {"parts a\nanim run 2\na 0: rest", "f.pose:3: there is no pose \"rest\""},
       {"parts a\nanim run 2\na 0: 0 0 0 0: 1 1 1", "f.pose:3: the step has two keys"},
-      {"parts a b\n\nanim run 2\na 0: 0 0 0\nb 1: 0 0 0", "f.pose:3: b has no key at step 0"},
+      {"parts a b\n\nanim run 2\na 0: 0 0 0\nb 1: 0 0 0", "f.pose:3: \"b\" has no key at step 0"},
   };
   for (const auto& [text, message] : cases) {
     EXPECT_THAT([source = text] { Figure("f.pose", source); },

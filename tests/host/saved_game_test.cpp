@@ -1,0 +1,111 @@
+// The store on a real disk, with hostile files in its way.
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "engine/store.h"
+#include "host/folders.h"
+#include "scratch_folder.h"
+#include "support/fakes.h"
+
+namespace isles::host {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Store;
+
+struct Obstacle {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+};
+
+const std::vector<Obstacle> kObstacles{
+    {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+    {"a pipe", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
+    {"a link to endless zeros", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+    {"a link to nothing", [](const fs::path& at) { fs::create_symlink(at.string() + "-", at); }},
+    {"a sparse terabyte",
+     [](const fs::path& at) {
+       std::ofstream(at).put('{');
+       fs::resize_file(at, std::uintmax_t{1} << 40);
+     }},
+};
+
+void anything(const Store::Values& /*values*/) {}
+
+std::string contents(const fs::path& file) {
+  std::ifstream stream(file);
+  return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+/// Saves gold 1 and then gold 2, so that the previous copy holds 1.
+void saveTwice(const fs::path& game) {
+  DiskUserFolder folder(game);
+  test::FakeLog log;
+  Store store(folder, log, "record");
+  store.flush({{"gold", 1}});
+  store.flush({{"gold", 2}});
+}
+
+/// Loads the record, and then saves this much gold.
+double loadAndSave(const fs::path& game, double gold, int warnings) {
+  DiskUserFolder folder(game);
+  test::FakeLog log;
+  log.expectWarnings = warnings > 0;
+  Store store(folder, log, "record");
+  const double loaded = store.load(anything).at("gold");
+  store.flush({{"gold", gold}});
+  EXPECT_EQ(log.warnings.size(), warnings);
+  return loaded;
+}
+
+TEST(SavedGame, TakesThePreviousCopyWhateverStandsAsTheRecord) {
+  for (const auto& [what, make] : kObstacles) {
+    const test::ScratchFolder scratch;
+    const fs::path game = scratch.path / "game";
+    saveTwice(game);
+    fs::remove(game / "record.json");
+    make(game / "record.json");
+    EXPECT_EQ(loadAndSave(game, 3, 1), 1) << what;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(game / "record.damaged-1.json"))) << what;
+    EXPECT_EQ(loadAndSave(game, 4, 0), 3) << what;
+  }
+}
+
+TEST(SavedGame, KeepsEveryDamagedRecordWhateverStandsInItsWay) {
+  for (const auto& [what, make] : kObstacles) {
+    const test::ScratchFolder scratch;
+    const fs::path game = scratch.path / "game";
+    saveTwice(game);
+    make(game / "record.damaged-1.json");
+    std::ofstream(game / "record.json") << "{\"gold\": 2";
+    EXPECT_EQ(loadAndSave(game, 3, 1), 1) << what;
+    EXPECT_EQ(contents(game / "record.damaged-2.json"), "{\"gold\": 2") << what;
+  }
+}
+
+TEST(SavedGame, WritesThroughNoLink) {
+  const test::ScratchFolder scratch;
+  const fs::path game = scratch.path / "game";
+  fs::create_directory(game);
+  std::ofstream(scratch.path / "elsewhere.json") << "{\"gold\": 1}";
+  fs::create_symlink(scratch.path / "elsewhere.json", game / "record.json");
+  const fs::path victim = scratch.path / "victim";
+  std::ofstream(victim) << "precious";
+  for (const char* name : {"record.tmp", "record.json.tmp", "record.previous.json"}) {
+    fs::create_symlink(victim, game / name);
+  }
+
+  EXPECT_EQ(loadAndSave(game, 2, 0), 1);
+  EXPECT_EQ(loadAndSave(game, 3, 0), 2);
+  EXPECT_EQ(loadAndSave(game, 4, 0), 3);
+  EXPECT_EQ(contents(victim), "precious");
+  EXPECT_EQ(contents(scratch.path / "elsewhere.json"), "{\"gold\": 1}");
+}
+
+}  // namespace
+}  // namespace isles::host
