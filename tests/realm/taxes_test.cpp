@@ -145,6 +145,17 @@ TEST_F(Taxes, InTheAirAreStoredWithAPurchase) {
   EXPECT_EQ(gold(), 20);
 }
 
+TEST_F(Taxes, InTheAirAreStoredWhenABrokenPictureEndsTheGame) {
+  player.host.graphics.broken.insert("head/hd/atlas_upgV.png");
+  collectTheBag();
+  player.record().region[1].taxType = Resource::food;  // Changed in play, and not yet stored.
+  player.tap("upgV");
+  EXPECT_THROW(player.run(30), engine::AssetError);
+  const shell::Record stored = player.storedRecord();
+  EXPECT_EQ(stored.amount(Resource::gold), 20);
+  EXPECT_EQ(stored.region[1].taxType, Resource::food);
+}
+
 TEST_F(Taxes, InTheAirKeepThePlayerAtHome) {
   collectTheBag();
   player.tap("back");
