@@ -45,13 +45,15 @@ Store::Values Store::load(const Check& check) {
 
 void Store::flush(const Values& values) {
   try {
+    failure_.clear();
     const std::string text = print(values);
     if (text == current_) return;
     if (current_) replace(previousFile(), *current_);
     replace(currentFile(), text);
     current_ = text;
   } catch (const std::runtime_error& error) {
-    log_.warn("cannot save " + currentFile() + ": " + error.what());
+    failure_ = error.what();
+    log_.warn("cannot save " + currentFile() + ": " + failure_);
   }
 }
 
