@@ -47,6 +47,7 @@ Store::Values Store::load(const Check& check) {
 
 void Store::flush(const Values& values) {
   try {
+    failure_.clear();
     const std::string text = print(values);
     if (text == current_) return;
     if (current_ && !stuck_.contains(previousFile())) folder_.write(previousFile(), *current_);
@@ -56,7 +57,8 @@ void Store::flush(const Values& values) {
     folder_.write(currentFile(), text);
     current_ = text;
   } catch (const std::runtime_error& error) {
-    log_.warn("cannot save " + currentFile() + ": " + error.what());
+    failure_ = error.what();
+    log_.warn("cannot save " + currentFile() + ": " + failure_);
   }
 }
 

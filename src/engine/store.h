@@ -27,6 +27,8 @@ class Store {
   Values load(const Check& check);
   /// A failure is warned of, and leaves the stored values as they were.
   void flush(const Values& values);
+  /// Why the last flush failed; empty if it succeeded.
+  const std::string& failure() const { return failure_; }
 
  private:
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
@@ -39,6 +41,7 @@ class Store {
   std::string name_;
   std::optional<std::string> current_;  ///< The text of the current file, if it is good.
   std::set<std::string> stuck_;         ///< The damaged files that could not be set aside.
+  std::string failure_;
 };
 
 }  // namespace isles::engine

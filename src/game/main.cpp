@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     host::report(error.what());
     return kBadUsage;
   } catch (const std::exception& error) {
-    host::report(error.what());
+    host::reportFatal(error.what());
     return EXIT_FAILURE;
   }
 }

@@ -25,7 +25,8 @@ class Host {
   engine::Device& device() { return device_; }
 
   /// Runs the application until the window is closed or a signal asks it to end. An exception
-  /// passes through without the application being closed, so a game that failed is not saved.
+  /// passes through without the application being closed: one that can save does so itself before
+  /// it throws.
   void run(engine::Application& application) { loop(application).run(); }
   /// For a caller that wants to act between two turns.
   MainLoop loop(engine::Application& application);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -21,6 +22,25 @@ double milliseconds(std::chrono::nanoseconds time) {
   return static_cast<double>(std::chrono::floor<std::chrono::milliseconds>(time).count());
 }
 
+std::string oneLine(const std::string& message) {
+  std::string line = message;
+  std::ranges::replace_if(
+      line, [](unsigned char letter) { return std::iscntrl(letter) != 0; }, ' ');
+  return line;
+}
+
+/// Unless there is no display, when SDL falls back on a driver that shows nothing.
+void showInBox(const std::string& line) {
+  const QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver != "offscreen" && driver != "dummy") {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ninety Isles cannot go on", line.c_str(),
+                             nullptr);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 double SystemClock::wallTime() const {
@@ -32,10 +52,12 @@ double SystemClock::uptime() const {
 }
 
 void report(const std::string& message) {
-  std::string line = message;
-  std::ranges::replace_if(
-      line, [](unsigned char letter) { return std::iscntrl(letter) != 0; }, ' ');
-  std::fprintf(stderr, "ninety-isles: %s\n", line.c_str());
+  std::fprintf(stderr, "ninety-isles: %s\n", oneLine(message).c_str());
+}
+
+void reportFatal(const std::string& message) {
+  report(message);
+  showInBox(oneLine(message));
 }
 
 QuietStderr::QuietStderr() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {

@@ -20,6 +20,9 @@ class SystemClock final : public engine::Clock {
 
 /// Writes one line on stderr under the program's name. Safe on any thread.
 void report(const std::string& message);
+/// Reports why the game cannot go on, and, since a player who started it from the desktop sees no
+/// stderr, shows it in a box too when there is a display. Returns once the box is closed.
+void reportFatal(const std::string& message);
 
 class StderrLog final : public engine::Log {
  public:

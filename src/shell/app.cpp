@@ -17,6 +17,7 @@ App::App(Context& context, const SceneTable& scenes)
 void App::openLoader() {
   sceneAssets_.showOn(zoneLoader_.add<Loader>(*this));
   waitScreen_ = &zoneLoader_.add<WaitScreen>(*this);
+  saveNotice_ = &zoneLoader_.add<SaveNotice>(*this);
   sceneAssets_.enqueue(AssetSet::resident);
   open_assets(AssetSet::mainmenu, SceneId::menu);
 }
@@ -42,6 +43,7 @@ void App::free() {
 void App::to_save_data() {
   if (scene_) scene_->settle();
   context_.sav.flush(record().toValues());
+  if (saveNotice_) saveNotice_->afterSave(context_.sav.failure());
 }
 
 void App::openLink(const std::string& address) const {

@@ -31,7 +31,8 @@ class App : public engine::Container {
   Record& record() const { return context_.save_id; }
   /// Replaces the record by a new game, without storing it.
   void init_save() { record() = Record::newGame(startGameTime_); }
-  /// Stores the record, with whatever the scene still owes the player.
+  /// Stores the record, with whatever the scene still owes the player. A failure is said in the
+  /// window.
   void to_save_data();
 
   const Constants& constants() const { return context_.constants; }
@@ -77,6 +78,7 @@ class App : public engine::Container {
   Scene* scene_ = nullptr;
   SceneId sceneId_ = SceneId::none;
   WaitScreen* waitScreen_ = nullptr;
+  SaveNotice* saveNotice_ = nullptr;
   engine::FrameHandler advertWaiter_;
 };
 

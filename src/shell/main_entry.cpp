@@ -1,5 +1,7 @@
 #include "shell/main_entry.h"
 
+#include <stdexcept>
+
 namespace isles::shell {
 namespace {
 
@@ -8,6 +10,22 @@ constexpr double kResizeTimeoutMs = 1000;
 
 }  // namespace
 
+// The rules change the record apart from any file, so a broken file never stops one half way:
+// what the record holds when it is met is a game as any save could store it. A fault of the
+// program's own (a logic_error) is not trusted to have left it so.
+template <class Turn>
+void Main::saveIfItFails(Turn turn) {
+  try {
+    turn();
+  } catch (const std::runtime_error&) {
+    try {
+      close();
+    } catch (const std::runtime_error&) {  // The first trouble is the one to tell of.
+    }
+    throw;
+  }
+}
+
 Main::Main(engine::Device& device, Settings settings, SceneTable scenes)
     : device_(device),
       settings_(std::move(settings)),
@@ -15,7 +33,9 @@ Main::Main(engine::Device& device, Settings settings, SceneTable scenes)
       createdAt_(device.clock.uptime()) {}
 
 void Main::resized() {
-  if (!context_) initEngine();
+  saveIfItFails([this] {
+    if (!context_) initEngine();
+  });
 }
 
 void Main::initEngine() {
@@ -25,6 +45,10 @@ void Main::initEngine() {
 }
 
 void Main::frame() {
+  saveIfItFails([this] { step(); });
+}
+
+void Main::step() {
   if (!context_) {
     if (device_.clock.uptime() - createdAt_ >= kResizeTimeoutMs) initEngine();
     return;
@@ -39,7 +63,9 @@ void Main::frame() {
 }
 
 void Main::touch(const engine::Touch& touch) {
-  if (context_) context_->stage.dispatch(touch);
+  saveIfItFails([this, &touch] {
+    if (context_) context_->stage.dispatch(touch);
+  });
 }
 
 void Main::deactivate() {

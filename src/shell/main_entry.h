@@ -7,7 +7,8 @@
 namespace isles::shell {
 
 /// The application as the host sees it. It waits for the screen size to settle, starts the game,
-/// and stops and saves it on each trip to the background.
+/// and stops and saves it on each trip to the background. When a turn throws a runtime_error, such
+/// as a broken file, it saves as at any save and lets the error pass on.
 class Main : public engine::Application {
  public:
   Main(engine::Device& device, Settings settings, SceneTable scenes);
@@ -26,7 +27,10 @@ class Main : public engine::Application {
   Context* context() const { return context_.get(); }
 
  private:
+  template <class Turn>
+  void saveIfItFails(Turn turn);
   void initEngine();
+  void step();
 
   engine::Device& device_;
   Settings settings_;

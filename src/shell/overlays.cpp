@@ -1,11 +1,16 @@
 #include "shell/overlays.h"
 
+#include <utility>
+
 #include "shell/app.h"
 
 namespace isles::shell {
 namespace {
 
 constexpr double kVeilAlpha = 0.7;
+constexpr double kNoticeHeight = 34;
+constexpr double kNoticeTextSize = 20;
+constexpr int kNoticeFrames = 5 * engine::kFramesPerSecond;
 
 engine::Clip& addRune(DataF& overlay, engine::Point at) {
   engine::Clip& glow = overlay._an(overlay, "animRune_", 15, at);
@@ -55,6 +60,36 @@ void WaitScreen::playAll() {
 void WaitScreen::stopAll() {
   visible = false;
   glow_->stop();
+}
+
+SaveNotice::SaveNotice(App& app)
+    : DataF(app), counter_(app.frames(), *this, [this] { count_f(); }) {
+  touchable = false;
+  const engine::Point middle = xy(app.centre().x, kNoticeHeight / 2);
+  engine::Image& strip = _sp(*this, "dark_mc", middle);
+  strip.setHeight(kNoticeHeight);
+  strip.alpha = 0.85;
+  const engine::TextStyle style{app.constants().GameW - 24.0, kNoticeHeight - 6, kNoticeTextSize,
+                                kSand};
+  line_ = &_tx(*this, style, {}, middle);
+  visible = false;
+}
+
+void SaveNotice::afterSave(const std::string& failure) {
+  if (failure == std::exchange(cause_, failure) || failure.empty()) return;
+  line_->setSize(kNoticeTextSize);
+  line_->setText("The game could not be saved: " + failure);
+  // Set small enough, a long cause would rather break into two lines.
+  while (line_->lineCount() > 1 && line_->fittedSize() > 1) line_->setSize(line_->fittedSize() - 1);
+  visible = true;
+  frames_ = 0;
+  counter_.attach();
+}
+
+void SaveNotice::count_f() {
+  if (++frames_ < kNoticeFrames) return;
+  visible = false;
+  counter_.detach();
 }
 
 }  // namespace isles::shell

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "engine/signal.h"
 #include "shell/data_f.h"
 
 namespace isles::shell {
@@ -34,6 +37,25 @@ class WaitScreen : public DataF {
 
  private:
   engine::Clip* glow_;
+};
+
+/// Says across the top of the stage, for a few seconds, that the game could not be saved. Play goes
+/// on beneath it, and the next save tries again.
+class SaveNotice : public DataF {
+ public:
+  explicit SaveNotice(App& app);
+
+  /// After every save, with why it failed or nothing. A cause is said once, until the saves
+  /// succeed or fail for another.
+  void afterSave(const std::string& failure);
+
+ private:
+  void count_f();
+
+  engine::TextField* line_;
+  engine::FrameHandler counter_;
+  std::string cause_;
+  int frames_ = 0;
 };
 
 }  // namespace isles::shell

@@ -54,6 +54,12 @@ start_display() {
 }
 
 find_window() { window=$(xdotool search --onlyvisible --name '^Ninety Isles$' 2>/dev/null); }
+# The box that says why the game cannot go on. Its title is UTF-8, which xdotool cannot match.
+find_box() {
+  box=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Ninety Isles cannot go on".*/\1/p')
+  [[ -n $box ]]
+}
+close_box() { xdotool key --window "$box" Return 2>/dev/null; }
 has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1$"; }
 
 start_game() {
@@ -72,7 +78,7 @@ stop_game() {
 tap_unless_read() {
   [[ -e was-read ]] && return
   while (($# > 0)); do
-    xdotool mousemove --window "$window" "$1" "$2" click 1
+    xdotool mousemove --window "$window" "$1" "$2" click 1 2>/dev/null
     shift 2
   done
   return 1
@@ -103,12 +109,25 @@ expect_one_line() {
   [[ $(wc -l <stderr) == 1 && $(<stderr) == *"$1"* ]] || fail "expected one line about '$1'"
 }
 
-# expect_refusal CAUSE [OPTION...]
-expect_refusal() {
+# expect_ending CAUSE: the game ends for this cause, which it says in one line and, if there is a
+# display, in a box too, which is closed.
+expect_ending() {
+  if [[ -n ${DISPLAY:-} ]]; then
+    wait_until "it shows why it ends" find_box
+    close_box
+  fi
   local status=0
-  timeout 120 "$app/ninety-isles" "${@:2}" 2>stderr || status=$?
+  wait "$game" || status=$?
+  game=''
   ((status == 1 || status == 2)) || fail "status $status for '$1'"
   expect_one_line "$1"
+}
+
+# expect_refusal CAUSE [OPTION...]
+expect_refusal() {
+  timeout 120 "$app/ninety-isles" "${@:2}" 2>stderr &
+  game=$!
+  expect_ending "$1"
 }
 
 test_options() {
@@ -120,6 +139,13 @@ test_options() {
 test_no_display() {
   expect_refusal "no display"
   [[ ! -e data ]] || fail "something was saved"
+  # Nor does a game drawn where nobody sees it show a box, which would wait for a player.
+  start_display
+  rm "$app/fonts/font1.xml"
+  local status=0
+  SDL_VIDEODRIVER=offscreen timeout 120 "$app/ninety-isles" --size 640x480 2>stderr || status=$?
+  ((status == 1)) || fail "status $status off screen"
+  expect_one_line "fonts/font1.xml"
 }
 
 test_broken_assets() {
@@ -141,13 +167,32 @@ test_broken_assets() {
   [[ $(ls -il --full-time data/*) == "$saved" ]] || fail "the saved game was touched"
 }
 
+# The tutorial takes only the tap that it asks for, so going round its places leads through it: the
+# map, a port, capture, the cards and food.
+tutorial_taps=(377 237 567 138 48 312 198 373 514 373 585 250)
+
+tap_unless_box() {
+  find_box && return
+  tap_unless_read "$@"
+}
+
+test_broken_file_in_play() {
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  rm "$app/poses/horn.pose"
+  echo 'a horn' >"$app/poses/horn.pose"
+  wait_until "it meets the broken file" tap_unless_box "${tutorial_taps[@]}"
+  expect_ending "poses/horn.pose"
+  expect_saved game_ex 1 # What was done before the file was met is kept,
+  expect_saved tuto3 5   # as far as the departure.
+}
+
 test_into_battle() {
   start_display
   start_game --size 640x480
   tap_play 320 412
-  # The tutorial takes only the tap that it asks for, so going round its places leads through it.
-  local map=(377 237) port=(567 138) capture=(48 312) cards=(198 373 514 373) food=(585 250)
-  tap_until_read poses/enemy2.pose "${map[@]}" "${port[@]}" "${capture[@]}" "${cards[@]}" "${food[@]}"
+  tap_until_read poses/enemy2.pose "${tutorial_taps[@]}"
   stop_game TERM
   expect_silence
   expect_saved tuto4 2 # The first battle has begun,

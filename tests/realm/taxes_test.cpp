@@ -8,6 +8,7 @@ namespace {
 using shell::Resource;
 using shell::SceneId;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 /// At home, with two islands that pay 20 gold and 5 stuff every 220 seconds.
 struct Taxes : testing::Test {
@@ -143,6 +144,51 @@ TEST_F(Taxes, InTheAirAreStoredWithAPurchase) {
   player.app().to_save_data();
   player.crashAndRestart();
   EXPECT_EQ(gold(), 20);
+}
+
+TEST(BrokenFiles, EndTheGameOnlyOnceWhatWasEarnedIsStored) {
+  struct Case {
+    const char* file;
+    std::function<void(Player&)> meet;
+  };
+  const auto leave = [](Player& player) {
+    player.runUntil([&] { return !house(player).taxesInTheAir(); }, 300);
+    openRegion(player, 1);
+  };
+  const Case cases[] = {
+      // Between two frames, while the tax is in the air.
+      {"head/hd/atlas_upgV.png", [](Player& player) { player.tap("upgV"); }},
+      // While the world map opens a region.
+      {"layouts/region1.json", [&](Player& player) { leave(player); }},
+      // In the middle of the tap that leaves the home screen.
+      {"poses/horn.pose",
+       [&](Player& player) {
+         leave(player);
+         tapPort(player, 3);
+         tapPort(player, 3);
+         player.tap("battle");
+       }},
+  };
+  for (const auto& [file, meet] : cases) {
+    Player player{{.record = Taxes::twoIslands()}};
+    goHome(player);
+    player.host.clock.advance(221'000);
+    player.run(151);
+    player.tap(*player.image("taxBag"));
+    player.record().region[1].taxType = Resource::food;  // Changed in play, and not yet stored.
+    player.host.graphics.broken.insert(file);
+    player.host.files.broken.insert(file);
+    try {
+      meet(player);
+      player.run(60);
+      ADD_FAILURE() << file << " is never met";
+    } catch (const engine::AssetError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(file));
+    }
+    const shell::Record stored = player.storedRecord();
+    EXPECT_EQ(stored.amount(Resource::gold), 20) << file;
+    EXPECT_EQ(stored.region[1].taxType, Resource::food) << file;
+  }
 }
 
 TEST_F(Taxes, InTheAirKeepThePlayerAtHome) {

@@ -7,6 +7,18 @@ namespace {
 
 using shell::Record;
 using shell::Resource;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// What the window says of a failed save.
+std::vector<std::string> notices(Player& player) {
+  std::vector<std::string> found;
+  for (std::string& text : player.texts()) {
+    if (text.starts_with("The game could not be saved")) found.push_back(std::move(text));
+  }
+  return found;
+}
 
 TEST(Record, ANewGameIsStoredUnderItsEstablishedKeys) {
   const auto values = Record::newGame(1234.5).toValues();
@@ -52,6 +64,43 @@ TEST(Record, SurvivesClosingAndTheBackground) {
   player.main().deactivate();
   player.crashAndRestart();
   EXPECT_EQ(player.record().amount(Resource::runes), 9);
+}
+
+TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
+  Player player({.record = afterTutorial()});
+  player.host.log.expectWarnings = true;
+  std::string& failure = player.host.userFiles.failure;
+  const int gold = player.record().amount(Resource::gold);
+  const auto earnAndSave = [&] {
+    player.record().earn(Resource::gold, 1);
+    player.main().deactivate();
+    player.main().activate();
+    player.run();
+  };
+  const auto oneLine = [&](const std::string& cause) {
+    const auto said = notices(player);
+    ASSERT_THAT(said, ElementsAre(HasSubstr(cause)));
+    EXPECT_EQ(player.text(said[0])->lineCount(), 1);
+  };
+
+  failure = "the disk is full";
+  earnAndSave();
+  oneLine("cannot write record.tmp: the disk is full");
+  player.run(5 * engine::kFramesPerSecond);
+  EXPECT_THAT(notices(player), IsEmpty());
+  earnAndSave();
+  EXPECT_THAT(notices(player), IsEmpty());
+
+  failure = "the device has no room left for it, nor for anything else that is ever written there";
+  earnAndSave();
+  oneLine("nor for anything else");
+  failure.clear();
+  earnAndSave();
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+  failure = "the disk is full";
+  earnAndSave();
+  oneLine("the disk is full");
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
 }
 
 TEST(Record, AGameThatCannotBePlayedIsRefused) {

@@ -12,7 +12,10 @@ class FakeTexture : public engine::Texture {
  public:
   FakeTexture(const FakeGraphics& graphics, std::string path)
       : graphics_(graphics), path_(std::move(path)) {}
-  bool ready() override { return !graphics_.stalled; }
+  bool ready() override {
+    if (graphics_.broken.contains(path_)) throw engine::AssetError(path_ + " is broken");
+    return !graphics_.stalled;
+  }
   const std::string& path() const override { return path_; }
 
  private:
@@ -39,6 +42,7 @@ std::optional<std::string> MemoryFolder::read(const std::string& name) const {
 }
 
 void MemoryFolder::write(const std::string& name, const std::string& contents) {
+  if (!failure.empty()) throw std::runtime_error("cannot write " + name + ": " + failure);
   files[name] = contents;
   if (onWrite) onWrite(name);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ class MemoryFolder : public engine::UserFolder {
   std::map<std::string, std::string> files;
   /// Hears of each file that has just been written.
   std::function<void(const std::string&)> onWrite;
+  /// While it is set, every write fails for this cause.
+  std::string failure;
 };
 
 /// An application folder made of strings.
@@ -77,6 +80,8 @@ class FakeGraphics : public engine::Graphics {
   std::vector<std::string> alive();
 
   bool stalled = false;
+  /// The paths of pictures that turn out to be broken when they have loaded.
+  std::set<std::string> broken;
 
  private:
   std::vector<std::weak_ptr<engine::Texture>> textures_;

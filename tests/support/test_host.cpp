@@ -6,4 +6,9 @@ std::filesystem::path appDir() {
   return ISLES_APP_DIR;
 }
 
+std::string BuiltFiles::read(const std::string& path) const {
+  if (broken.contains(path)) throw engine::AssetError(path + " is broken");
+  return disk_.read(path);
+}
+
 }  // namespace isles::test

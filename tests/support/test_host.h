@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "host/folders.h"
 #include "support/fakes.h"
@@ -15,6 +17,18 @@ constexpr engine::Size k20by9{2400, 1080};
 /// The baked assets of this build.
 std::filesystem::path appDir();
 
+/// The baked assets, of which a test may break some.
+class BuiltFiles : public engine::ApplicationFolder {
+ public:
+  std::string read(const std::string& path) const override;
+
+  /// The paths of files that are found broken from now on.
+  std::set<std::string> broken;
+
+ private:
+  host::DiskApplicationFolder disk_{appDir()};
+};
+
 /// A device on which a seed and a list of taps give the same game every time. Only its application
 /// folder is real.
 struct TestHost {
@@ -27,7 +41,7 @@ struct TestHost {
   FakeClock clock;
   FakeRandom random;
   FakeLog log;
-  host::DiskApplicationFolder files{appDir()};
+  BuiltFiles files;
   MemoryFolder userFiles;
   FakeGraphics graphics;
   FakeMixer mixer;

@@ -49,6 +49,13 @@ void overlays(Camera& camera) {
   camera.shootAfter(20, "loader");
   player.host.graphics.stalled = false;
   player.waitFor(SceneId::house);
+  player.host.log.expectWarnings = true;
+  player.host.userFiles.failure = "No space left on device";
+  player.record().earn(shell::Resource::gold, 1);
+  player.main().deactivate();
+  player.main().activate();
+  camera.shootAfter(20, "save-failed");
+  player.host.userFiles.failure.clear();
 
   test::openBoat(player);
   test::watchArrival(player);
