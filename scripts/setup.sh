@@ -59,3 +59,10 @@ run_tests() {
   ctest --test-dir "$root/build/$1" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
     --output-on-failure --no-tests=error "${@:2}"
 }
+
+# The Node packages of the browser test, as web/package-lock.json pins them.
+node_packages() {
+  [[ $root/web/node_modules/.package-lock.json -nt $root/web/package-lock.json ]] && return
+  command -v npm >/dev/null || install_packages npm
+  (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
+}

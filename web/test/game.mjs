@@ -1,0 +1,192 @@
+// The game in a browser tab, seen and tapped as a player would: by the stage's coordinates, which
+// the page letterboxes as the desktop window does, and by what the canvas shows.
+
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { decodePng } from './png.mjs';
+import { leaving } from './screens.mjs';
+
+export const kStageHeight = 480;
+export const kRecordKey = 'ninety-isles/record.json';
+
+/// The most of a window that has a shape the game is laid out for, from 4:3 to 20:9.
+function playableScreen({ width, height }) {
+  return { width: Math.min(width, (height * 20) / 9), height: Math.min(height, (width * 3) / 4) };
+}
+
+/// How long a look for a screen may go on, and how often.
+const kPatience = 30_000;
+const kLookEvery = 250;
+/// How long a tap is given to show that it was heard, before it is tried again.
+const kTapHeard = 3_000;
+/// How far each channel of a probe may be from the colour that the desktop draws.
+const kWithin = 40;
+
+/// A stored record from a file, with its clocks set to now, so that no taxes nor pirates come
+/// between a test and what it is after.
+export async function recordNow(file) {
+  const record = JSON.parse(await readFile(file));
+  for (const key of Object.keys(record)) {
+    if (key === 'pirateTime' || key.startsWith('region_time_')) record[key] = Date.now();
+  }
+  return record;
+}
+
+/// The options of a browser context whose storage holds this record for the site at `url`.
+export function storageWith(url, record) {
+  const value = JSON.stringify(record);
+  return { cookies: [], origins: [{ origin: new URL(url).origin, localStorage: [{ name: kRecordKey, value }] }] };
+}
+
+export class Game {
+  /// `shots` is a folder for the screenshot of a screen that never came; with `everyStep`, it gets
+  /// one of each step too.
+  constructor(page, { shots, everyStep = false }) {
+    this.page = page;
+    this.shots = shots;
+    this.everyStep = everyStep;
+    this.steps = 0;
+    this.errors = [];
+    page.on('console', (message) => {
+      if (message.type() !== 'error') return;
+      const { url } = message.location();
+      this.errors.push(`console: ${message.text()}${url ? ` (${url})` : ''}`);
+    });
+    page.on('pageerror', (error) => this.errors.push(`page: ${error.message}`));
+    page.on('response', (response) => {
+      if (response.status() >= 400) this.errors.push(`${response.status()}: ${response.url()}`);
+    });
+    page.on('requestfailed', (request) => {
+      this.errors.push(`failed: ${request.url()} (${request.failure()?.errorText})`);
+    });
+  }
+
+  /// Where the stage lies on the page, in CSS pixels, and its size in the game's units.
+  async stage() {
+    const box = await this.page.locator('canvas').boundingBox();
+    if (!box) throw new Error('the page has no canvas');
+    const screen = playableScreen(box);
+    const stage = { width: Math.floor((kStageHeight * screen.width) / screen.height), height: kStageHeight };
+    const scale = screen.height / kStageHeight;
+    return {
+      ...stage,
+      toPage: ({ x, y }) => ({
+        x: box.x + (box.width - screen.width) / 2 + x * (screen.width / stage.width),
+        y: box.y + (box.height - screen.height) / 2 + y * scale,
+      }),
+    };
+  }
+
+  /// A point given from the stage's right side has a negative x.
+  async place({ x, y }) {
+    const stage = await this.stage();
+    return stage.toPage({ x: x < 0 ? stage.width + x : x, y });
+  }
+
+  async tap(point) {
+    const { x, y } = await this.place(point);
+    await this.page.touchscreen.tap(x, y);
+  }
+
+  async click(point) {
+    const { x, y } = await this.place(point);
+    await this.page.mouse.click(x, y);
+  }
+
+  /// What the canvas shows now: `colourAt(point)` gives [r, g, b] at a place on the stage.
+  async look() {
+    const png = await this.page.screenshot({ type: 'png' });
+    const image = decodePng(png);
+    const stage = await this.stage();
+    const ratio = image.width / (this.page.viewportSize()?.width ?? image.width);
+    return {
+      png,
+      /// Averaged over a few pixels, which the browser may draw a little apart from the desktop.
+      colourAt: (point) => {
+        const { x, y } = stage.toPage({ x: point.x < 0 ? stage.width + point.x : point.x, y: point.y });
+        const sum = [0, 0, 0];
+        for (let dx = -2; dx <= 2; ++dx) {
+          for (let dy = -2; dy <= 2; ++dy) {
+            image.at((x + dx) * ratio, (y + dy) * ratio).forEach((channel, i) => (sum[i] += channel));
+          }
+        }
+        return sum.map((channel) => channel / 25);
+      },
+    };
+  }
+
+  /// Whether the screen shows `screen`: each of its probes is a place and the colour there.
+  static shows(look, screen) {
+    const all = screen.probes.every(({ at, colour }) =>
+      look.colourAt(at).every((channel, i) => Math.abs(channel - colour[i]) <= kWithin),
+    );
+    return all !== Boolean(screen.negated);
+  }
+
+  /// `every` is the time between looks, in milliseconds.
+  async waitFor(screen, { timeout = kPatience, every = kLookEvery } = {}) {
+    const look = await this.lookFor(screen, timeout, every);
+    if (!look.shown) await this.failWith(`gave up waiting for ${screen.name}`, look);
+  }
+
+  /// Taps `points` in turn until `screen` is gone, however slowly the game runs: so no tap falls on
+  /// the screen after it. `how` is 'tap' or 'click'.
+  async tapAway(points, screen, { how = 'tap', timeout = kPatience } = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      for (const point of [points].flat()) await this[how](point);
+      const look = await this.lookFor(leaving(screen), Math.min(kTapHeard, deadline - Date.now()));
+      if (look.shown) return;
+      if (Date.now() > deadline) await this.failWith(`${screen.name} stayed, tapped`, look);
+    }
+  }
+
+  /// Looks until the screen shows or the time is up. Returns the last look, and whether it did.
+  async lookFor(screen, timeout, every = kLookEvery) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const look = await this.look();
+      if (Game.shows(look, screen)) {
+        await this.keep(screen.name, look.png);
+        return { ...look, shown: true };
+      }
+      if (Date.now() > deadline) return { ...look, shown: false };
+      await sleep(every);
+    }
+  }
+
+  async failWith(what, look) {
+    const file = await this.keep('failed', look.png, true);
+    throw new Error(`${what} (the page is in ${file})${this.errorNote()}`);
+  }
+
+  /// Waits until `check` gives something true, and gives it back.
+  async poll(what, check, { timeout = kPatience } = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const result = await check();
+      if (result) return result;
+      if (Date.now() > deadline) throw new Error(`gave up waiting until ${what}${this.errorNote()}`);
+      await sleep(kLookEvery);
+    }
+  }
+
+  errorNote() {
+    return this.errors.length ? `; the page said:\n${this.errors.join('\n')}` : '';
+  }
+
+  async keep(name, png, always = false) {
+    if (!this.everyStep && !always) return;
+    await mkdir(this.shots, { recursive: true });
+    const file = path.join(this.shots, `${String(++this.steps).padStart(2, '0')}-${name}.png`);
+    await writeFile(file, png);
+    return file;
+  }
+
+  async storedRecord() {
+    const text = await this.page.evaluate((key) => localStorage.getItem(key), kRecordKey);
+    return text === null ? null : JSON.parse(text);
+  }
+}
