@@ -12,7 +12,17 @@
 #include "host/system.h"
 #include "host/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include "host/browser/local_storage.h"
+#endif
+
 namespace isles::host {
+
+#ifdef __EMSCRIPTEN__
+using UserFiles = LocalStorageFolder;
+#else
+using UserFiles = DiskUserFolder;
+#endif
 
 /// The desktop as the game's device. It must outlive the application that is made on it.
 class Host {
@@ -36,7 +46,7 @@ class Host {
   SeededRandom random_;
   StderrLog log_;
   DiskApplicationFolder files_;
-  DiskUserFolder userFiles_;
+  UserFiles userFiles_;
   Window window_;
   Renderer renderer_{window_.handle(), files_};
   Mixer mixer_{files_, log_};
