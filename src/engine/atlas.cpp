@@ -1,33 +1,56 @@
 #include "engine/atlas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/descriptor.h"
 
 namespace isles::engine {
 
-Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, const std::string& path,
-             double scale) {
-  const Descriptor descriptor(files, path + ".xml");
-  texture_ = graphics.load(path + ".png", descriptor.textureSize());
+Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale)
+    : graphics_(graphics),
+      path_(std::move(path)),
+      scale_(scale),
+      descriptor_(files.fetch(path_ + ".xml")) {}
+
+std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Graphics& graphics,
+                                            const std::string& path, double scale) {
+  std::shared_ptr<Atlas> atlas(new Atlas(graphics, path, scale));
+  atlas->describe(Descriptor(files, path + ".xml"));
+  return atlas;
+}
+
+bool Atlas::ready() {
+  if (descriptor_) {
+    if (!descriptor_->ready()) return false;
+    describe(Descriptor(path_ + ".xml", descriptor_->contents()));
+    descriptor_.reset();
+  }
+  return texture_->ready();
+}
+
+void Atlas::describe(const Descriptor& descriptor) {
+  std::vector<Picture> pictures;
+  texture_ = graphics_.load(path_ + ".png", descriptor.textureSize());
   for (const auto element : descriptor.root().children("picture")) {
     const Rect rect = descriptor.rect(element);
     const auto units = [&](const char* attribute, double untrimmed) {
       return (element.attribute(attribute) ? descriptor.number(element, attribute) : untrimmed) /
-             scale;
+             scale_;
     };
-    pictures_.push_back(
+    pictures.push_back(
         {.name = element.attribute("name").value(),
          .texture = texture_.get(),
          .area = descriptor.area(rect),
          .width = units("fullWidth", rect.width),
          .height = units("fullHeight", rect.height),
-         .ink = {units("left", 0), units("top", 0), rect.width / scale, rect.height / scale},
+         .ink = {units("left", 0), units("top", 0), rect.width / scale_, rect.height / scale_},
          .opaque = element.attribute("opaque").as_bool()});
-    if (pictures_.back().name.empty()) descriptor.fail("a <picture> has no name");
+    if (pictures.back().name.empty()) descriptor.fail("a <picture> has no name");
   }
-  if (pictures_.empty()) descriptor.fail("there are no pictures");
-  std::ranges::sort(pictures_, {}, &Picture::name);
+  if (pictures.empty()) descriptor.fail("there are no pictures");
+  std::ranges::sort(pictures, {}, &Picture::name);
+  pictures_ = std::move(pictures);
 }
 
 std::span<const Picture> Atlas::withPrefix(std::string_view prefix) const {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -25,19 +26,33 @@ struct Picture {
 /// Keeps the picture's whole atlas alive, even after the asset manager has dropped it.
 using PictureRef = std::shared_ptr<const Picture>;
 
-/// A texture and the pictures on it.
+class Descriptor;
+
+/// A texture and the pictures on it. It has none until it is ready.
 class Atlas {
  public:
-  /// Reads the descriptor `path`.xml and starts loading `path`.png, which has `scale` pixels to
-  /// the stage unit. Throws AssetError.
-  Atlas(const ApplicationFolder& files, Graphics& graphics, const std::string& path, double scale);
+  /// Fetches the descriptor `path`.xml, and then loads `path`.png, which has `scale` pixels to the
+  /// stage unit.
+  Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale);
+  /// Reads the descriptor at once, for a caller that cannot wait for it. Throws AssetError.
+  static std::shared_ptr<const Atlas> readNow(const ApplicationFolder& files, Graphics& graphics,
+                                              const std::string& path, double scale);
 
-  bool ready() const { return texture_->ready(); }
+  /// Moves the loading on. Throws AssetError for a missing or broken file.
+  bool ready();
   /// The pictures whose names begin with `prefix`, in alphabetical order.
   std::span<const Picture> withPrefix(std::string_view prefix) const;
   const Picture* find(std::string_view name) const;
 
  private:
+  Atlas(Graphics& graphics, std::string path, double scale)
+      : graphics_(graphics), path_(std::move(path)), scale_(scale) {}
+  void describe(const Descriptor& descriptor);
+
+  Graphics& graphics_;
+  std::string path_;
+  double scale_;
+  std::shared_ptr<PendingFile> descriptor_;  ///< Until it has been read.
   std::shared_ptr<Texture> texture_;
   std::vector<Picture> pictures_;
 };

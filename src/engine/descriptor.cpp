@@ -8,8 +8,10 @@
 
 namespace isles::engine {
 
-Descriptor::Descriptor(const ApplicationFolder& files, std::string path) : path_(std::move(path)) {
-  const std::string text = files.read(path_);
+Descriptor::Descriptor(const ApplicationFolder& files, const std::string& path)
+    : Descriptor(path, files.read(path)) {}
+
+Descriptor::Descriptor(std::string path, const std::string& text) : path_(std::move(path)) {
   if (const auto result = document_.load_buffer(text.data(), text.size()); !result) {
     fail(result.description());
   }

@@ -13,7 +13,9 @@ namespace isles::engine {
 /// is wrong with it is an AssetError that names the file.
 class Descriptor {
  public:
-  Descriptor(const ApplicationFolder& files, std::string path);
+  Descriptor(const ApplicationFolder& files, const std::string& path);
+  /// Of the file `path` that holds `text`.
+  Descriptor(std::string path, const std::string& text);
 
   pugi::xml_node root() const { return document_.document_element(); }
   Size textureSize() const { return textureSize_; }

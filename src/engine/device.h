@@ -3,10 +3,13 @@
 // All that the game knows of the device it runs on. host/ implements it on SDL, and the tests
 // implement it without a window.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/advert_services.h"
 #include "engine/geometry.h"
@@ -45,12 +48,37 @@ class Log {
   virtual void warn(const std::string& message) = 0;
 };
 
+/// A file of the application folder on its way. The device fills it in between frames.
+class PendingFile {
+ public:
+  using Next = std::function<void()>;
+
+  /// Whether the file is here. Throws AssetError if it cannot come.
+  bool ready() const;
+  /// Once it is ready.
+  const std::string& contents() const { return contents_.value(); }
+  /// Calls `next` once the file has come or cannot come: at once, if that is so already.
+  void then(Next next);
+
+  void arrive(std::string contents);
+  void fail(std::string message);
+
+ private:
+  void settle();
+
+  std::optional<std::string> contents_;
+  std::optional<std::string> failure_;
+  std::vector<Next> waiting_;
+};
+
 /// The read-only files that ship with the game, by relative path.
 class ApplicationFolder {
  public:
   virtual ~ApplicationFolder() = default;
   /// Throws AssetError.
   virtual std::string read(const std::string& path) const = 0;
+  /// For a file that a scene queues, which may have far to come. This one is read at once.
+  virtual std::shared_ptr<PendingFile> fetch(const std::string& path) const;
 };
 
 /// The player's own few small files. Each operation is durable once it returns, and throws
@@ -79,7 +107,8 @@ class Texture {
 class Graphics {
  public:
   virtual ~Graphics() = default;
-  /// Starts loading a png of the application folder. It is an error if it isn't of that size.
+  /// Starts loading a picture of the application folder, by the path of its png. It is an error if
+  /// it isn't of that size.
   virtual std::shared_ptr<Texture> load(const std::string& path, Size size) = 0;
 };
 
@@ -104,6 +133,8 @@ class Sound {
   /// Never null. A sound that is still decoding starts when it can; a missing one is finished at
   /// once. The voice may outlive the sound.
   virtual std::unique_ptr<Voice> play(const Playback& playback) = 0;
+  /// Whether loading has finished. A sound that cannot be loaded is silent, and has finished.
+  virtual bool loaded() const = 0;
 };
 
 class Mixer {

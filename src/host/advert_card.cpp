@@ -16,7 +16,7 @@ constexpr double kWaterlineY = -22;
 AdvertCard::AdvertCard(Kind kind, const engine::ApplicationFolder& files,
                        engine::Graphics& graphics, engine::Size stage)
     : kind_(kind),
-      atlas_(std::make_shared<engine::Atlas>(files, graphics, "head/hd/atlas_advert", 2)),
+      atlas_(engine::Atlas::readNow(files, graphics, "head/hd/atlas_advert", 2)),
       bodyFont_(files, graphics, "fonts/font1"),
       titleFont_(files, graphics, "fonts/font2") {
   root_.moveTo({stage.width / 2.0, stage.height / 2.0});

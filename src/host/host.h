@@ -13,14 +13,17 @@
 #include "host/window.h"
 
 #ifdef __EMSCRIPTEN__
+#include "host/browser/http_folder.h"
 #include "host/browser/local_storage.h"
 #endif
 
 namespace isles::host {
 
 #ifdef __EMSCRIPTEN__
+using ApplicationFiles = HttpFolder;
 using UserFiles = LocalStorageFolder;
 #else
+using ApplicationFiles = DiskApplicationFolder;
 using UserFiles = DiskUserFolder;
 #endif
 
@@ -45,7 +48,7 @@ class Host {
   SystemClock clock_;
   SeededRandom random_;
   StderrLog log_;
-  DiskApplicationFolder files_;
+  ApplicationFiles files_;
   UserFiles userFiles_;
   Window window_;
   Renderer renderer_{window_.handle(), files_};

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/sound_decoding.h"
 #include "host/system.h"
 
 namespace isles::host {
@@ -18,11 +19,13 @@ class Mixer::Sound final : public engine::Sound {
     return mixer_.mix_.play(recording_, playback);
   }
 
+  bool loaded() const override { return recording_->filled(); }
+
  private:
   void decodeOn(Worker& worker) {
     if (recording_->filled()) return;
     worker.post([&mixer = mixer_, path = path_, recording = recording_] {
-      if (recording->claim()) mixer.decode(path, *recording);
+      if (recording->claim()) mixer.decode(path, recording);
     });
   }
 
@@ -70,14 +73,11 @@ void Mixer::openDevice() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void Mixer::decode(const std::string& path, Recording& recording) {
-  try {
-    recording.fill(readMp3(files_, path));
-  } catch (const engine::AssetError& error) {
+void Mixer::decode(const std::string& path, std::shared_ptr<Recording> recording) {
+  decodeSound(files_, path, std::move(recording), [this, path](const engine::AssetError& error) {
     const std::scoped_lock lock(brokenMutex_);
-    if (broken_.insert(error.what()).second) log_.warn(error.what());
-    recording.fill({});
-  }
+    if (broken_.insert(path).second) log_.warn(error.what());
+  });
 }
 
 }  // namespace isles::host

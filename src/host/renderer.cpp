@@ -1,11 +1,9 @@
 #include "host/renderer.h"
 
-#include <chrono>
 #include <cmath>
-#include <future>
 #include <utility>
 
-#include "host/threads.h"
+#include "host/picture_decoding.h"
 #include "host/upload.h"
 
 namespace isles::host {
@@ -13,8 +11,6 @@ namespace {
 
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
-/// Without threads, a picture is decoded when it is first asked for.
-constexpr std::launch kDecoding = kThreads ? std::launch::async : std::launch::deferred;
 
 }  // namespace
 
@@ -29,12 +25,7 @@ class Renderer::Texture final : public engine::Texture {
 
   bool ready() override {
     if (uploaded_) return true;
-    const std::future_status status = decoded_.wait_for(std::chrono::seconds(0));
-    if (status == std::future_status::timeout) return false;
-    // Decoding on the spot, one picture a frame keeps the loader moving.
-    if (status == std::future_status::deferred && std::exchange(renderer_.decodedInFrame_, true)) {
-      return false;
-    }
+    if (!decoding_->ready()) return false;
     upload();
     return true;
   }
@@ -47,32 +38,21 @@ class Renderer::Texture final : public engine::Texture {
 
   void reload() {
     uploaded_.reset();
-    if (!decoded_.valid()) decoded_ = std::async(kDecoding, &Texture::decode, this);
+    if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_);
   }
 
  private:
-  Pixels decode() const {
-    Pixels pixels = readPng(renderer_.files_, path_);
-    if (size_ && pixels.size != *size_) {
-      throw engine::AssetError(path_ + " is not of the size that its descriptor gives");
-    }
-    prepareForUpload(pixels);
-    return pixels;
-  }
-
   void upload() {
     uploaded_ =
-        host::upload(*renderer_.context_, decoded_.get(), "cannot make a texture of " + path_);
-    decoded_ = {};
+        host::upload(*renderer_.context_, decoding_->pixels(), "cannot make a texture of " + path_);
+    decoding_.reset();
   }
 
   Renderer& renderer_;
   std::string path_;
   std::optional<engine::Size> size_;
   SdlPtr<SDL_Texture> uploaded_;
-  /// Shared, so that a failure is thrown each time it is asked for. Last, as its destructor waits
-  /// for the decoder, which reads the members above.
-  std::shared_future<Pixels> decoded_;
+  std::unique_ptr<PictureDecoding> decoding_;
 };
 
 Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files)
@@ -91,7 +71,6 @@ std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
 void Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
   draw(list, viewport);
   SDL_RenderPresent(context_.get());
-  decodedInFrame_ = false;
 }
 
 Pixels Renderer::capture(const engine::DrawList& list) {

@@ -11,9 +11,8 @@
 
 namespace isles::host {
 
-/// Loads textures and draws lists of them on the GPU. Each png is decoded on a thread of its own,
-/// or without threads when it is first asked for, and kept only as a texture. The renderer must
-/// outlive its textures.
+/// Loads textures and draws lists of them on the GPU. Each picture is decoded as the device can
+/// (see picture_decoding.h) and kept only as a texture. The renderer must outlive its textures.
 class Renderer final : public engine::Graphics {
  public:
   Renderer(SDL_Window& window, const engine::ApplicationFolder& files);
@@ -43,8 +42,7 @@ class Renderer final : public engine::Graphics {
   const engine::ApplicationFolder& files_;
   SdlPtr<SDL_Renderer> context_;
   std::vector<std::weak_ptr<Texture>> textures_;
-  std::vector<int> indices_;     ///< Two triangles to a quad; every batch uses the same ones.
-  bool decodedInFrame_ = false;  ///< Without threads, a picture was decoded since the last frame.
+  std::vector<int> indices_;  ///< Two triangles to a quad; every batch uses the same ones.
 };
 
 }  // namespace isles::host

@@ -5,6 +5,8 @@
 
 #include <SDL_opengl.h>
 
+#include "host/picture_decoding.h"
+
 namespace isles::host {
 namespace {
 
@@ -44,6 +46,13 @@ bool fillByOpenGl(SDL_Renderer& context, SDL_Texture& texture, const Pixels& pix
 void prepareForUpload(Pixels& pixels) {
   pixels.premultiply();
   for (Rgba& pixel : pixels.data) std::swap(pixel.r, pixel.b);
+}
+
+void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
+  if (size && pixels.size != *size) {
+    throw engine::AssetError(path + " is not of the size that its descriptor gives");
+  }
+  prepareForUpload(pixels);
 }
 
 SdlPtr<SDL_Texture> upload(SDL_Renderer& context, const Pixels& prepared,

@@ -26,7 +26,7 @@ struct Context {
   Constants constants{device.screen};
   engine::Font font1{device.files, device.graphics, "fonts/font1"};
   engine::Font font2{device.files, device.graphics, "fonts/font2"};
-  engine::AssetManager assets{device.files, device.graphics};
+  engine::AssetManager assets{device.files, device.graphics, device.mixer};
   engine::SoundManager sounds{device.mixer, device.log};
   Music music{sounds};
   engine::Store sav{device.userFiles, device.log, "record"};

@@ -1,5 +1,6 @@
 #include "shell/music.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -28,19 +29,37 @@ std::string nameOf(Track track) {
   return kNames.at(static_cast<std::size_t>(track));
 }
 
+std::string pathOf(Track track) {
+  return "sounds/music/" + nameOf(track) + ".mp3";
+}
+
+std::string effectPath(std::string_view effect) {
+  return "sounds/sfx/" + std::string(effect) + ".mp3";
+}
+
 }  // namespace
 
 void Music::add_assets_sounds() {
   load(Track::house);
   load(Track::water);
-  for (const std::string_view effect : kEffects) {
-    const std::string name(effect);
-    sounds_.load(name, "sounds/sfx/" + name + ".mp3");
+  for (const std::string_view effect : kEffects)
+    sounds_.load(std::string(effect), effectPath(effect));
+}
+
+void Music::addFromAssets(engine::AssetManager& assets) {
+  const auto add = [&](const std::string& path) {
+    assets.enqueueSound(path);
+    const std::string name = std::filesystem::path(path).stem();
+    sounds_.add(name, assets.sound(name));
+  };
+  for (const Track track : {Track::battle, Track::house, Track::menu, Track::water}) {
+    add(pathOf(track));
   }
+  for (const std::string_view effect : kEffects) add(effectPath(effect));
 }
 
 void Music::load(Track track) {
-  sounds_.load(nameOf(track), "sounds/music/" + nameOf(track) + ".mp3");
+  sounds_.load(nameOf(track), pathOf(track));
 }
 
 void Music::remove(Track track) {

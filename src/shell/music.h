@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/asset_manager.h"
 #include "engine/sound_manager.h"
 
 namespace isles::shell {
@@ -16,6 +17,8 @@ class Music {
 
   /// The effects and the two tracks that stay loaded for the whole run.
   void add_assets_sounds();
+  /// How the web edition has its sounds: every effect and every track, through the asset queue.
+  void addFromAssets(engine::AssetManager& assets);
   void load(Track track);
   void remove(Track track);
 

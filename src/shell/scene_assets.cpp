@@ -67,9 +67,11 @@ void SceneAssets::enqueue(AssetSet set) {
   if (const auto track = trackOf(set)) context_.music.load(*track);
   if (set != AssetSet::resident) return;
 
-  context_.music.add_assets_sounds();
-  if (!context_.settings.webVersion) return;
-  context_.music.load(Track::battle);
+  if (!context_.settings.webVersion) {
+    context_.music.add_assets_sounds();
+    return;
+  }
+  context_.music.addFromAssets(context_.assets);
   for (int region = 1; region <= kRegions; ++region) enqueueAtlas(regionAtlas(region));
   enqueue(AssetSet::upgV);
   enqueue(AssetSet::upgB);

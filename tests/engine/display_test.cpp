@@ -43,7 +43,8 @@ class Display : public testing::Test {
 
   test::MemoryFiles files;
   test::FakeGraphics graphics;
-  AssetManager assets{files, graphics};
+  test::FakeMixer mixer;
+  AssetManager assets{files, graphics, mixer};
   Stage stage;
   std::vector<std::string> log;
 };
@@ -225,6 +226,60 @@ TEST_F(Display, LoadingReportsItsEndExactlyOnce) {
   EXPECT_THAT(ratios, ElementsAre(1, 0, 1));
 }
 
+TEST_F(Display, AQueueWaitsForEachFileAndCountsItsSounds) {
+  files.slow = true;
+  std::vector<double> ratios;
+  assets.removeAtlas("b");
+  assets.enqueue("b", 1);
+  assets.enqueue("a", 1);  // Already loaded as hd/a, so it is not fetched again.
+  assets.enqueueSound("sounds/horn.mp3");
+  assets.loadQueue([&](double ratio) { ratios.push_back(ratio); });
+  graphics.stalled = true;
+  assets.update();
+  EXPECT_THAT(graphics.alive(), ElementsAre("hd/a.png"));
+  files.deliver();
+  assets.update();
+  EXPECT_THAT(graphics.alive(), ElementsAre("hd/a.png", "b.png"));
+  EXPECT_FALSE(assets.hasAtlas("b"));
+  graphics.stalled = false;
+  assets.update();
+  EXPECT_TRUE(assets.hasAtlas("b"));
+  // The fake's sound is loaded at once.
+  EXPECT_THAT(ratios, ElementsAre(testing::DoubleEq(1.0 / 3), testing::DoubleEq(1.0 / 3), 1));
+  EXPECT_EQ(assets.sound("horn"), assets.sound("horn"));
+  EXPECT_THAT(mixer.loaded, ElementsAre("sounds/horn.mp3"));
+  EXPECT_THROW(assets.sound("bell"), AssetError);
+}
+
+TEST_F(Display, AFileThatCannotComeIsNamedByTheLoad) {
+  files.slow = true;
+  assets.enqueue("head/missing", 1);
+  assets.loadQueue([](double) {});
+  assets.update();
+  files.deliver();
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_THAT([&] { assets.update(); },
+                testing::ThrowsMessage<AssetError>(testing::HasSubstr("head/missing.xml")));
+  }
+}
+
+TEST(PendingFile, TellsEachWhoWaitsOnceWhetherItCameOrNot) {
+  for (const bool comes : {true, false}) {
+    PendingFile file;
+    int heard = 0;
+    file.then([&] { ++heard; });
+    EXPECT_FALSE(file.ready());
+    comes ? file.arrive("bytes") : file.fail("a.png is missing");
+    file.then([&] { ++heard; });
+    EXPECT_EQ(heard, 2);
+    if (comes) {
+      EXPECT_EQ(file.contents(), "bytes");
+    } else {
+      EXPECT_THROW(file.ready(), AssetError);
+    }
+  }
+}
+
 TEST_F(Display, ABrokenDescriptorIsNamed) {
   for (
       const char* text :
@@ -232,7 +287,7 @@ TEST_F(Display, ABrokenDescriptorIsNamed) {
        R"(<atlas width="8" height="8"><picture name="p" x="1" y="0" width="8" height="8"/></atlas>)",
        R"(<atlas width="8" height="8"><picture name="p" x="nan" y="0" width="1" height="1"/></atlas>)"}) {
     files.files["bad.xml"] = text;
-    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1); },
+    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1).ready(); },
                 testing::ThrowsMessage<AssetError>(testing::StartsWith("bad.xml: ")))
         << text;
   }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
   DrawList list;
   list.begin({640, 480}, 2);
   try {
-    const Atlas atlas(files, graphics, "f", 2);
+    Atlas atlas(files, graphics, "f", 2);
+    if (!atlas.ready()) std::abort();
     for (const Picture& picture : atlas.withPrefix("")) {
       if (!atlas.find(picture.name)) std::abort();
       list.add(*picture.texture, picture.area, picture.ink, {}, kWhite, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace isles::test {
 namespace {
@@ -60,6 +61,21 @@ std::string MemoryFiles::read(const std::string& path) const {
   return files.at(path);
 }
 
+std::shared_ptr<engine::PendingFile> MemoryFiles::fetch(const std::string& path) const {
+  if (!slow) return ApplicationFolder::fetch(path);
+  return fetched_.emplace_back(path, std::make_shared<engine::PendingFile>()).second;
+}
+
+void MemoryFiles::deliver() {
+  for (const auto& [path, file] : std::exchange(fetched_, {})) {
+    if (files.contains(path)) {
+      file->arrive(files.at(path));
+    } else {
+      file->fail("cannot read " + path);
+    }
+  }
+}
+
 std::shared_ptr<engine::Texture> FakeGraphics::load(const std::string& path, engine::Size) {
   std::erase_if(textures_, [](const auto& texture) { return texture.expired(); });
   auto texture = std::make_shared<FakeTexture>(*this, path);
@@ -98,6 +114,7 @@ class FakeMixer::Sound : public engine::Sound {
     mixer_.lastPlayback = playback;
     return std::make_unique<Voice>(mixer_, Playing{name_, playback.volume});
   }
+  bool loaded() const override { return true; }
 
  private:
   FakeMixer& mixer_;

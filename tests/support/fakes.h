@@ -64,12 +64,19 @@ class MemoryFolder : public engine::UserFolder {
   std::string failure;
 };
 
-/// An application folder made of strings.
+/// An application folder made of strings. What is fetched arrives at once, unless `slow`.
 class MemoryFiles : public engine::ApplicationFolder {
  public:
   std::string read(const std::string& path) const override;
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override;
+  /// Hands over what has been fetched so far.
+  void deliver();
 
   std::map<std::string, std::string> files;
+  bool slow = false;
+
+ private:
+  mutable std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;
 };
 
 /// Decodes nothing. Its textures are ready at once, unless `stalled`.

@@ -1,15 +1,16 @@
-// The browser build has no mp3 decoder of its own yet.
+// The browser decodes the sounds itself (see sound_decoding.cpp), so the program has no mp3
+// decoder.
 
 #include "host/recording.h"
 
 namespace isles::host {
 
 bool decodesMp3() {
-  return false;
+  return true;
 }
 
 std::vector<Sample> readMp3(const engine::ApplicationFolder& /*files*/, const std::string& path) {
-  throw engine::AssetError("cannot decode " + path + ": this build has no mp3 decoder");
+  throw engine::AssetError("cannot decode " + path + " on the spot: the browser decodes it");
 }
 
 }  // namespace isles::host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/pixels.h"
+
+namespace isles::host {
+
+/// A picture of the application folder on its way to the renderer: fetched, decoded and prepared
+/// for upload without holding up the frames.
+class PictureDecoding {
+ public:
+  virtual ~PictureDecoding() = default;
+  /// Whether it has come. Throws AssetError, each time it is asked.
+  virtual bool ready() = 0;
+  /// Waits for it where the device can wait. Throws AssetError.
+  virtual const Pixels& pixels() = 0;
+};
+
+/// Starts it. It is an error if the picture isn't of `size`, where that is given. `files` must
+/// outlive the decoding.
+std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
+                                               std::string path, std::optional<engine::Size> size);
+
+/// What decoding does once it has the pixels.
+void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
+
+}  // namespace isles::host

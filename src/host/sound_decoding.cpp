@@ -1,0 +1,15 @@
+#include "host/sound_decoding.h"
+
+namespace isles::host {
+
+void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
+                 std::shared_ptr<Recording> recording, const SoundFailure& failed) {
+  try {
+    recording->fill(readMp3(files, path));
+  } catch (const engine::AssetError& error) {
+    failed(error);
+    recording->fill({});
+  }
+}
+
+}  // namespace isles::host

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/recording.h"
+
+namespace isles::host {
+
+/// Hears why a sound cannot be had. It may be called on any thread.
+using SoundFailure = std::function<void(const engine::AssetError& error)>;
+
+/// Fills the recording with the mp3's samples, as the device can: on the desktop at once, on the
+/// calling thread; in the browser later, by the browser's own decoder. A sound that cannot be had
+/// is told to `failed` and left silent. `files` must outlive the decoding.
+void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
+                 std::shared_ptr<Recording> recording, const SoundFailure& failed);
+
+}  // namespace isles::host
