@@ -45,22 +45,29 @@ web_source() {
     web_source_lists  # The lists may be older than the archive.
     (cd "$sources" && web_apt source -qq --download-only "$1")
   fi
+  # apt has checked the files against the archive's signed index.
   dpkg-source --no-check -x "$sources/${package}_${version#*:}.dsc" "$sources/$package" >/dev/null
 }
 
 # web_library PACKAGE=VERSION [CMAKE OPTION...]: builds and installs it into build/web/libraries,
-# unless that version is there already.
+# unless it is there already, of that version and with those options.
 web_library() {
   local package=${1%%=*} version=${1#*=} libraries=$web_folder/libraries
-  local stamp=$libraries/$package.version
-  [[ -e $stamp && $(<"$stamp") == "$version" ]] && return
+  local stamp=$libraries/$package.built
+  [[ -e $stamp && $(<"$stamp") == "$*" ]] && return
   local build=$web_folder/library-builds/$package
+  # The answers to a library's configure checks, each a run of the compiler, are kept in
+  # scripts/web-checks for the versions on their first line: copy build/web/library-builds/*/
+  # checks.cmake there when one changes.
+  local key kept=$root/scripts/web-checks/$package.cmake seed=()
+  key="# $package=$version emscripten=$(emcc -dumpversion)"
+  [[ -e $kept && $(head -n 1 "$kept") == "$key" ]] && seed=(-C "$kept")
   echo "Building $package $version for the browser"
   web_source "$1"
   mkdir -p "$build"
   if ! {
-    emcmake cmake -S "$web_folder/sources/$package" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$libraries" "${@:2}" &&
+    emcmake cmake "${seed[@]}" -S "$web_folder/sources/$package" -B "$build" -G Ninja \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$libraries" "${@:2}" &&
       cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" &&
       cmake --install "$build"
   } >"$build/log" 2>&1; then
@@ -68,7 +75,13 @@ web_library() {
     echo "Building $package for the browser failed: see $build/log" >&2
     return 1
   fi
-  echo "$version" >"$stamp"
+  {
+    echo "$key"
+    echo "# What emscripten answered to the configure checks of that version: see scripts/web.sh."
+    sed -n 's/^\(HAVE_[A-Za-z0-9_]*\|LIBC_IS_GLIBC\|STDC_HEADERS\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/p' \
+      "$build/CMakeCache.txt"
+  } >"$build/checks.cmake"
+  echo "$*" >"$stamp"
 }
 
 # Installs what is missing, builds what has changed, and leaves the site in build/web/site/.

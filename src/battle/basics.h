@@ -43,8 +43,9 @@ constexpr std::array kResources{Resource::gold, Resource::stuff, Resource::food,
 struct PerResource {
   int& operator[](Resource kind) { return amounts.at(static_cast<std::size_t>(kind) - 1); }
   int operator[](Resource kind) const { return amounts.at(static_cast<std::size_t>(kind) - 1); }
+  /// Saturates rather than overflows.
   PerResource& operator+=(const PerResource& more) {
-    for (const Resource kind : kResources) (*this)[kind] += more[kind];
+    for (const Resource kind : kResources) (*this)[kind] = whole(1.0 * (*this)[kind] + more[kind]);
     return *this;
   }
   bool operator==(const PerResource&) const = default;

@@ -124,7 +124,10 @@ void Game::actInPause(std::string_view action) {
   if (action == "flag") pause_.addSureTab();
   if (action == "back2") pause_.playGame();
   if (action == "nopause") pause_.removeSureTab();
-  if (action == "yespause") goToHome();
+  if (action == "yespause") {
+    _app.voyageOver();  // The crew is lost for good, even if the game is killed on the way home.
+    goToHome();
+  }
 }
 
 void Game::act(std::string_view action) {

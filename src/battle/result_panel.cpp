@@ -63,14 +63,14 @@ void ResultPanel::pay(Outcome outcome) {
   } else if (game_.plan.bossType == 0) {
     record.numberOfDeads += 0.1;
   }
-  game_._app.to_save_data();
+  game_._app.voyageOver();
 }
 
 void ResultPanel::addResources_f() {
   Take next;
   for (const Resource kind : kResources) {
-    next[kind] =
-        std::min(goal_[kind], shown_[kind] + countingSpeed(payment_[kind], kCountingFrames));
+    next[kind] = std::min(
+        goal_[kind], whole(shown_[kind] + 1.0 * countingSpeed(payment_[kind], kCountingFrames)));
   }
   show(next);
 }

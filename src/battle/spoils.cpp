@@ -95,7 +95,7 @@ bool captureIsland(Record& record, int location, double now, engine::Random& ran
   ++record.capturedIslands;
   ++region.nOf;
   region.taxCan = true;
-  region.taxTime += 10;
+  region.taxTime += shell::kTaxDelayPerCapture;
   addPrizes(record, random);
 
   if (std::ranges::count(kGateIslands, location) == 0) return false;

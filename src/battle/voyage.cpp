@@ -93,7 +93,10 @@ void Voyage::end_stage_f() {
 bool Voyage::recordVictory() {
   App& app = game_._app;
   Record& record = app.record();
-  for (const Viking* survivor : game_.crew) ++record.hero[survivor->type].nOf;
+  for (const Viking* survivor : game_.crew) {
+    int& pool = record.hero[survivor->type].nOf;
+    pool = whole(pool + 1.0);
+  }
   if (game_.isRaid()) {
     game_.take += repelPirates(record, app.getTime());
     return false;

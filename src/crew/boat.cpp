@@ -152,7 +152,7 @@ void Boat::addV(int type) {
 void Boat::watchVideo() {
   const bool asked = advert_.video(shell::RewardZone::freeDepartures, [this](bool rewarded) {
     if (rewarded) {
-      _app.record().freeRuns += kFreeRunsForVideo;
+      _app.record().freeRuns = whole(_app.record().freeRuns + 1.0 * kFreeRunsForVideo);
       fare_.refresh();
     }
     onTap_.attach();
@@ -166,6 +166,7 @@ void Boat::watchVideo() {
 void Boat::toPlay() {
   shell::Record& record = _app.record();
   if (record.army == 0) return;
+  _app.setSail();
   fare_.pay();
   ++record.day;
   record.dayGo = true;

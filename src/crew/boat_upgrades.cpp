@@ -1,9 +1,11 @@
 #include "crew/boat_upgrades.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "crew/price.h"
+#include "shell/record_reach.h"
 
 namespace isles::crew {
 namespace {
@@ -24,9 +26,9 @@ struct UpgradeRow {
 };
 
 constexpr OneBased<UpgradeRow, 4> kUpgrades{{{
-    {"Greek Fire Power", 300, 150, 1.6, 0, 3, 150, 15},
-    {"Archery Power", 240, 100, 1.6, 1, 1, 70, 20},
-    {"Catapult Power", 200, 120, 1.6, 0, 2, 100, 8},
+    {"Greek Fire Power", 300, 150, shell::kBoatPriceGrowth, 0, 3, 150, 15},
+    {"Archery Power", 240, 100, shell::kBoatPriceGrowth, 1, 1, 70, 20},
+    {"Catapult Power", 200, 120, shell::kBoatPriceGrowth, 0, 2, 100, 8},
     {"Maximum Army Size", 80, 40, 1.19, 1},
 }}};
 
@@ -43,7 +45,7 @@ constexpr OneBased<ChargeRow, 5> kCharges{{{
     {"Potion of time. Instantly recharges all Vikings’ skills", 150},
 }}};
 
-constexpr double kDamageGrowth = 1.46;
+constexpr double kDamageGrowth = shell::kBoatDamageGrowth;
 
 int upgradeNumber(BoatItem item) {
   return static_cast<int>(item);
@@ -110,13 +112,17 @@ bool checkPrice(const Record& record, const BoatOffer& offer) {
 void buyUpgrade(Record& record, BoatItem item) {
   const BoatOffer offer = boatOffer(record, item);
   if (item == BoatItem::crewSize) {
-    record.maxArmy = offer.next;
+    record.maxArmy = std::min(offer.next, shell::kDeckSlots);  // The tutorial's purchase, too.
   } else {
     const UpgradeRow& weapon = kUpgrades[upgradeNumber(item)];
     ++record.boatAby[weapon.boatAby].level;
     record.boatAby[weapon.boatAby].power = offer.next / weapon.hits;
   }
-  ++record.boatLevelOf[upgradeNumber(item)];
+  // An icon's level stops with its weapon's, or with the largest deck, however a damaged record
+  // set it.
+  int& shown = record.boatLevelOf[upgradeNumber(item)];
+  shown = std::min(shown + 1,
+                   item == BoatItem::crewSize ? shell::kDeckSlots - 4 : shell::kTopBoatLevel);
   record.spend(Resource::gold, offer.gold);
   record.spend(Resource::stuff, offer.stuff);
 }
@@ -126,7 +132,8 @@ int gotRunePrice(BoatItem item) {
 }
 
 void buyCharge(Record& record, BoatItem item) {
-  ++record.runeAby[chargeNumber(item)];
+  int& charges = record.runeAby[chargeNumber(item)];
+  if (charges < INT_MAX) ++charges;
   record.spend(Resource::runes, gotRunePrice(item));
 }
 

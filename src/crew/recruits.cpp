@@ -68,7 +68,10 @@ std::vector<Recruits> drawRecruits(Record& record, int number, engine::Random& r
 }
 
 std::vector<Recruits> grant(Record& record, std::vector<Recruits> fixed) {
-  for (const Recruits& one : fixed) record.hero[one.type].nOf += one.count;
+  for (const Recruits& one : fixed) {
+    int& pool = record.hero[one.type].nOf;
+    pool = whole(pool + 1.0 * one.count);
+  }
   return fixed;
 }
 

@@ -1,5 +1,7 @@
 #include "crew/upg_boat.h"
 
+#include <climits>
+
 #include "crew/price.h"
 #include "shell/app.h"
 #include "shell/tuto_step.h"
@@ -55,7 +57,10 @@ void UpgBoat::describe(BoatItem item) {
 
 bool UpgBoat::canBuy(BoatItem item) const {
   const shell::Record& record = _app.record();
-  if (isRuneCharge(item)) return canPay(record, shell::Resource::runes, gotRunePrice(item));
+  if (isRuneCharge(item)) {
+    return levelOf(record, item) < INT_MAX &&
+           canPay(record, shell::Resource::runes, gotRunePrice(item));
+  }
   return !atMaximum(record, item) && checkPrice(record, boatOffer(record, item));
 }
 

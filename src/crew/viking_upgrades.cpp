@@ -1,10 +1,12 @@
 #include "crew/viking_upgrades.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
 
 #include "engine/device.h"
+#include "shell/record_reach.h"
 #include "units/viking.h"
 
 namespace isles::crew {
@@ -26,16 +28,24 @@ constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
     {"Increase damage to frozeman", "Chance to stun enemy"},
 }}};
 
-constexpr double kPriceGrowth = 1.14;
+constexpr double kPriceGrowth = shell::kVikingPriceGrowth;
+
+// Each growth stops where the price of a stat would have put it out of reach: the game itself
+// never gets there, but a damaged record can hold a high stat that its low level lets grow.
 
 void improve(HeroRecord& hero, VikingItem item) {
+  constexpr shell::StatReach top = shell::kStatReach;
   switch (item) {
-    case VikingItem::attack: hero.attack += 1; break;
-    case VikingItem::health: hero.hp += 2; break;
-    case VikingItem::reload: hero.aby_time -= 10; break;
-    case VikingItem::skillPower: hero.abyPower += 0.02; break;
-    case VikingItem::favouredEnemy: hero.weak += 0.01; break;
-    case VikingItem::passive: hero.passive += 1; break;
+    case VikingItem::attack: hero.attack = std::min(hero.attack + 1, top.topAttack); break;
+    case VikingItem::health: hero.hp = std::min(hero.hp + 2, top.topHealth); break;
+    case VikingItem::reload:
+      hero.aby_time = std::max(hero.aby_time - 10, top.quickestReload);
+      break;
+    case VikingItem::skillPower:
+      hero.abyPower = std::min(hero.abyPower + 0.02, top.topSkillPower);
+      break;
+    case VikingItem::favouredEnemy: hero.weak = std::min(hero.weak + 0.01, top.topWeakness); break;
+    case VikingItem::passive: hero.passive = std::min(hero.passive + 1, top.topPassive); break;
     case VikingItem::goldRune: break;
   }
 }
@@ -99,9 +109,11 @@ void buyStat(shell::Record& record, int type, VikingItem stat) {
   HeroRecord& hero = record.hero[type];
   improve(hero, stat);
   record.spend(shell::Resource::gold, charge(record, type, stat));
-  hero.icon_price[static_cast<int>(stat)] *= kPriceGrowth;
-  ++hero.icon_level[static_cast<int>(stat)];
-  ++hero.level;
+  double& price = hero.icon_price[static_cast<int>(stat)];
+  price = std::min(price * kPriceGrowth, shell::kDearestStat);
+  int& iconLevel = hero.icon_level[static_cast<int>(stat)];
+  iconLevel = std::min(iconLevel + 1, shell::kStatReach.topIconLevel);
+  hero.level = std::min(hero.level + 1, shell::kStatReach.topVikingLevel);
 }
 
 void buyGoldRune(shell::Record& record, int type) {

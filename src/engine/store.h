@@ -40,8 +40,8 @@ class Store {
   Log& log_;
   std::string name_;
   std::optional<std::string> current_;  ///< The text of the current file, if it is good.
-  std::set<std::string> stuck_;         ///< The damaged files that could not be set aside.
   std::string failure_;
+  std::set<std::string> stuck_;  ///< The damaged files that could not be set aside.
 };
 
 }  // namespace isles::engine

@@ -76,7 +76,7 @@ void Mixer::openDevice() {
 void Mixer::decode(const std::string& path, std::shared_ptr<Recording> recording) {
   decodeSound(files_, path, std::move(recording), [this, path](const engine::AssetError& error) {
     const std::scoped_lock lock(brokenMutex_);
-    if (broken_.insert(path).second) log_.warn(error.what());
+    if (broken_.insert(error.what()).second) log_.warn(error.what());
   });
 }
 

@@ -28,6 +28,7 @@ void App::open_assets(AssetSet set, SceneId next) {
 
 void App::open(SceneId id) {
   free();
+  if (id != SceneId::game) stake_.reset();  // A voyage never outlasts its battle.
   sceneId_ = id;
   auto scene = scenes_.at(id)(*this);
   scene_ = scene.get();
@@ -41,9 +42,21 @@ void App::free() {
 }
 
 void App::to_save_data() {
-  if (scene_) scene_->settle();
-  context_.sav.flush(record().toValues());
+  // What the battle owes, it owes only once the voyage is over.
+  if (scene_ && !stake_) scene_->settle();
+  context_.sav.flush(recordToStore().toValues());
   if (saveNotice_) saveNotice_->afterSave(context_.sav.failure());
+}
+
+void App::setSail() {
+  stake_.reset();
+  to_save_data();
+  stake_ = record();
+}
+
+void App::voyageOver() {
+  stake_.reset();
+  to_save_data();
 }
 
 void App::openLink(const std::string& address) const {

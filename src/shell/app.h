@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "shell/context.h"
 #include "shell/handover.h"
 #include "shell/rnd.h"
@@ -31,9 +33,18 @@ class App : public engine::Container {
   Record& record() const { return context_.save_id; }
   /// Replaces the record by a new game, without storing it.
   void init_save() { record() = Record::newGame(startGameTime_); }
-  /// Stores the record, with whatever the scene still owes the player. A failure is said in the
-  /// window.
+  /// Stores the record, with whatever the scene still owes the player; during a voyage, the game
+  /// as it stood before the voyage instead. A failure is said in the window.
   void to_save_data();
+  /// Call just before a voyage is paid for. Until `voyageOver`, every save stores the game as it
+  /// stands now, so that a voyage cut short by closing or killing the game costs nothing. Stores
+  /// it at once.
+  void setSail();
+  /// The voyage's result is paid, or it has been given up: stores the record, as every save does
+  /// from now on.
+  void voyageOver();
+  /// What a save would store now.
+  const Record& recordToStore() const { return stake_ ? *stake_ : record(); }
 
   const Constants& constants() const { return context_.constants; }
   engine::Point centre() const { return xy(constants().CenterX, Constants::CenterY); }
@@ -80,6 +91,7 @@ class App : public engine::Container {
   WaitScreen* waitScreen_ = nullptr;
   SaveNotice* saveNotice_ = nullptr;
   engine::FrameHandler advertWaiter_;
+  std::optional<Record> stake_;  ///< The game before the voyage under way, if there is one.
 };
 
 }  // namespace isles::shell

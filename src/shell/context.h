@@ -30,7 +30,7 @@ struct Context {
   engine::SoundManager sounds{device.mixer, device.log};
   Music music{sounds};
   engine::Store sav{device.userFiles, device.log, "record"};
-  Record save_id = Record::fromValues(sav.load(Record::fromValues));
+  Record save_id = Record::load(sav, device.clock.wallTime());
   engine::Stage stage;
   EnginePause pause{stage, sounds};
   Adverts adverts;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/record_reach.h"
+
 namespace isles::shell {
 namespace {
 
@@ -42,6 +44,15 @@ Record Record::newGame(double startGameTime) {
   }
   record.region[1].open = true;
   record.pirateTime = startGameTime;
+  return record;
+}
+
+Record Record::load(engine::Store& store, double now) {
+  Record record = fromValues(store.load(fromValues));
+  for (RegionRecord& state : record.region) {
+    if (state.time > now + kStrongestCard * state.taxTime * 1000) state.time = now;
+  }
+  record.pirateTime = std::min(record.pirateTime, now);
   return record;
 }
 

@@ -11,6 +11,8 @@ constexpr int kRegions = 9;
 constexpr int kIslesPerRegion = 10;
 constexpr int kIsles = kRegions * kIslesPerRegion;
 constexpr int kTopIsleLevel = 5;
+/// Seconds that each capture adds to its region's time between taxes.
+constexpr int kTaxDelayPerCapture = 10;
 constexpr int kPrizeSlots = 5;
 constexpr int kDeckSlots = 30;
 /// The day after a week's seventh departure.
@@ -97,6 +99,15 @@ struct Record {
   /// Throws std::runtime_error, naming the key, if the values hold a game that cannot be played.
   static Record fromValues(const engine::Store::Values& values);
   engine::Store::Values toValues() const;
+  struct Reach {
+    double least;
+    double most;
+  };
+  /// How far play can take each key; a whole number or a flag also stays within what it holds.
+  static std::map<std::string, Reach> reach();
+  /// The stored game, with the times that are later than `now`, which a clock that ran fast leaves
+  /// behind, taken as now. A tax that a week card puts off keeps its delay.
+  static Record load(engine::Store& store, double now);
   bool operator==(const Record&) const = default;
 
   int amount(Resource kind) const { return res[static_cast<int>(kind)]; }

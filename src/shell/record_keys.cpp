@@ -1,154 +1,30 @@
-// The record as it is stored: the key of each field, and the values that the game has a use for.
+// Loads and stores the record under its keys, and holds a loaded one to what play can make of it.
+
+#include "shell/record_keys.h"
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 #include <stdexcept>
-#include <string_view>
-#include <utility>
+#include <type_traits>
 
-#include "shell/record.h"
 #include "shell/tuto_step.h"
 
 namespace isles::shell {
 namespace {
 
-struct Range {
-  double min = INT_MIN;
-  double max = INT_MAX;
-};
-constexpr Range kCount{0};
-constexpr Range kLevel{1};
-constexpr Range kTaxKind{1, 3};
-
-/// The pattern with its "#" signs replaced by the numbers.
-std::string key(std::string_view pattern, int first, int second = 0) {
-  std::string text;
-  int next = first;
-  for (const char letter : pattern) {
-    if (letter == '#') {
-      text += std::to_string(std::exchange(next, second));
-    } else {
-      text += letter;
-    }
-  }
-  return text;
-}
-
-// Each of these calls `field(key, member)`, or `field(key, member, range)`, for its share of the
-// record, which is const when storing.
-
-void heroKeys(auto& hero, int type, auto& field) {
-  field(key("viking#_gold", type), hero.gold);
-  field(key("nOf_#", type), hero.nOf, kCount);
-  field(key("aby#_time", type), hero.aby_time);
-  field(key("hero_attack_#", type), hero.attack, kCount);
-  field(key("hero_hp_#", type), hero.hp, kLevel);
-  field(key("hero_abyPower_#", type), hero.abyPower);
-  field(key("hero_weak_#", type), hero.weak);
-  field(key("hero_passive_#", type), hero.passive, kCount);
-  field(key("hero_level_#", type), hero.level, kLevel);
-  for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
-    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon]);
-  }
-  for (int icon = 1; icon <= hero.icon_level.size(); ++icon) {
-    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon], kLevel);
-  }
-}
-
-void regionKeys(auto& region, int number, auto& field) {
-  field(key("region_#", number), region.open);
-  field(key("region_taxType#", number), region.taxType, kTaxKind);
-  field(key("region_nOf#", number), region.nOf, Range{0, kIslesPerRegion});
-  field(key("region_tax#", number), region.tax);
-  field(key("region_taxBonus#", number), region.taxBonus);
-  field(key("region_taxCan#", number), region.taxCan);
-  field(key("region_taxTime#", number), region.taxTime, kCount);
-  field(key("region_time_#", number), region.time);
-  field(key("region_riot_level_#", number), region.riot_level);
-  for (int slot = 1; slot <= kIslesPerRegion; ++slot) {
-    auto& isle = region.isle[slot];
-    field(key("isle#_#", number, slot), isle.captured);
-    field(key("isle#_#_lev", number, slot), isle.lev, Range{1, kTopIsleLevel});
-    field(key("isle#_#_sort", number, slot), isle.sort, kTaxKind);
-    field(key("isle#_#_riot", number, slot), isle.riot);
-  }
-  for (int slot = 1; slot <= kPrizeSlots; ++slot) {
-    field(key("prize_#_#", number, slot), region.prize[slot]);
-  }
-}
-
-void familyKeys(std::string_view pattern, auto& family, auto& field, auto... range) {
-  for (int number = 1; number <= family.size(); ++number) {
-    field(key(pattern, number), family[number], range...);
-  }
-}
-
-void crewKeys(auto& record, auto& field) {
-  for (int type = 1; type <= kVikingTypes; ++type) heroKeys(record.hero[type], type, field);
-  familyKeys("slot_viking_#", record.slot_viking, field, Range{0, kVikingTypes});
-  field("army", record.army, Range{0, kDeckSlots});
-  field("maxArmy", record.maxArmy, Range{5, kDeckSlots});
-  field("horn", record.horn);
-  field("dayAdd", record.dayAdd, Range{0, 1});
-  field("dayAddN", record.dayAddN, Range{0, 99});
-  field("freeRuns", record.freeRuns, kCount);
-  for (int skill = 1; skill <= record.boatAby.size(); ++skill) {
-    field(key("boatAby#", skill), record.boatAby[skill].level, kCount);
-    field(key("boatAby#_power", skill), record.boatAby[skill].power, kCount);
-    field(key("boatAby#_time", skill), record.boatAby[skill].time, kCount);
-  }
-  familyKeys("boatLevelOf_#", record.boatLevelOf, field, kCount);
-  familyKeys("runeAby#", record.runeAby, field, kCount);
-}
-
-void tutorialKeys(auto& record, auto& field) {
-  field("tuto1", record.tuto1, Range{1, 2});
-  field("tuto2", record.tuto2, Range{1, 2});
-  field("tuto3", record.tuto3, Range{tuto::kViewMap, tuto::kSecondPort});
-  field("tuto4", record.tuto4, Range{1, 3});
-  field("tutoEnd", record.tutoEnd, Range{1, 100});
-  field("tutoRes", record.tutoRes, Range{1, 2});
-  field("tutoAllEnded", record.tutoAllEnded, Range{1, 2});
-}
-
-void realmKeys(auto& record, auto& field) {
-  field("day", record.day, Range{1, kWeekOver});
-  field("dayGo", record.dayGo);
-  field("dayType1", record.dayType1, Range{0, kWeekCardTypes});
-  field("dayType2", record.dayType2, Range{0, kWeekCardTypes});
-  field("dayN1", record.dayN1);
-  field("dayN2", record.dayN2);
-  familyKeys("dayBonus#", record.dayBonus, field);
-  for (int number = 1; number <= kRegions; ++number) {
-    regionKeys(record.region[number], number, field);
-  }
-  field("capturedIslands", record.capturedIslands, Range{0, kIsles});
-  field("riot_free", record.riot_free);
-  field("addNextPieceOfMap", record.addNextPieceOfMap, Range{0, kRegions});
-  field("pirateRegion", record.pirateRegion, Range{0, kRegions});
-  field("pirateLevel", record.pirateLevel, Range{1, undeadPirates + 1});
-  field("pirateTime", record.pirateTime);
-}
-
-void allKeys(auto& record, auto&& field) {
-  field("game_ex", record.game_ex);
-  familyKeys("res#", record.res, field);
-  field("lastWon", record.lastWon);
-  field("numberOfDeads", record.numberOfDeads);
-  field("daysAds3", record.daysAds3, kCount);
-  crewKeys(record, field);
-  tutorialKeys(record, field);
-  realmKeys(record, field);
-}
+using keys::Range;
 
 class Reader {
  public:
   explicit Reader(const engine::Store::Values& values) : values_(values) {}
 
-  void operator()(const std::string& name, double& member) const {
+  void operator()(const std::string& name, double& member, Range range = {}) const {
     const auto found = values_.find(name);
     if (found == values_.end()) throw std::runtime_error(name + " is missing");
     if (!std::isfinite(found->second)) throw std::runtime_error(name + " is not a finite number");
+    if (found->second < range.min || found->second > range.max) {
+      throw std::runtime_error(name + " is out of range");
+    }
     member = found->second;
   }
 
@@ -157,16 +33,26 @@ class Reader {
   template <class Whole>
   void operator()(const std::string& name, Whole& member, Range range = {}) const {
     double value = 0;
-    (*this)(name, value);
-    if (value != whole(value) || value < range.min || value > range.max) {
-      throw std::runtime_error(name + " is out of range");
-    }
+    (*this)(name, value, range);
+    if (value != whole(value)) throw std::runtime_error(name + " is not a whole number");
     member = static_cast<Whole>(whole(value));
   }
 
  private:
   const engine::Store::Values& values_;
 };
+
+/// What a member can hold at all.
+template <class Member>
+constexpr Range holds() {
+  if constexpr (std::is_same_v<Member, bool>) {
+    return {0, 1};
+  } else if constexpr (std::is_same_v<Member, double>) {
+    return {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+  } else {
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  }
+}
 
 /// What a single key's range cannot tell.
 void checkAgreement(const Record& record) {
@@ -180,6 +66,22 @@ void checkAgreement(const Record& record) {
   if (record.maxArmy - std::count(deck, deck + record.maxArmy, 0) != record.army) {
     throw std::runtime_error("army is not the number of vikings on deck");
   }
+  if (std::any_of(deck + record.maxArmy, record.slot_viking.end(), [](int type) { return type; })) {
+    throw std::runtime_error("a slot_viking beyond maxArmy is taken");
+  }
+}
+
+/// The counts follow from the islands, which are what the player sees and what pays: a count that
+/// disagrees is mended rather than refused, so that no capture is lost with the record.
+void countCaptures(Record& record) {
+  record.capturedIslands = 0;
+  for (int number = 1; number <= kRegions; ++number) {
+    RegionRecord& region = record.region[number];
+    region.nOf = static_cast<int>(std::ranges::count(region.isle, true, &IsleRecord::captured));
+    region.taxCan = region.nOf > 0;
+    region.taxTime = Record::newGame(0).region[number].taxTime + kTaxDelayPerCapture * region.nOf;
+    record.capturedIslands += region.nOf;
+  }
 }
 
 }  // namespace
@@ -189,17 +91,28 @@ Record Record::fromValues(const engine::Store::Values& values) {
   const Reader read(values);
   if (!values.empty()) read("game_ex", record.game_ex);
   if (!record.game_ex) return record;
-  allKeys(record, read);
+  keys::allKeys(record, read);
   checkAgreement(record);
+  countCaptures(record);
   return record;
 }
 
 engine::Store::Values Record::toValues() const {
   engine::Store::Values values;
-  allKeys(*this, [&](const std::string& name, auto member, Range = {}) {
+  keys::allKeys(*this, [&](const std::string& name, auto member, Range = {}) {
     values[name] = static_cast<double>(member);
   });
   return values;
+}
+
+std::map<std::string, Record::Reach> Record::reach() {
+  std::map<std::string, Reach> reach;
+  const Record any;
+  keys::allKeys(any, [&]<class Member>(const std::string& name, Member, Range range = {}) {
+    const Range held = holds<Member>();
+    reach[name] = {std::max(range.min, held.min), std::min(range.max, held.max)};
+  });
+  return reach;
 }
 
 }  // namespace isles::shell

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/home.h"
 #include "support/sailing.h"
 
 namespace isles::battle {
@@ -11,7 +12,8 @@ using shell::SceneId;
 using test::Errand;
 
 void boardStrongCrew(test::Player& player) {
-  test::putCrewOnDeck(player.record(), 30, 150, 3000);
+  // The strongest that upgrades can make them.
+  test::putCrewOnDeck(player.record(), 30, 160, 350);
   test::armBoat(player.record(), 2);
 }
 
@@ -63,15 +65,16 @@ TEST(Voyages, ARaidIsWonAtEveryLevelWhicheverIslandWasChosenLast) {
 
 TEST(Voyages, ARiotIsQuelledWithoutACapture) {
   test::Player player({.record = test::afterTutorial()});
-  test::putCrewOnDeck(player.record(), 6, 100, 1000);
-  player.record().isle(8) = {.captured = true, .riot = true};
+  test::putCrewOnDeck(player.record(), 6, 100, 350);
+  test::capture(player.record(), 8);
+  player.record().isle(8).riot = true;
   test::setSail(player, 8, Errand::riot);
   ASSERT_TRUE(test::fightToTheEnd(player));
   const Record stored = player.storedRecord();
   EXPECT_FALSE(stored.isle(8).riot);
   EXPECT_EQ(stored.region[1].riot_level, 1.05);
   EXPECT_EQ(stored.riot_free, 3);
-  EXPECT_EQ(stored.capturedIslands, 0);
+  EXPECT_EQ(stored.capturedIslands, 1);
   EXPECT_FALSE(stored.region[2].open);
   for (const shell::HeroRecord& hero : stored.hero) EXPECT_EQ(hero.nOf, 1);
 }
@@ -87,7 +90,7 @@ TEST(Voyages, EachKindCanBeLostAndGivenUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     test::Player player({.record = test::afterTutorial()});
-    test::putCrewOnDeck(player.record(), 4, 1, 30);
+    test::putCrewOnDeck(player.record(), 4, 7, 42);
     test::setSail(player, c.location, c.errand);
     ASSERT_FALSE(test::fightToTheEnd(player));
     EXPECT_EQ(player.storedRecord().numberOfDeads, c.comeback);

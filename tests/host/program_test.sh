@@ -188,17 +188,29 @@ test_broken_file_in_play() {
   expect_saved tuto3 5   # as far as the departure.
 }
 
-test_into_battle() {
+# into_first_battle SIGNAL: plays the tutorial as far as its first battle, and stops the game there.
+into_first_battle() {
   start_display
   start_game --size 640x480
   tap_play 320 412
   tap_until_read poses/enemy2.pose "${tutorial_taps[@]}"
-  stop_game TERM
+  if [[ $1 == KILL ]]; then
+    kill -KILL "$game"
+    { wait "$game"; } 2>/dev/null || true
+    game=''
+  else
+    stop_game "$1"
+  fi
   expect_silence
-  expect_saved tuto4 2 # The first battle has begun,
-  expect_saved day 2
-  expect_saved res3 40 # and its voyage is paid.
+  # The battle has begun, but what is saved is the game before its voyage: crew on deck, food kept.
+  expect_saved tuto4 1
+  expect_saved day 1
+  expect_saved res3 50
+  expect_saved army 5
 }
+
+test_into_battle() { into_first_battle TERM; }
+test_killed_in_battle() { into_first_battle KILL; }
 
 test_no_audio_device() {
   start_display
@@ -234,9 +246,10 @@ test_second_copy() {
   tap_play 320 412
   stop_game TERM
   start_game --size 640x480
-  local saved
+  local saved first=$game
   saved=$(ls -il --full-time data/* && cat data/*/*)
   expect_refusal "another copy of the game" --size 640x480
+  game=$first
   [[ $(ls -il --full-time data/* && cat data/*/*) == "$saved" ]] || fail "the saved game was touched"
   kill -0 "$game" || fail "the first copy ended"
   # One that crashed holding the saved game leaves it free.

@@ -108,6 +108,26 @@ TEST_F(Taxes, FallDueWhileTheGameIsClosed) {
   EXPECT_TRUE(player.image("taxBag"));
 }
 
+TEST(TimersOfAClockThatRanAhead, RunFromTheTrueClock) {
+  constexpr double kTenYears = 10 * 365.25 * 24 * 3600 * 1000;
+  auto record = Taxes::twoIslands();
+  const double now = FakeClock().wallTime();
+  record.region[1].time = now + kTenYears;
+  record.pirateTime = now + kTenYears;
+  record.pirateRegion = 0;
+  // A bad card puts the next tax off by a tenth, which a restart keeps.
+  record.region[2].time = now + 100.0 * record.region[2].taxTime;
+  Player player({.record = record});
+  EXPECT_EQ(player.record().region[1].time, now);
+  EXPECT_EQ(player.record().pirateTime, now);
+  EXPECT_EQ(player.record().region[2].time, record.region[2].time);
+
+  goHome(player);
+  player.host.clock.advance(221'000);
+  player.run(151);
+  EXPECT_TRUE(player.image("taxBag"));
+}
+
 TEST_F(Taxes, TheRemainderOfTheFiveIconsIsNotPaid) {
   player.record().dayBonus[3] = 1.1;
   collectTheBag();

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "support/player.h"
+#include "support/home.h"
 
 namespace isles::test {
 namespace {
@@ -53,6 +53,7 @@ TEST(Record, ANewGameIsStoredUnderItsEstablishedKeys) {
 
 TEST(Record, SurvivesClosingAndTheBackground) {
   Player player({.record = afterTutorial()});
+  capture(player.record(), 37);
   player.record().isle(37) = {true, 5, Resource::food, true};
   player.record().hero[2].icon_price[3] *= 1.14;
   const Record played = player.record();
@@ -85,7 +86,7 @@ TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
 
   failure = "the disk is full";
   earnAndSave();
-  oneLine("cannot write record.tmp: the disk is full");
+  oneLine("cannot write record.previous.json: the disk is full");
   player.run(5 * engine::kFramesPerSecond);
   EXPECT_THAT(notices(player), IsEmpty());
   earnAndSave();
@@ -116,6 +117,8 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
                                                    {"dayType1", 3},
                                                    {"tuto3", 50},
                                                    {"pirateRegion", 10},
+                                                   {"region_riot_level_4", 0},
+                                                   {"res2", -50},
                                                    {"dayBonus3", std::nan("")}};
   const auto good = afterTutorial().toValues();
   for (const auto& [key, value] : damage) {
@@ -129,6 +132,23 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);
   values["game_ex"] = 0;
   EXPECT_FALSE(Record::fromValues(values).game_ex);
+}
+
+TEST(Record, CountsTheCapturesThatTheIslandsShow) {
+  Record held = afterTutorial();
+  for (int location = 1; location <= 9; ++location) capture(held, location);
+  const std::pair<const char*, double> wrongCounts[] = {
+      {"region_nOf1", 10}, {"region_nOf1", 0}, {"capturedIslands", 90}, {"capturedIslands", 3}};
+  for (const auto& [key, count] : wrongCounts) {
+    auto values = held.toValues();
+    values.at(key) = count;
+    Record record = Record::fromValues(values);
+    EXPECT_EQ(record, held) << key;
+    // The tenth capture is stored, and the next start takes it.
+    capture(record, 10);
+    EXPECT_EQ(Record::fromValues(record.toValues()).region[1].nOf, 10) << key;
+    EXPECT_EQ(Record::fromValues(record.toValues()).capturedIslands, 10) << key;
+  }
 }
 
 TEST(Record, ResourcesNeitherWrapNorGoNegative) {

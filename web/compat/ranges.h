@@ -155,4 +155,11 @@ inline constexpr struct {
   }
 } upper_bound;
 
+inline constexpr struct {
+  template <input_range R, class Fun, class Proj = identity>
+  void operator()(R&& range, Fun fun, Proj proj = {}) const {
+    for (auto&& item : range) std::invoke(fun, std::invoke(proj, item));
+  }
+} for_each;
+
 }  // namespace std::ranges

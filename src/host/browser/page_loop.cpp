@@ -10,11 +10,10 @@
 namespace isles::host {
 namespace {
 
-// NOLINTBEGIN: the page's own script, which `fail` of web/index.html shows.
+// The page's own script: `fail` of web/index.html.
 EM_JS(void, showOnPage, (const char* message), {
   if (Module.fail) Module.fail(UTF8ToString(message));
 });
-// NOLINTEND
 
 void passOnce(void* loop) {
   try {

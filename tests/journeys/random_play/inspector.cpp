@@ -42,13 +42,13 @@ void Inspector::checkProgress() {
 void Inspector::checkRecord() {
   if (player_.record() == record_) return;
   record_ = player_.record();
-  checkInvariants(record_);
+  check_(record_);
 }
 
 void Inspector::checkStoredRecord() {
   if (player_.host.userFiles.files == storedFiles_) return;
   storedFiles_ = player_.host.userFiles.files;
-  checkInvariants(player_.storedRecord());  // A file that doesn't load is warned of, which throws.
+  check_(player_.storedRecord());  // A file that doesn't load is warned of, which throws.
 }
 
 void Inspector::checkSoundFiles() {

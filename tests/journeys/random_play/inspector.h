@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journeys/random_play/invariants.h"
 #include "support/player.h"
 
 namespace isles::test {
@@ -8,7 +9,9 @@ namespace isles::test {
 /// the playing of a sound that isn't loaded throw by themselves.
 class Inspector {
  public:
-  explicit Inspector(Player& player) : player_(player) {}
+  /// A game that starts from a record at the edges is held to less than one played from its start.
+  Inspector(Player& player, bool fromEdges)
+      : player_(player), check_(fromEdges ? checkLoadsAgain : checkInvariants) {}
 
   void afterFrame();
   void afterTouch();
@@ -24,6 +27,7 @@ class Inspector {
   void checkDrawing();
 
   Player& player_;
+  void (*check_)(const shell::Record&);
   shell::Record record_;
   std::map<std::string, std::string> storedFiles_;
   shell::SceneId scene_ = shell::SceneId::none;

@@ -90,9 +90,14 @@ void checkHero(const shell::HeroRecord& hero, const shell::HeroRecord& fresh) {
 
 }  // namespace
 
-void checkInvariants(const Record& record) {
+void checkLoadsAgain(const Record& record) {
   if (!record.game_ex) return;
   require(Record::fromValues(record.toValues()) == record, "the record would load again");
+}
+
+void checkInvariants(const Record& record) {
+  checkLoadsAgain(record);
+  if (!record.game_ex) return;
   checkRealm(record);
   checkWeek(record);
   checkDeck(record);

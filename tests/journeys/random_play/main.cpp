@@ -14,19 +14,23 @@
 namespace isles::test {
 namespace {
 
-constexpr const char* kUsage = "usage: random-play [--seed FIRST] [--games COUNT] [--frames EACH]";
+constexpr const char* kUsage =
+    "usage: random-play [--seed FIRST] [--games COUNT] [--frames EACH] [--edges 1]";
 constexpr int kFramesPerLook = 20;
 
 struct Options {
   int seed = 1;
   int games = 1;
   int frames = 100'000;
+  int edges = 0;  ///< Starts from saved games at the edges of what the load takes.
 };
 
 Options parseOptions(std::span<char*> arguments) {
   Options options;
-  const std::map<std::string_view, int*> numbers{
-      {"--seed", &options.seed}, {"--games", &options.games}, {"--frames", &options.frames}};
+  const std::map<std::string_view, int*> numbers{{"--seed", &options.seed},
+                                                 {"--games", &options.games},
+                                                 {"--frames", &options.frames},
+                                                 {"--edges", &options.edges}};
   for (; !arguments.empty(); arguments = arguments.subspan(2)) {
     const auto number = numbers.find(arguments[0]);
     if (number == numbers.end() || arguments.size() < 2) throw std::invalid_argument(kUsage);
@@ -38,22 +42,24 @@ Options parseOptions(std::span<char*> arguments) {
 }
 
 /// Any 18 seeds in a row cover each start on each screen in each edition.
-Setup setupOf(unsigned seed, Dice& dice) {
+Setup setupOf(unsigned seed, bool edges, Dice& dice) {
   Setup setup{.screen = std::array{k4by3, k16by9, k20by9}.at(seed / 3 % 3),
               .web = seed / 9 % 2 == 1,
               .seed = seed,
               .interstitials = Advert::manual};
   if (seed % 3 == 1) setup.record = middleGame(dice);
   if (seed % 3 == 2) setup.record = lateGame(dice);
+  if (edges) setup.record = atTheEdges(setup.record.value_or(afterTutorial()), dice);
   return setup;
 }
 
 /// Plays on past `frames` until the scene has been left, or a dead end could go unnoticed. Returns
 /// the frames that were played.
-int play(unsigned seed, int frames, Sights& sights) {
+int play(unsigned seed, const Options& options, Sights& sights) {
+  const int frames = options.frames;
   Dice dice(seed);
-  Player player(setupOf(seed, dice));
-  Inspector inspector(player);
+  Player player(setupOf(seed, options.edges != 0, dice));
+  Inspector inspector(player, options.edges != 0);
   Mishaps mishaps(player, dice);
   Fingers fingers(player, dice, [&] { inspector.afterTouch(); });
   for (int frame = 1;; ++frame) {
@@ -79,8 +85,9 @@ void run(const Options& options) {
   for (int game = 0; game < options.games; ++game) {
     // Said beforehand, since a sanitizer leaves no time for last words.
     const unsigned seed = options.seed + game;
-    std::cout << "random-play --seed " << seed << " --frames " << options.frames << std::endl;
-    played += play(seed, options.frames, sights);
+    std::cout << "random-play --seed " << seed << " --frames " << options.frames
+              << (options.edges != 0 ? " --edges 1" : "") << std::endl;
+    played += play(seed, options, sights);
   }
   std::cout << "No fault in " << played << " frames. Visits:\n";
   sights.print(std::cout);

@@ -68,7 +68,7 @@ void Mishaps::switchApplications() {
 void Mishaps::relaunch() {
   if (dice_.oneIn(2)) {
     player_.main().close();
-    require(!player_.record().game_ex || player_.storedRecord() == player_.record(),
+    require(!player_.record().game_ex || player_.storedRecord() == player_.app().recordToStore(),
             "closing the game saves it");
   }
   host_.graphics.stalled = inBackground_ = false;

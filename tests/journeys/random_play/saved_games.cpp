@@ -1,6 +1,9 @@
 #include "journeys/random_play/saved_games.h"
 
+#include <climits>
 #include <set>
+#include <stdexcept>
+#include <utility>
 
 #include "battle/spoils.h"
 #include "crew/boat_upgrades.h"
@@ -18,8 +21,11 @@ constexpr std::array kBossIslands{37, 49, 59, 68, 77, 89};
 void equip(Record& record, int strength, Dice& dice) {
   for (int type = 1; type <= shell::kVikingTypes; ++type) {
     for (int stat = 1; stat < crew::kVikingItems; ++stat) {
-      for (int left = dice.between(0, strength); left > 0; --left) {
-        crew::buyStat(record, type, crew::VikingItem{stat});
+      const crew::VikingItem item{stat};
+      // As far as the game sells: not once the price is more than anyone can own.
+      for (int left = dice.between(0, strength);
+           left > 0 && crew::statOffer(record, type, item).gold < INT_MAX; --left) {
+        crew::buyStat(record, type, item);
       }
     }
     record.hero[type].gold = dice.oneIn(3);
@@ -65,6 +71,22 @@ Record middleGame(Dice& dice) {
 Record lateGame(Dice& dice) {
   const int boss = dice.pick(kBossIslands);
   return conquest(shell::kIsles, {boss, dice.oneIn(2) ? boss : dice.between(81, 90)}, dice);
+}
+
+Record atTheEdges(const Record& record, Dice& dice) {
+  engine::Store::Values values = record.toValues();
+  const int odds = dice.pick(std::array{2, 8, 50});
+  for (const auto& [key, reach] : Record::reach()) {
+    // The steps of the tutorial are a chain, not quantities with ends.
+    if (key.starts_with("tuto") || !dice.oneIn(odds)) continue;
+    const double kept = std::exchange(values.at(key), dice.oneIn(2) ? reach.least : reach.most);
+    try {
+      Record::fromValues(values);
+    } catch (const std::runtime_error&) {
+      values.at(key) = kept;  // It disagrees with another key.
+    }
+  }
+  return Record::fromValues(values);
 }
 
 }  // namespace isles::test
