@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.mjs';
 import { launchChromium } from './chromium.mjs';
-import { Game, kRecordKey, recordNow } from './game.mjs';
+import { Game, kRecordKey } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -113,25 +113,28 @@ describe('the record', () => {
     await game.page.context().close();
   });
 
-  test('a damaged stored record is kept aside, and its previous copy plays on', { timeout: 120_000 }, async () => {
-    const previous = JSON.stringify(await recordNow(new URL('one-win-away.json', import.meta.url)));
-    const damage = '{"game_ex": 1, "tutoAllEnded": 2, "res1": ';
-    const game = await openToTitle('damaged', { keys: { [kRecordKey]: damage, [kPreviousKey]: previous } });
-    // The previous copy is past the tutorial, so Play goes home rather than to a new game.
-    await game.tapAway(taps.play, screens.title, { how: 'click' });
-    await game.waitFor(screens.hall);
+  test('a damaged stored record is kept aside, and its previous copy plays on', { timeout: 180_000 }, async () => {
+    // A record as the game writes it, with gold that no new game has.
+    const source = await openToTitle('damaged-source');
+    await toComic(source, 'click');
+    await setHidden(source, true);
+    const previous = { ...JSON.parse(await stored(source, kRecordKey)), res1: 123 };
+    await source.page.context().close();
+
+    const damage = '{"game_ex": 1, "res1": ';
+    const keys = { [kRecordKey]: damage, [kPreviousKey]: JSON.stringify(previous) };
+    const game = await openToTitle('damaged', { keys });
     assert.equal(await stored(game, 'ninety-isles/record.damaged-1.json'), damage);
     assert.equal(await stored(game, kRecordKey), null);
     assert.ok(game.warnings.some((line) => line.includes('record.json is damaged')), game.warnings.join('\n'));
-
     await setHidden(game, true);
-    await setHidden(game, false);
-    assert.equal(JSON.parse(await stored(game, kRecordKey)).capturedIslands, 0);
+    assert.equal(JSON.parse(await stored(game, kRecordKey)).res1, 123);
+
+    game.warnings.length = 0;
     await game.page.reload();
     await game.waitFor(screens.title, { timeout: kFirstLoad });
-    await game.tapAway(taps.play, screens.title, { how: 'click' });
-    await game.waitFor(screens.hall);
-    assert.equal(await stored(game, 'ninety-isles/record.damaged-2.json'), null, 'the good record is kept');
+    assert.deepEqual(game.warnings.filter((line) => line.includes('damaged')), []);
+    assert.equal(await stored(game, 'ninety-isles/record.damaged-2.json'), null);
     assert.deepEqual(game.errors, []);
     await game.page.context().close();
   });
