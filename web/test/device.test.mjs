@@ -113,6 +113,18 @@ describe('the record', () => {
     await game.page.context().close();
   });
 
+  test('leaving the page saves', { timeout: 120_000 }, async () => {
+    const game = await openToTitle('left');
+    await toComic(game, 'click');
+    assert.equal(await stored(game, kRecordKey), null);
+    await game.page.goto('about:blank');
+    await game.page.goto(served.url);
+    assert.equal(JSON.parse(await stored(game, kRecordKey)).game_ex, 1);
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    assert.deepEqual(game.errors, []);
+    await game.page.context().close();
+  });
+
   test('a damaged stored record is kept aside, and its previous copy plays on', { timeout: 180_000 }, async () => {
     // A record as the game writes it, with gold that no new game has.
     const source = await openToTitle('damaged-source');
@@ -144,10 +156,16 @@ describe('the record', () => {
     {
       name: 'full',
       says: 'the browser has no more room for this page',
+      // Filled to the last few characters, so that the record is refused for want of room.
       script: () => {
-        Storage.prototype.setItem = () => {
-          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-        };
+        let chunk = 'x'.repeat(1 << 20);
+        for (let i = 0; chunk.length >= 16; ++i) {
+          try {
+            localStorage.setItem(`filler-${i}`, chunk);
+          } catch {
+            chunk = chunk.slice(chunk.length / 2);
+          }
+        }
       },
     },
     {
