@@ -20,7 +20,7 @@ ms() { sed -n 's/^\([0-9.]*\) ms a frame.*/\1/p'; }
 heading "Logic and draw list of a frame in the heaviest fight"
 for round in 1 2 3; do
   desktop=$("$root/build/release/frame-speed")
-  browser=$(node "$root/build/web/bench/frame-speed.js")
+  browser=$(node "$root/build/web/frame-speed.js")
   echo "round $round: desktop $desktop"
   echo "round $round: browser $browser"
   awk -v r="$round" -v b="$(ms <<<"$browser")" -v d="$(ms <<<"$desktop")" \

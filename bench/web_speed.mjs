@@ -14,9 +14,11 @@ const kLaunches = 5;
 const kSettle = 10_000;
 const kMeasured = 20_000;
 
-/// The heaviest fight as the record can give it: 30 vikings whose skills reload in five seconds and
-/// a boat of endless charges, against a riot that fills the enemies' grid on an island of mages,
-/// gunners and trolls. Only the enemies' endless health is missing, which the record cannot hold.
+/// The heaviest fight as a record can set it: 30 vikings whose skills reload in five seconds and a
+/// boat of endless charges, against a riot that fills the enemies' grid on an island of mages,
+/// gunners and trolls. The record cannot give the enemies endless health, so the vikings strike
+/// for nothing and only the skills wear the enemies down: the first fight lasts about as long as
+/// it is measured.
 const fight = {
   region: { x: 447, y: 121 },
   port: { x: 564, y: 294 },
@@ -59,9 +61,28 @@ async function timeToTitle(browser, url) {
   return times;
 }
 
+/// Runs in the page before its scripts. Until the record lives in the browser's storage, the program
+/// finds it among its own files, in memory, put there before it starts.
+function handOver(text) {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const write = () => {
+        FS.mkdirTree('/user');
+        FS.writeFile('/user/record.json', text);
+      };
+      value.preRun = [...[value.preRun ?? []].flat(), write];
+    },
+  });
+}
+
 async function framesASecond(browser, url) {
   const record = await recordNow(new URL('heaviest-fight.json', import.meta.url));
   const context = await browser.newContext({ viewport: kViewport, storageState: storageWith(url, record) });
+  await context.addInitScript(handOver, JSON.stringify(record));
   const game = new Game(await context.newPage(), shots('fight'));
   const how = 'click';
   await game.page.goto(url);
@@ -79,25 +100,32 @@ async function framesASecond(browser, url) {
   // The crew sails to the enemy, and the fight begins.
   await sleep(kSettle);
 
+  // The page shows a frame at each of the browser's animation frames that the program keeps up with.
   await game.page.evaluate(() => {
-    window.benchFrames = 0;
-    const count = () => {
-      ++window.benchFrames;
+    window.benchFrames = [];
+    const count = (time) => {
+      window.benchFrames.push(time);
       requestAnimationFrame(count);
     };
     requestAnimationFrame(count);
   });
   const start = Date.now();
-  while (Date.now() - start < kMeasured) {
+  for (let round = 0; Date.now() - start < kMeasured; ++round) {
     for (const skill of fight.skills) await game.click(skill);
+    if (round % 10 === 0) await game.keep(`fight-${round}`, (await game.look()).png);
     await sleep(500);
   }
-  const frames = await game.page.evaluate(() => window.benchFrames);
-  const rate = frames / ((Date.now() - start) / 1000);
-  await game.keep('measured', (await game.look()).png, true);
+  const times = await game.page.evaluate(() => window.benchFrames);
+  await game.keep('measured', (await game.look()).png);
   await context.close();
   if (game.errors.length) throw new Error(game.errorNote());
-  return rate;
+  const span = (times.at(-1) - times[0]) / 1000;
+  const perSecond = new Array(Math.floor(span)).fill(0);  // The last second, cut short, is left out.
+  for (const time of times) {
+    const second = Math.floor((time - times[0]) / 1000);
+    if (second < perSecond.length) ++perSecond[second];
+  }
+  return { mean: (times.length - 1) / span, slowest: Math.min(...perSecond) };
 }
 
 const site = process.argv[2];
@@ -108,7 +136,9 @@ try {
   const times = (await timeToTitle(browser, url)).sort((a, b) => a - b);
   console.log(`opening the page to the title, ${kLaunches} first visits: ` +
     `${times.map((t) => t.toFixed(2)).join(', ')} s`);
-  console.log(`the heaviest fight: ${(await framesASecond(browser, url)).toFixed(1)} frames a second`);
+  const { mean, slowest } = await framesASecond(browser, url);
+  console.log(`the heaviest fight, ${kMeasured / 1000} s: ${mean.toFixed(1)} frames a second, ` +
+    `${slowest} in the slowest second`);
 } finally {
   await browser.close();
   server.close();

@@ -28,6 +28,7 @@ void AssetManager::loadQueue(Progress progress) {
   queuedSounds_.clear();
   if (loading()) {
     progress_ = std::move(progress);
+    loaded();  // Files that are here already go on to their pictures at once.
   } else {
     progress(1);
   }

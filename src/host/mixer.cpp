@@ -73,8 +73,8 @@ void Mixer::openDevice() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void Mixer::decode(const std::string& path, std::shared_ptr<Recording> recording) {
-  decodeSound(files_, path, std::move(recording), [this, path](const engine::AssetError& error) {
+void Mixer::decode(const std::string& path, const std::shared_ptr<Recording>& recording) {
+  decodeSound(files_, path, recording, [this](const engine::AssetError& error) {
     const std::scoped_lock lock(brokenMutex_);
     if (broken_.insert(error.what()).second) log_.warn(error.what());
   });

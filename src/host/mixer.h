@@ -32,7 +32,7 @@ class Mixer final : public engine::Mixer {
   static constexpr float kGain = 2.5;
 
   void openDevice();
-  void decode(const std::string& path, std::shared_ptr<Recording> recording);
+  void decode(const std::string& path, const std::shared_ptr<Recording>& recording);
 
   const engine::ApplicationFolder& files_;
   engine::Log& log_;

@@ -3,7 +3,7 @@
 namespace isles::host {
 
 void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
-                 std::shared_ptr<Recording> recording, const SoundFailure& failed) {
+                 const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
   try {
     recording->fill(readMp3(files, path));
   } catch (const engine::AssetError& error) {

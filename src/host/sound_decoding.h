@@ -15,6 +15,6 @@ using SoundFailure = std::function<void(const engine::AssetError& error)>;
 /// calling thread; in the browser later, by the browser's own decoder. A sound that cannot be had
 /// is told to `failed` and left silent. `files` must outlive the decoding.
 void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
-                 std::shared_ptr<Recording> recording, const SoundFailure& failed);
+                 const std::shared_ptr<Recording>& recording, const SoundFailure& failed);
 
 }  // namespace isles::host

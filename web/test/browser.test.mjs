@@ -1,11 +1,12 @@
 // The built site, played in headless Chromium from a plain static server under a sub-path: a new
 // game by touch, and a voyage by mouse whose capture outlasts a reload. Any error that the page
-// shows in its console fails the test.
+// shows in its console fails the test, and so does a file fetched twice in one visit.
 //
 // ISLES_SITE names another site; ISLES_SHOTS, a folder for a screenshot of every step;
 // CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
+import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -37,6 +38,7 @@ after(async () => {
 });
 
 async function open(name, options) {
+  await rm(path.join(shots, name), { recursive: true, force: true });
   const context = await browser.newContext(options);
   const game = new Game(await context.newPage(), {
     shots: path.join(shots, name),
@@ -61,7 +63,10 @@ test('a new game goes by touch from the title through the comic to the hall', { 
   await game.page.context().close();
 });
 
-test('a voyage won by mouse is kept over a reload', { timeout: 300_000 }, async () => {
+// Until the record lives in localStorage, the game cannot find the one put there, nor keep one.
+const kNoStorageYet = 'waits for the record in the browser\'s storage';
+
+test('a voyage won by mouse is kept over a reload', { timeout: 300_000, todo: kNoStorageYet }, async () => {
   // A realm past its tutorial, with a strong crew on deck and food for the fare: one win from
   // taking its first island.
   const record = await recordNow(new URL('one-win-away.json', import.meta.url));

@@ -58,6 +58,15 @@ export class Game {
     page.on('response', (response) => {
       if (response.status() >= 400) this.errors.push(`${response.status()}: ${response.url()}`);
     });
+    // Each file comes once a visit: a page that is loaded anew may fetch them all again.
+    const fetched = new Set();
+    page.on('request', (request) => {
+      if (request.isNavigationRequest() && request.frame() === page.mainFrame()) fetched.clear();
+      const url = request.url();
+      if (url.startsWith('data:')) return;
+      if (fetched.has(url)) this.errors.push(`fetched twice: ${url}`);
+      fetched.add(url);
+    });
     page.on('requestfailed', (request) => {
       this.errors.push(`failed: ${request.url()} (${request.failure()?.errorText})`);
     });

@@ -29,9 +29,12 @@ export const screens = {
     [300, 300, [47, 140, 188]],
     [100, 133, [194, 58, 46]], // the ribbon with the island's name
   ],
+  /// Only the buttons, which stay still while the ship rocks.
   departure: [
-    [800, 260, [76, 170, 60]], // the fare button
-    [300, 230, [210, 162, 99]], // the deck
+    [40, 22, [113, 175, 98]], // the button back
+    [55, 45, [239, 229, 201]],
+    [403, 400, [119, 75, 40]], // the board of the crew's count
+    [447, 400, [121, 77, 41]],
   ],
   victory: [
     [400, 370, [76, 154, 58]], // the button onward

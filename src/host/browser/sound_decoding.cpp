@@ -81,10 +81,10 @@ EMSCRIPTEN_KEEPALIVE void isles_sound_failed(int id) {
 }  // extern "C"
 
 void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
-                 std::shared_ptr<Recording> recording, const SoundFailure& failed) {
+                 const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
   static int lastId = 0;
   const int id = ++lastId;
-  decodings().emplace(id, Decoding{path, std::move(recording), failed, {}});
+  decodings().emplace(id, Decoding{path, recording, failed, {}});
   const auto file = files.fetch(path);
   // The file holds this only until it has come, so the two keep each other no longer.
   file->then([id, arrived = file] {
