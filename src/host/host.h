@@ -14,14 +14,17 @@
 
 #ifdef __EMSCRIPTEN__
 #include "host/browser/http_folder.h"
+#include "host/browser/local_storage.h"
 #endif
 
 namespace isles::host {
 
 #ifdef __EMSCRIPTEN__
 using ApplicationFiles = HttpFolder;
+using UserFiles = LocalStorageFolder;
 #else
 using ApplicationFiles = DiskApplicationFolder;
+using UserFiles = DiskUserFolder;
 #endif
 
 /// The desktop as the game's device. It must outlive the application that is made on it.
@@ -46,7 +49,7 @@ class Host {
   SeededRandom random_;
   StderrLog log_;
   ApplicationFiles files_;
-  DiskUserFolder userFiles_;
+  UserFiles userFiles_;
   Window window_;
   Renderer renderer_{window_.handle(), files_};
   Mixer mixer_{files_, log_};

@@ -24,6 +24,12 @@ void MainLoop::pass() {
   if (!minimised_ && (focused_ || damaged_)) draw();
 }
 
+void MainLoop::setHidden(bool hidden) {
+  hidden_ = hidden;
+  damaged_ = true;
+  followForeground();
+}
+
 void MainLoop::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: quitting_ = true; break;

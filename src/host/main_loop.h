@@ -29,6 +29,9 @@ class MainLoop {
   /// Takes the events, runs the frames that are due and draws: a turn for a caller whose own
   /// clock brings it when a frame is due.
   void pass();
+  /// For a host that hears at once that its window is hidden or shown, as a browser hears of its
+  /// tab, rather than by an event that waits in the queue for the next turn.
+  void setHidden(bool hidden);
 
  private:
   void handle(const SDL_Event& event);
@@ -38,7 +41,7 @@ class MainLoop {
   void step();
   void draw();
 
-  bool inForeground() const { return focused_ && !minimised_; }
+  bool inForeground() const { return focused_ && !minimised_ && !hidden_; }
   Letterbox letterbox() const {
     return {window_.sizeInPixels(), screen_, application_.stageSize()};
   }
@@ -55,6 +58,7 @@ class MainLoop {
   bool quitting_ = false;
   bool focused_ = true;  ///< Until it is lost: with no window manager it is never given.
   bool minimised_ = false;
+  bool hidden_ = false;
   bool active_ = true;   ///< What the application was last told.
   bool damaged_ = true;  ///< The window needs drawing even if the game stands still.
 };

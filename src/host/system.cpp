@@ -74,12 +74,6 @@ QuietStderr::~QuietStderr() {
   ::close(saved_);
 }
 
-void SystemBrowser::open(const std::string& address) {
-  if (!address.empty() && SDL_OpenURL(address.c_str()) != 0) {
-    log_.warn("cannot open " + address + ": " + SDL_GetError());
-  }
-}
-
 void returnLargeBlocks() {
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);

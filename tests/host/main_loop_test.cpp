@@ -42,7 +42,13 @@ class MainLoopTest : public testing::Test, engine::Application {
   void play(std::deque<Action> script) {
     script_ = std::move(script);
     script_.push_back(post({.type = SDL_QUIT}));
-    host->run(*this);
+    loop_.emplace(host->loop(*this));
+    loop_->run();
+  }
+
+  /// As a browser tells of its tab, at once.
+  Action hide(bool hidden) {
+    return [this, hidden] { loop_->setHidden(hidden); };
   }
 
   std::optional<Host> host;
@@ -66,6 +72,7 @@ class MainLoopTest : public testing::Test, engine::Application {
   void draw(engine::DrawList& /*list*/) const override {}
 
   test::ScratchFolder userDir_;
+  std::optional<MainLoop> loop_;
   std::deque<Action> script_;
   int frames_ = 0;
 };
@@ -73,6 +80,13 @@ class MainLoopTest : public testing::Test, engine::Application {
 TEST_F(MainLoopTest, TheBackgroundIsEnteredOnceAndTakesNoTouches) {
   play({kPress, window(SDL_WINDOWEVENT_MINIMIZED), kLoseFocus, window(SDL_WINDOWEVENT_RESTORED),
         kPress, kGainFocus, kRelease, post({.type = SDL_RENDER_DEVICE_RESET}), kPress, kRelease});
+  EXPECT_THAT(
+      told, ElementsAre("resized", "press", "deactivate", "activate", "press", "release", "close"));
+}
+
+TEST_F(MainLoopTest, AHiddenPageIsTheBackgroundOnce) {
+  play({kPress, hide(true), hide(true), kRelease, kPress, hide(false), hide(false), kPress,
+        kRelease});
   EXPECT_THAT(
       told, ElementsAre("resized", "press", "deactivate", "activate", "press", "release", "close"));
 }

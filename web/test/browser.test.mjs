@@ -63,10 +63,7 @@ test('a new game goes by touch from the title through the comic to the hall', { 
   await game.page.context().close();
 });
 
-// Until the record lives in localStorage, the game cannot find the one put there, nor keep one.
-const kNoStorageYet = 'waits for the record in the browser\'s storage';
-
-test('a voyage won by mouse is kept over a reload', { timeout: 300_000, todo: kNoStorageYet }, async () => {
+test('a voyage won by mouse is kept over a reload', { timeout: 300_000 }, async () => {
   // A realm past its tutorial, with a strong crew on deck and food for the fare: one win from
   // taking its first island.
   const record = await recordNow(new URL('one-win-away.json', import.meta.url));

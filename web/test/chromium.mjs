@@ -13,8 +13,8 @@ function onPath(command) {
   throw new Error(`${command} is not on the PATH: set CHROMIUM to the browser's program`);
 }
 
-/// CHROMIUM names another browser than the chromium on the PATH.
-export function launchChromium() {
+/// CHROMIUM names another browser than the chromium on the PATH. `args` go to it as well.
+export function launchChromium({ args = [] } = {}) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM ?? onPath('chromium'),
     args: [
@@ -28,6 +28,7 @@ export function launchChromium() {
       '--no-first-run',
       // Root may not have the sandbox.
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+      ...args,
     ],
     timeout: 30_000,
   });

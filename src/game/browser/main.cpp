@@ -13,9 +13,10 @@ namespace {
 
 using namespace isles;
 
-/// Where the page puts the application's files, and where the record is kept.
+/// Where the page puts the application's files, and the prefix of the record's keys in the page's
+/// storage.
 constexpr const char* kAppDir = "/app";
-constexpr const char* kUserDir = "/user";
+constexpr const char* kUserDir = "ninety-isles";
 
 /// All that the page keeps running. It is never destroyed: the page ends with the tab.
 struct Running {

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include "host/browser/page_life.h"
 #include "host/system.h"
 
 namespace isles::host {
@@ -26,6 +27,7 @@ void passOnce(void* loop) {
 }  // namespace
 
 void handToPage(MainLoop& loop) {
+  followPage(loop);
   emscripten_set_main_loop_arg(passOnce, &loop, 0, false);
 }
 
