@@ -57,35 +57,6 @@ function summary(label, seen) {
   }
 }
 
-/// The record goes in the program's user folder before the game starts, as the context's storage
-/// holds it too: wherever the build keeps it, the game finds it.
-async function putRecord(context, record) {
-  const text = JSON.stringify(record);
-  await context.addInitScript((contents) => {
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (value) => {
-        if (value && !value.recordPut) {
-          const start = value.onRuntimeInitialized;
-          value.recordPut = true;
-          value.onRuntimeInitialized = () => {
-            try {
-              FS.mkdirTree('/user');
-              FS.writeFile('/user/record.json', contents);
-            } catch (error) {
-              console.warn(`the record could not be put in the user folder: ${error}`);
-            }
-            start();
-          };
-        }
-        module = value;
-      },
-    });
-  }, text);
-}
-
 async function quiet(seen) {
   for (let count = -1; count !== seen.length; await sleep(kQuiet)) count = seen.length;
 }
@@ -98,7 +69,6 @@ try {
   const record = await recordNow(new URL('../web/test/one-win-away.json', import.meta.url));
   const viewport = { width: Number(width), height: Number(height) };
   const context = await browser.newContext({ viewport, storageState: storageWith(url, record) });
-  await putRecord(context, record);
   const page = await context.newPage();
   const seen = countResponses(page);
   const game = new Game(page, { shots: '/tmp/first-visit' });

@@ -12,7 +12,7 @@ node_packages
 install_packages check
 configure release BUILD_TESTING=ON
 build release frame-speed
-build web frame-speed
+build_in_web frame-speed
 
 heading() { printf '\n%s (load %s on %s cores)\n' "$1" "$(cut -d' ' -f1 /proc/loadavg)" "$(nproc)"; }
 ms() { sed -n 's/^\([0-9.]*\) ms a frame.*/\1/p'; }

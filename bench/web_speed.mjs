@@ -61,28 +61,9 @@ async function timeToTitle(browser, url) {
   return times;
 }
 
-/// Runs in the page before its scripts. Until the record lives in the browser's storage, the program
-/// finds it among its own files, in memory, put there before it starts.
-function handOver(text) {
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      module = value;
-      const write = () => {
-        FS.mkdirTree('/user');
-        FS.writeFile('/user/record.json', text);
-      };
-      value.preRun = [...[value.preRun ?? []].flat(), write];
-    },
-  });
-}
-
 async function framesASecond(browser, url) {
   const record = await recordNow(new URL('heaviest-fight.json', import.meta.url));
   const context = await browser.newContext({ viewport: kViewport, storageState: storageWith(url, record) });
-  await context.addInitScript(handOver, JSON.stringify(record));
   const game = new Game(await context.newPage(), shots('fight'));
   const how = 'click';
   await game.page.goto(url);

@@ -98,5 +98,12 @@ build_web() {
     web_library $library
   done
   configure web
-  build web site
+  build_in_web site
+}
+
+# build_in_web TARGET...: builds targets of the web preset.
+build_in_web() {
+  # Emscripten's tools are Node programs whose modules Debian keeps here.
+  local -x NODE_PATH=/usr/share/nodejs
+  build web "$@"
 }
