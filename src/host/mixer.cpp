@@ -35,10 +35,6 @@ class Mixer::Sound final : public engine::Sound {
 };
 
 Mixer::Mixer(const engine::ApplicationFolder& files, engine::Log& log) : files_(files), log_(log) {
-  if (!decodesMp3()) {
-    log_.warn("this build decodes no sounds, so the game will be silent");
-    return;
-  }
   try {
     openDevice();
   } catch (const SdlError& error) {

@@ -14,10 +14,6 @@ constexpr off_t kLongestExpected = off_t{5} * 60 * kSampleRate;
 
 }  // namespace
 
-bool decodesMp3() {
-  return true;
-}
-
 std::vector<Sample> readMp3(const engine::ApplicationFolder& files, const std::string& path) {
   const std::string bytes = files.read(path);
   const std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> owner(mpg123_new(nullptr, nullptr),

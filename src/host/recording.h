@@ -22,8 +22,6 @@ struct Sample {
 /// Gives exactly the samples that were encoded, so a loop closes without a gap. Safe on any thread.
 /// Throws AssetError.
 std::vector<Sample> readMp3(const engine::ApplicationFolder& files, const std::string& path);
-/// False in a build without an mp3 decoder, whose mixer is then silent.
-bool decodesMp3();
 
 /// A sound's samples, handed over from the thread that decodes them to those that play them.
 class Recording {
