@@ -1,8 +1,8 @@
 #include "support/player.h"
 
 #include "game/game.h"
+#include "host/desktop/snapshot.h"
 #include "host/host.h"
-#include "host/snapshot.h"
 
 namespace isles::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/store.h"
 #include "host/folders.h"
-#include "scratch_folder.h"
+#include "host/scratch_folder.h"
 #include "support/fakes.h"
 
 namespace isles::host {
