@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "host/child_process.h"
-#include "host/folders.h"
+#include "host/desktop/user_folder.h"
 #include "host/scratch_folder.h"
 
 namespace isles::host {
