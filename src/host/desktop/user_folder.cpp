@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "host/file.h"
+#include "host/desktop/user_folder.h"
 #include "host/folders.h"
 
 namespace isles::host {
