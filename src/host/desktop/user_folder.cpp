@@ -1,5 +1,7 @@
 // The player's folder on the desktop's disk.
 
+#include "host/desktop/user_folder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include "host/file.h"
-#include "host/desktop/user_folder.h"
 #include "host/folders.h"
 
 namespace isles::host {
