@@ -24,9 +24,6 @@ std::string servedPath(const std::string& path) {
   return dot == path.size() - 4 ? path.substr(0, dot) + std::string(kServedEnding) : path;
 }
 
-/// As on the desktop: a damaged header must not ask for gigabytes.
-constexpr int kMaxSide = 8192;
-
 using Pictures = PendingCalls<BrowserDecoding*>;
 
 /// Null if the picture waits no longer.
@@ -104,7 +101,7 @@ class BrowserDecoding final : public PictureDecoding {
 
   /// Null if it is too large to be a picture of ours.
   Rgba* buffer(engine::Size size) {
-    if (std::max(size.width, size.height) > kMaxSide || std::min(size.width, size.height) < 1) {
+    if (std::max(size.width, size.height) > kLongestSide || std::min(size.width, size.height) < 1) {
       failure_ = path_ + " is broken: it is too large";
       return nullptr;
     }
