@@ -1,3 +1,5 @@
+#include "host/desktop/user_folder.h"
+
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -7,7 +9,6 @@
 #include <sys/stat.h>
 
 #include "host/child_process.h"
-#include "host/desktop/user_folder.h"
 #include "host/scratch_folder.h"
 
 namespace isles::host {
