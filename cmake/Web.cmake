@@ -5,7 +5,7 @@ find_package(SDL2 REQUIRED CONFIG)
 
 # A folder of links to those headers alone: /usr/include itself would hide emscripten's C library.
 set(ISLES_DEBIAN_HEADERS ${PROJECT_BINARY_DIR}/debian-headers)
-foreach(header nlohmann/json.hpp stb/stb_image.h)
+foreach(header nlohmann/json.hpp)
   get_filename_component(folder ${header} DIRECTORY)
   find_path(ISLES_HEADERS_${folder} ${header} PATHS /usr/include NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -14,8 +14,6 @@ foreach(header nlohmann/json.hpp stb/stb_image.h)
 endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ISLES_DEBIAN_HEADERS})
-add_library(isles_stb INTERFACE)
-target_include_directories(isles_stb SYSTEM INTERFACE ${ISLES_DEBIAN_HEADERS})
 
 # The game throws and catches; emscripten leaves that out unless asked.
 add_compile_options(-fexceptions)

@@ -85,9 +85,12 @@ class ApplicationFolder {
 /// std::runtime_error when it fails.
 class UserFolder {
  public:
+  /// Far above any file that the game writes: a larger one is taken for a file it never wrote.
+  static constexpr std::size_t kLargestFile = 1 << 20;
+
   virtual ~UserFolder() = default;
   /// Nothing if there is no such file. Throws if what stands there is no file that the game could
-  /// have written: something else, or a file far too large.
+  /// have written: something else, or one larger than kLargestFile.
   virtual std::optional<std::string> read(const std::string& name) const = 0;
   /// Atomic: the file is replaced whole or stays as it was.
   virtual void write(const std::string& name, const std::string& contents) = 0;

@@ -45,7 +45,7 @@ class Host {
   Window window_;
   Renderer renderer_{window_.handle(), files_};
   Mixer mixer_{files_, log_};
-  SystemBrowser browser_{log_};
+  SystemBrowser browser_;
   AdvertStandIns adverts_;
   engine::Device device_;
 };

@@ -24,9 +24,6 @@ class KeyedStorage {
 /// `ninety-isles/`, `record.json` is kept as `ninety-isles/record.json`.
 class KeyedFolder : public engine::UserFolder {
  public:
-  /// Far above any file that the game writes.
-  static constexpr std::size_t kLargestFile = 1 << 20;
-
   KeyedFolder(std::unique_ptr<KeyedStorage> storage, std::string prefix)
       : storage_(std::move(storage)), prefix_(std::move(prefix)) {}
 

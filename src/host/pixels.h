@@ -26,6 +26,9 @@ struct Pixels {
   std::vector<Rgba> data;
 };
 
+/// No picture of ours has a longer side, so a damaged header must not ask for more room than that.
+inline constexpr int kLongestSide = 8192;
+
 /// Safe on any thread. Throws AssetError.
 Pixels readPng(const engine::ApplicationFolder& files, const std::string& path);
 void writePng(const Pixels& pixels, const std::filesystem::path& file);

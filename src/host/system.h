@@ -42,13 +42,11 @@ class QuietStderr {
   int saved_;
 };
 
+/// Opens a link as the device does: on the desktop in the system's browser, in the browser in a
+/// new tab. On the desktop a link that cannot be opened is a warning on stderr.
 class SystemBrowser final : public engine::Browser {
  public:
-  explicit SystemBrowser(engine::Log& log) : log_(log) {}
   void open(const std::string& address) override;
-
- private:
-  engine::Log& log_;
 };
 
 /// From now on a large block of memory goes back to the system when it is freed. Left to itself,

@@ -7,9 +7,3 @@
 #else
 #define ISLES_THREADS 1
 #endif
-
-namespace isles::host {
-
-inline constexpr bool kThreads = ISLES_THREADS != 0;
-
-}  // namespace isles::host

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "host/letterbox.h"
-#include "host/pixels.h"
 #include "host/system.h"
 
 namespace isles::host {
@@ -32,14 +31,6 @@ engine::Size firstSize(const Options& options) {
   return options.fullscreen ? engine::Size{area.w, area.h} : defaultWindowSize({area.w, area.h});
 }
 
-void setIcon(SDL_Window* window, Pixels icon) {
-  const auto surface =
-      own(SDL_CreateRGBSurfaceWithFormatFrom(icon.data.data(), icon.size.width, icon.size.height,
-                                             32, icon.bytesPerRow(), SDL_PIXELFORMAT_RGBA32),
-          "cannot make the window's icon");
-  SDL_SetWindowIcon(window, surface.get());
-}
-
 }  // namespace
 
 Window::Window(const Options& options, const engine::ApplicationFolder& files)
@@ -51,7 +42,7 @@ Window::Window(const Options& options, const engine::ApplicationFolder& files)
   window_ = own(SDL_CreateWindow("Ninety Isles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, flags),
                 "cannot open a window");
-  setIcon(window_.get(), readPng(files, "head/hd/atlas_icon.png"));
+  showIcon(*window_, files);
 }
 
 engine::Size Window::size() const {

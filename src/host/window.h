@@ -21,4 +21,7 @@ class Window {
   SdlPtr<SDL_Window> window_;
 };
 
+/// Gives the window the game's icon, where the device shows one. Throws AssetError.
+void showIcon(SDL_Window& window, const engine::ApplicationFolder& files);
+
 }  // namespace isles::host

@@ -147,7 +147,9 @@ TEST_F(Skirmish, AVikingKilledWithItsSkillInTheAirFallsWithItsWeaponsButNotTheCa
     slay(viking);
     EXPECT_FALSE(viking.missile);
     for (const char* part : c.shown) EXPECT_TRUE(viking.part(part).visible) << part;
-    if (c.hidden) EXPECT_FALSE(viking.part(c.hidden).visible);
+    if (c.hidden) {
+      EXPECT_FALSE(viking.part(c.hidden).visible);
+    }
   }
 }
 

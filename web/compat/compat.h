@@ -4,8 +4,6 @@
 
 #include <version>
 
-#include "rename.h"
-
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 #include "charconv.h"
 #include "ranges.h"

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "host/browser/page_calls.h"
 #include "host/folders.h"
+#include "host/shared_requests.h"
 
 namespace isles::host {
 
@@ -18,17 +19,22 @@ namespace isles::host {
 class HttpFolder final : public engine::ApplicationFolder {
  public:
   /// `package` is where the program's package puts its files.
-  explicit HttpFolder(std::filesystem::path package) : package_(std::move(package)) {}
+  explicit HttpFolder(std::filesystem::path package);
+  HttpFolder(const HttpFolder&) = delete;
+  HttpFolder& operator=(const HttpFolder&) = delete;
 
   std::string read(const std::string& path) const override { return package_.read(path); }
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override;
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override {
+    return requests_.fetch(path);
+  }
+
+  /// What waits for the page's answers, for whoever asks the page for the files' sake.
+  PageCalls& calls() const { return calls_; }
 
  private:
   DiskApplicationFolder package_;
-  mutable std::map<std::string, std::weak_ptr<engine::PendingFile>> requests_;
+  mutable PageCalls calls_;
+  mutable SharedRequests requests_;
 };
-
-/// Starts fetching `path`, relative to the page, into `file`.
-void fetchOverHttp(const std::string& path, std::shared_ptr<engine::PendingFile> file);
 
 }  // namespace isles::host

@@ -6,7 +6,6 @@
 #include "host/picture_decoding.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -25,26 +24,19 @@ std::string servedPath(const std::string& path) {
   return dot == path.size() - 4 ? path.substr(0, dot) + std::string(kServedEnding) : path;
 }
 
-/// As on the desktop: a damaged header must not ask for gigabytes.
-constexpr int kMaxSide = 8192;
+using Pictures = PendingCalls<BrowserDecoding*>;
 
-class BrowserDecoding;
-
-std::map<int, BrowserDecoding*>& decodings() {
-  static std::map<int, BrowserDecoding*> byId;
-  return byId;
-}
-
-BrowserDecoding* decoding(int id) {
-  const auto found = decodings().find(id);
-  return found != decodings().end() ? found->second : nullptr;
+/// Null if the picture waits no longer.
+BrowserDecoding* decoding(Pictures& calls, int id) {
+  BrowserDecoding** found = calls.find(id);
+  return found ? *found : nullptr;
 }
 
 }  // namespace
 
 // clang-format off
 // NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
-EM_JS(void, isles_decode_picture, (int id, const char* bytes, int size), {
+EM_JS(void, isles_decode_picture, (void* calls, int id, const char* bytes, int size), {
   const blob = new Blob([HEAPU8.slice(bytes, bytes + size)]);
   createImageBitmap(blob, {premultiplyAlpha: "none", colorSpaceConversion: "none"})
     .then(function(bitmap) {
@@ -69,32 +61,32 @@ EM_JS(void, isles_decode_picture, (int id, const char* bytes, int size), {
       gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
       // The texture's room goes back at once: the pictures are many and large.
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-      const at = _isles_picture_buffer(id, width, height);
+      const at = _isles_picture_buffer(calls, id, width, height);
       if (!at) return;
       HEAPU8.set(pixels, at);
-      _isles_picture_done(id);
+      _isles_picture_done(calls, id);
     })
-    .catch(function() { _isles_picture_failed(id); });
+    .catch(function() { _isles_picture_failed(calls, id); });
 });
 // NOLINTEND
 // clang-format on
-
-namespace {
 
 class BrowserDecoding final : public PictureDecoding {
  public:
   BrowserDecoding(const engine::ApplicationFolder& files, std::string path,
                   std::optional<engine::Size> size)
-      : path_(servedPath(path)), size_(size), file_(files.fetch(path_)) {
-    static int lastId = 0;
-    decodings().emplace(id_ = ++lastId, this);
-    file_->then([id = id_] {
-      if (BrowserDecoding* waiting = decoding(id)) waiting->decode();
+      : path_(servedPath(path)),
+        size_(size),
+        file_(files.fetch(path_)),
+        calls_(pageCalls(files).pictures),
+        id_(calls_.add(this)) {
+    file_->then([&calls = calls_, id = id_] {
+      if (BrowserDecoding* waiting = decoding(calls, id)) waiting->decode();
     });
   }
   BrowserDecoding(const BrowserDecoding&) = delete;
   BrowserDecoding& operator=(const BrowserDecoding&) = delete;
-  ~BrowserDecoding() override { decodings().erase(id_); }
+  ~BrowserDecoding() override { calls_.forget(id_); }
 
   bool ready() override {
     if (failure_) throw engine::AssetError(*failure_);
@@ -109,7 +101,7 @@ class BrowserDecoding final : public PictureDecoding {
 
   /// Null if it is too large to be a picture of ours.
   Rgba* buffer(engine::Size size) {
-    if (std::max(size.width, size.height) > kMaxSide || std::min(size.width, size.height) < 1) {
+    if (std::max(size.width, size.height) > kLongestSide || std::min(size.width, size.height) < 1) {
       failure_ = path_ + " is broken: it is too large";
       return nullptr;
     }
@@ -139,7 +131,7 @@ class BrowserDecoding final : public PictureDecoding {
     if (bytes.empty()) {
       failure_ = path_ + " is broken: it is empty";
     } else {
-      isles_decode_picture(id_, bytes.data(), static_cast<int>(bytes.size()));
+      isles_decode_picture(&calls_, id_, bytes.data(), static_cast<int>(bytes.size()));
     }
     file_.reset();  // The browser has its own copy.
   }
@@ -147,27 +139,27 @@ class BrowserDecoding final : public PictureDecoding {
   std::string path_;
   std::optional<engine::Size> size_;
   std::shared_ptr<engine::PendingFile> file_;
-  int id_ = 0;
+  Pictures& calls_;
+  int id_;
   std::optional<Pixels> pixels_;
   bool done_ = false;
   std::optional<std::string> failure_;
 };
 
-}  // namespace
-
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE Rgba* isles_picture_buffer(int id, int width, int height) {
-  BrowserDecoding* waiting = decoding(id);
+/// Null if the picture waits no longer, or is too large to be one of ours.
+EMSCRIPTEN_KEEPALIVE Rgba* isles_picture_buffer(Pictures* calls, int id, int width, int height) {
+  BrowserDecoding* waiting = decoding(*calls, id);
   return waiting ? waiting->buffer({width, height}) : nullptr;
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_picture_done(int id) {
-  if (BrowserDecoding* waiting = decoding(id)) waiting->decoded();
+EMSCRIPTEN_KEEPALIVE void isles_picture_done(Pictures* calls, int id) {
+  if (BrowserDecoding* waiting = decoding(*calls, id)) waiting->decoded();
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_picture_failed(int id) {
-  if (BrowserDecoding* waiting = decoding(id)) waiting->broken();
+EMSCRIPTEN_KEEPALIVE void isles_picture_failed(Pictures* calls, int id) {
+  if (BrowserDecoding* waiting = decoding(*calls, id)) waiting->broken();
 }
 
 }  // extern "C"

@@ -3,30 +3,19 @@
 
 #include "host/sound_decoding.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
 #include <emscripten.h>
 
+#include "host/browser/page_calls.h"
+
 namespace isles::host {
 namespace {
 
-/// A sound that the browser is decoding.
-struct Decoding {
-  std::string path;
-  std::shared_ptr<Recording> recording;
-  SoundFailure failed;
-  std::vector<Sample> samples;
-};
+using Sounds = PendingCalls<SoundCall>;
 
-std::map<int, Decoding>& decodings() {
-  static std::map<int, Decoding> byId;
-  return byId;
-}
-
-void fail(int id, const std::string& why) {
-  Decoding decoding = std::move(decodings().extract(id).mapped());
+void fail(SoundCall decoding, const std::string& why) {
   decoding.failed(engine::AssetError(why));
   decoding.recording->fill({});
 }
@@ -35,7 +24,7 @@ void fail(int id, const std::string& why) {
 
 // clang-format off
 // NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
-EM_JS(void, isles_decode_sound, (int id, const char* bytes, int size, int rate), {
+EM_JS(void, isles_decode_sound, (void* calls, int id, const char* bytes, int size, int rate), {
   const data = HEAPU8.slice(bytes, bytes + size).buffer;
   if (!Module.islesSoundDecoder) {
     const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
@@ -51,51 +40,54 @@ EM_JS(void, isles_decode_sound, (int id, const char* bytes, int size, int rate),
         samples[2 * i] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32767)));
         samples[2 * i + 1] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32767)));
       }
-      const at = _isles_sound_buffer(id, frames);
+      const at = _isles_sound_buffer(calls, id, frames);
+      if (!at && frames > 0) return;
       HEAP16.set(samples, at >> 1);
-      _isles_sound_done(id);
+      _isles_sound_done(calls, id);
     })
-    .catch(function() { _isles_sound_failed(id); });
+    .catch(function() { _isles_sound_failed(calls, id); });
 });
 // NOLINTEND
 // clang-format on
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE Sample* isles_sound_buffer(int id, int frames) {
-  std::vector<Sample>& samples = decodings().at(id).samples;
-  samples.resize(static_cast<std::size_t>(frames));
-  return samples.data();
+/// Null if the sound waits no longer.
+EMSCRIPTEN_KEEPALIVE Sample* isles_sound_buffer(Sounds* calls, int id, int frames) {
+  SoundCall* decoding = calls->find(id);
+  if (!decoding) return nullptr;
+  decoding->samples.resize(static_cast<std::size_t>(frames));
+  return decoding->samples.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_sound_done(int id) {
-  Decoding decoding = std::move(decodings().extract(id).mapped());
-  decoding.recording->fill(std::move(decoding.samples));
+EMSCRIPTEN_KEEPALIVE void isles_sound_done(Sounds* calls, int id) {
+  if (auto decoding = calls->take(id)) decoding->recording->fill(std::move(decoding->samples));
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_sound_failed(int id) {
-  if (!decodings().contains(id)) return;
-  fail(id, decodings().at(id).path + " is broken: the browser cannot decode it");
+EMSCRIPTEN_KEEPALIVE void isles_sound_failed(Sounds* calls, int id) {
+  if (auto decoding = calls->take(id)) {
+    const std::string why = decoding->path + " is broken: the browser cannot decode it";
+    fail(std::move(*decoding), why);
+  }
 }
 
 }  // extern "C"
 
 void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
                  const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
-  static int lastId = 0;
-  const int id = ++lastId;
-  decodings().emplace(id, Decoding{path, recording, failed, {}});
+  Sounds& calls = pageCalls(files).sounds;
+  const int id = calls.add(SoundCall{path, recording, failed, {}});
   const auto file = files.fetch(path);
   // The file holds this only until it has come, so the two keep each other no longer.
-  file->then([id, arrived = file] {
+  file->then([&calls, id, arrived = file] {
     try {
       if (!arrived->ready()) return;
     } catch (const engine::AssetError& error) {
-      fail(id, error.what());
+      if (auto decoding = calls.take(id)) fail(std::move(*decoding), error.what());
       return;
     }
     const std::string& bytes = arrived->contents();
-    isles_decode_sound(id, bytes.data(), static_cast<int>(bytes.size()), kSampleRate);
+    isles_decode_sound(&calls, id, bytes.data(), static_cast<int>(bytes.size()), kSampleRate);
   });
 }
 

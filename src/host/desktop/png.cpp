@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <png.h>
 
 #include "host/pixels.h"
 
 namespace isles::host {
-namespace {
-
-/// Keeps a damaged header from asking for gigabytes.
-constexpr png_uint_32 kMaxSide = 8192;
-
-}  // namespace
 
 Pixels readPng(const engine::ApplicationFolder& files, const std::string& path) {
   const std::string bytes = files.read(path);
@@ -27,7 +22,9 @@ Pixels readPng(const engine::ApplicationFolder& files, const std::string& path) 
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     throw broken(image.message);
   }
-  if (std::max(image.width, image.height) > kMaxSide) throw broken("it is too large");
+  if (std::cmp_greater(std::max(image.width, image.height), kLongestSide)) {
+    throw broken("it is too large");
+  }
   image.format = PNG_FORMAT_RGBA;
   Pixels pixels({static_cast<int>(image.width), static_cast<int>(image.height)});
   if (!png_image_finish_read(&image, nullptr, pixels.data.data(), 0, nullptr)) {

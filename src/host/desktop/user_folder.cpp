@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,7 +41,7 @@ bool sameFile(const struct stat& one, const struct stat& other) {
 /// Throws unless it is a file that the game could have written.
 void checkPlain(const fs::path& path, const struct stat& status) {
   if (!S_ISREG(status.st_mode)) throw std::runtime_error(path.string() + " is not a plain file");
-  if (status.st_size > DiskUserFolder::kLargestFile) {
+  if (std::cmp_greater(status.st_size, DiskUserFolder::kLargestFile)) {
     throw std::runtime_error(path.string() + " is too large");
   }
 }
@@ -111,7 +112,7 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
   checkPlain(path, status);
   const File file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   checkPlain(path, file.status());
-  return file.readAll(kLargestFile);
+  return file.readAll(static_cast<long>(kLargestFile));
 }
 
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {

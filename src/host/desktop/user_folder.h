@@ -18,9 +18,6 @@ class SecondCopy : public std::runtime_error {
 /// leaves no trace.
 class DiskUserFolder final : public engine::UserFolder {
  public:
-  /// Far above any file that the game writes.
-  static constexpr long kLargestFile = 1 << 20;
-
   /// Throws SecondCopy if another process holds it. The hold ends with this object, or with the
   /// process however it ends. What a writer that was killed left half written goes.
   explicit DiskUserFolder(const std::filesystem::path& root);

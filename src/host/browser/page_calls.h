@@ -1,0 +1,46 @@
+#pragma once
+
+// The calls that the program makes of the page and whose answers it waits for: each goes out with
+// its number and the registry that it waits in, and the page's answer comes back with both.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "host/pending_calls.h"
+#include "host/recording.h"
+#include "host/sound_decoding.h"
+
+namespace isles::host {
+
+/// A file that the page is fetching.
+struct FetchCall {
+  std::string path;
+  std::shared_ptr<engine::PendingFile> file;
+  std::string bytes;
+};
+
+/// A picture that the page is decoding; it leaves its registry as it goes.
+class BrowserDecoding;
+
+/// A sound that the page is decoding.
+struct SoundCall {
+  std::string path;
+  std::shared_ptr<Recording> recording;
+  SoundFailure failed;
+  std::vector<Sample> samples;
+};
+
+/// All that waits for the page. The device's files hold it, and it must outlive every call.
+struct PageCalls {
+  PendingCalls<FetchCall> fetches;
+  PendingCalls<BrowserDecoding*> pictures;
+  PendingCalls<SoundCall> sounds;
+};
+
+/// The registry of the device whose files these are: in the browser, every file of the
+/// application's comes through them.
+PageCalls& pageCalls(const engine::ApplicationFolder& files);
+
+}  // namespace isles::host
