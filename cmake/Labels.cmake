@@ -32,3 +32,12 @@ function(isles_label_folder device)
     isles_label(${device} ${tests})
   endif()
 endfunction()
+
+# isles_check_labels(DEVICE): a test that no test of the build is left without its labels, as one
+# in a folder that does not call isles_label_folder would be.
+function(isles_check_labels device)
+  add_test(NAME ctest.labels
+    COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${PROJECT_BINARY_DIR} -N -LE "^${device}$")
+  set_tests_properties(ctest.labels PROPERTIES PASS_REGULAR_EXPRESSION "Total Tests: 0\n")
+  isles_label(${device} ctest.labels)
+endfunction()
