@@ -6,7 +6,7 @@ source "$root/scripts/setup.sh"
 
 install_packages play check
 configure release BUILD_TESTING=ON
-build release game-bench battle-bench
+cmake --build --preset release --target game-bench battle-bench
 
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &

@@ -5,14 +5,12 @@
 set -euo pipefail
 root=$(dirname "$(dirname "$(readlink -f "$0")")")
 source "$root/scripts/setup.sh"
-source "$root/scripts/web.sh"
 
-build_web
-node_packages
-install_packages check
+install_packages play check web
 configure release BUILD_TESTING=ON
-build release frame-speed
-build_in_web frame-speed
+cmake --build --preset release --target frame-speed
+configure web ISLES_WEB=ON
+cmake --build --preset web --target all frame-speed
 
 heading() { printf '\n%s (load %s on %s cores)\n' "$1" "$(cut -d' ' -f1 /proc/loadavg)" "$(nproc)"; }
 ms() { sed -n 's/^\([0-9.]*\) ms a frame.*/\1/p'; }
@@ -20,7 +18,7 @@ ms() { sed -n 's/^\([0-9.]*\) ms a frame.*/\1/p'; }
 heading "Logic and draw list of a frame in the heaviest fight"
 for round in 1 2 3; do
   desktop=$("$root/build/release/frame-speed")
-  browser=$(node "$root/build/web/frame-speed.js")
+  browser=$(node "$root/build/web/game/frame-speed.js")
   echo "round $round: desktop $desktop"
   echo "round $round: browser $browser"
   awk -v r="$round" -v b="$(ms <<<"$browser")" -v d="$(ms <<<"$desktop")" \

@@ -1,5 +1,5 @@
-# The browser build: Debian's emscripten, with SDL2 and pugixml as scripts/web.sh builds them from
-# Debian's sources. Only the Debian headers that need no building are taken from the system.
+# The browser build: Debian's emscripten, with SDL2 and pugixml as the web preset builds them from
+# Debian's sources (cmake/WebEdition.cmake). Only the Debian headers that need no building are taken from the system.
 
 find_package(SDL2 REQUIRED CONFIG)
 

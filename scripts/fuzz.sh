@@ -6,10 +6,8 @@ root=$(dirname "$(dirname "$(readlink -f "$0")")")
 source "$root/scripts/setup.sh"
 
 install_packages play check fuzz
-configure release
-build release assets
 configure fuzz
-build fuzz fuzz-record fuzz-atlas fuzz-poses
+cmake --build --preset fuzz
 
 cd "$root/build/fuzz"
 mkdir -p corpus/{record,atlas,poses}

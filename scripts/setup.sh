@@ -40,29 +40,14 @@ install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure PRESET [NAME=VALUE]: does nothing if that build exists, with that setting.
+# configure PRESET [NAME=VALUE]: configures that preset's build, unless it exists with that setting.
+# A build that lacks the setting altogether was made by an older form of the preset, and is made
+# afresh. The builds and tests themselves are the presets' (CMakePresets.json).
 configure() {
-  local folder=$root/build/$1 setting=${2:-}
-  if [[ -e $folder/build.ninja ]] && grep -q "^${setting/=/:.*=}" "$folder/CMakeCache.txt"; then
-    return
+  local folder=$root/build/$1 setting=${2:-} fresh=()
+  if [[ -e $folder/build.ninja ]]; then
+    grep -q "^${setting/=/:.*=}" "$folder/CMakeCache.txt" && return
+    grep -q "^${setting%%=*}:" "$folder/CMakeCache.txt" || fresh=(--fresh)
   fi
-  cmake -S "$root" --preset "$1" --log-level=WARNING ${setting:+"-D$setting"}
-}
-
-# build PRESET [TARGET...]
-build() {
-  cmake --build "$root/build/$1" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" -- "${@:2}"
-}
-
-# run_tests PRESET [CTEST OPTION...]
-run_tests() {
-  ctest --test-dir "$root/build/$1" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
-    --output-on-failure --no-tests=error "${@:2}"
-}
-
-# The Node packages of the browser test, as web/package-lock.json pins them.
-node_packages() {
-  [[ $root/web/node_modules/.package-lock.json -nt $root/web/package-lock.json ]] && return
-  command -v npm >/dev/null || install_packages npm
-  (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
+  cmake -S "$root" --preset "$1" "${fresh[@]}" --log-level=WARNING ${setting:+"-D$setting"}
 }

@@ -1,5 +1,5 @@
 # libsdl2=2.26.5+dfsg-1 emscripten=3.1.6
-# What emscripten answered to the configure checks of that version: see scripts/web.sh.
+# What emscripten answered to the configure checks of that version: see cmake/WebEdition.cmake.
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")
 set(HAVE_ACOSF "1" CACHE INTERNAL "")
