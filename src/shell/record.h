@@ -137,9 +137,9 @@ struct Record {
   int dayAdd = 0;    ///< Extra recruits are due,
   int dayAddN = 0;   ///< and how many.
   int freeRuns = 0;  ///< Departures that will cost no food.
-  OneBased<BoatAbyRecord, 3> boatAby{{{{1, 3, 2200}, {0, 12, 2300}, {0, 10, 2400}}}};
-  OneBased<int, 4> boatLevelOf{{0, 1, 0, 1}};  ///< Greek fire, archery, catapult, crew size.
-  OneBased<int, 5> runeAby;                    ///< Charges of each rune skill.
+  OneBased<BoatAbyRecord, 3> boatAby{{{{0, 0, 2200}, {0, 0, 2300}, {0, 0, 2400}}}};
+  OneBased<int, 4> boatLevelOf;  ///< Greek fire, archery, catapult, crew size.
+  OneBased<int, 5> runeAby;      ///< Charges of each rune skill.
 
   // Battles.
   bool lastWon = false;

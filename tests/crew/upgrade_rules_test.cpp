@@ -5,6 +5,7 @@
 #include "crew/boat_upgrades.h"
 #include "crew/price.h"
 #include "crew/viking_upgrades.h"
+#include "shell/record_reach.h"
 
 namespace isles::crew {
 namespace {
@@ -94,6 +95,11 @@ TEST(VikingUpgrades, GoldenGearCountsInTheValueButNotInTheStep) {
   EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("16", "17", 14));
   buyStat(record, 6, VikingItem::attack);
   EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("18", "19", 15));
+  // Near the end of its purchases too, where the gear shows more than any stored value can be.
+  record.hero[6].attack = 150;
+  EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("180", "181", 15));
+  record.hero[6].hp = shell::kStrongestHero.hp;
+  EXPECT_THAT(statOffer(record, 6, VikingItem::health), testing::FieldsAre("423", "423", 12));
 }
 
 /// Every upgrade of every type, bought one at a time until even the cheapest week asks more than
