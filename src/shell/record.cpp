@@ -35,11 +35,16 @@ Record Record::newGame(double startGameTime) {
 }
 
 Record Record::load(engine::Store& store, double now) {
+  // A clock set back by a little, as a device sets its own from the network, is not one that ran
+  // ahead: a time that lies no further ahead of it than this is kept.
+  constexpr double kClockSlack = 60'000;
   Record record = fromValues(store.load(fromValues));
   for (RegionRecord& state : record.region) {
-    if (state.time > now + kStrongestCard * 0.01 * state.taxTime * 1000) state.time = now;
+    // A bad card puts the next tax off by a share of its time.
+    const double putOff = (loweredBy(-kStrongestCard) - 1) * state.taxTime * 1000;
+    if (state.time > now + putOff + kClockSlack) state.time = now;
   }
-  record.pirateTime = std::min(record.pirateTime, now);
+  if (record.pirateTime > now + kClockSlack) record.pirateTime = now;
   return record;
 }
 

@@ -106,7 +106,8 @@ struct Record {
   /// How far play can take each key; a whole number or a flag also stays within what it holds.
   static std::map<std::string, Reach> reach();
   /// The stored game, with the times that are later than `now`, which a clock that ran fast leaves
-  /// behind, taken as now. A tax that a week card puts off keeps its delay.
+  /// behind, taken as now. A tax that a week card puts off keeps its delay, and every time keeps
+  /// what it held through a small step of the clock.
   static Record load(engine::Store& store, double now);
   bool operator==(const Record&) const = default;
 
