@@ -33,8 +33,9 @@ constexpr int statPurchases(double price) {
 /// The cheapest price of a stat, in a new game.
 constexpr double kCheapestStat = [] {
   double cheapest = kNewHeroes[1].icon_price[1];
-  for (const NewHero& type : kNewHeroes)
+  for (const NewHero& type : kNewHeroes) {
     cheapest = std::min(cheapest, std::ranges::min(type.icon_price));
+  }
   return cheapest;
 }();
 /// Of any one stat of any type: the cheapest price goes furthest.
