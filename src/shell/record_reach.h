@@ -34,7 +34,7 @@ constexpr int statPurchases(double price) {
 constexpr double kCheapestStat = [] {
   double cheapest = kNewHeroes[1].icon_price[1];
   for (const NewHero& type : kNewHeroes) {
-    cheapest = std::min(cheapest, std::ranges::min(type.icon_price));
+    for (const double price : type.icon_price) cheapest = std::min(cheapest, price);
   }
   return cheapest;
 }();
