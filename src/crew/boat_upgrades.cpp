@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "crew/price.h"
 #include "shell/record_reach.h"
@@ -13,24 +12,8 @@ namespace {
 using shell::Record;
 using shell::Resource;
 
-struct UpgradeRow {
-  std::string_view title;
-  int gold;
-  int stuff;
-  double growth;   ///< Of both prices, with each purchase.
-  int firstLevel;  ///< That of a new game.
-  // Weapons only.
-  int boatAby = 0;
-  int damage = 0;  ///< Of a whole use at level 1,
-  int hits = 0;    ///< shared among so many hits.
-};
-
-constexpr OneBased<UpgradeRow, 4> kUpgrades{{{
-    {"Greek Fire Power", 300, 150, shell::kBoatPriceGrowth, 0, 3, 150, 15},
-    {"Archery Power", 240, 100, shell::kBoatPriceGrowth, 1, 1, 70, 20},
-    {"Catapult Power", 200, 120, shell::kBoatPriceGrowth, 0, 2, 100, 8},
-    {"Maximum Army Size", 80, 40, 1.19, 1},
-}}};
+constexpr OneBased<std::string_view, 4> kTitles{
+    {"Greek Fire Power", "Archery Power", "Catapult Power", "Maximum Army Size"}};
 
 struct ChargeRow {
   std::string_view description;
@@ -45,40 +28,19 @@ constexpr OneBased<ChargeRow, 5> kCharges{{{
     {"Potion of time. Instantly recharges all Vikings’ skills", 150},
 }}};
 
-constexpr double kDamageGrowth = shell::kBoatDamageGrowth;
-
 int upgradeNumber(BoatItem item) {
   return static_cast<int>(item);
 }
 
 int chargeNumber(BoatItem item) {
-  return static_cast<int>(item) - kUpgrades.size();
-}
-
-// Both growths stop once they reach infinity, where they would stay: a damaged record may hold a
-// level of billions, which the game itself never reaches.
-
-int damageAt(const UpgradeRow& weapon, int level) {
-  double damage = weapon.damage;
-  for (int reached = 1; reached < level && std::isfinite(damage); ++reached) {
-    damage *= kDamageGrowth;
-  }
-  return whole(damage);
-}
-
-/// The fraction is cut off after every purchase, not once at the end.
-double grown(double price, double growth, int purchases) {
-  for (int purchase = 0; purchase < purchases && std::isfinite(price); ++purchase) {
-    price = std::trunc(price * growth);
-  }
-  return price;
+  return static_cast<int>(item) - shell::kBoatUpgrades.size();
 }
 
 }  // namespace
 
 std::string_view gotTitle(BoatItem item) {
   return isRuneCharge(item) ? kCharges[chargeNumber(item)].description
-                            : kUpgrades[upgradeNumber(item)].title;
+                            : kTitles[upgradeNumber(item)];
 }
 
 int levelOf(const Record& record, BoatItem item) {
@@ -91,16 +53,16 @@ bool atMaximum(const Record& record, BoatItem item) {
 }
 
 BoatOffer boatOffer(const Record& record, BoatItem item) {
-  const UpgradeRow& row = kUpgrades[upgradeNumber(item)];
+  const shell::BoatUpgrade& row = shell::kBoatUpgrades[upgradeNumber(item)];
   const bool crew = item == BoatItem::crewSize;
   const int level = crew ? levelOf(record, item) : record.boatAby[row.boatAby].level;
   const int nextLevel = level < INT_MAX ? level + 1 : level;
   const auto price = [&](int base) {
-    return whole(grown(base, row.growth, level - row.firstLevel) *
+    return whole(shell::grownPrice(base, row.growth, level - row.firstLevel) *
                  record.bonus(shell::WeekCard::boatPrices));
   };
-  return {.now = crew ? record.maxArmy : damageAt(row, level),
-          .next = crew ? record.maxArmy + 1 : damageAt(row, nextLevel),
+  return {.now = crew ? record.maxArmy : shell::damageAt(row, level),
+          .next = crew ? record.maxArmy + 1 : shell::damageAt(row, nextLevel),
           .gold = price(row.gold),
           .stuff = price(row.stuff)};
 }
@@ -114,7 +76,7 @@ void buyUpgrade(Record& record, BoatItem item) {
   if (item == BoatItem::crewSize) {
     record.maxArmy = std::min(offer.next, shell::kDeckSlots);  // The tutorial's purchase, too.
   } else {
-    const UpgradeRow& weapon = kUpgrades[upgradeNumber(item)];
+    const shell::BoatUpgrade& weapon = shell::kBoatUpgrades[upgradeNumber(item)];
     ++record.boatAby[weapon.boatAby].level;
     record.boatAby[weapon.boatAby].power = offer.next / weapon.hits;
   }

@@ -28,26 +28,22 @@ constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
     {"Increase damage to frozeman", "Chance to stun enemy"},
 }}};
 
-constexpr double kPriceGrowth = shell::kVikingPriceGrowth;
-
-// Each growth stops where the price of a stat would have put it out of reach: the game itself
-// never gets there, but a damaged record can hold a high stat that its low level lets grow.
-
-void improve(HeroRecord& hero, VikingItem item) {
-  constexpr shell::StatReach top = shell::kStatReach;
-  switch (item) {
-    case VikingItem::attack: hero.attack = std::min(hero.attack + 1, top.topAttack); break;
-    case VikingItem::health: hero.hp = std::min(hero.hp + 2, top.topHealth); break;
-    case VikingItem::reload:
-      hero.aby_time = std::max(hero.aby_time - 10, top.quickestReload);
-      break;
-    case VikingItem::skillPower:
-      hero.abyPower = std::min(hero.abyPower + 0.02, top.topSkillPower);
-      break;
-    case VikingItem::favouredEnemy: hero.weak = std::min(hero.weak + 0.01, top.topWeakness); break;
-    case VikingItem::passive: hero.passive = std::min(hero.passive + 1, top.topPassive); break;
-    case VikingItem::goldRune: break;
+/// A purchase that stops where the price of each stat would have put it out of reach: the game
+/// itself never gets there, but a damaged record can hold a high stat that its low level lets grow.
+void buyWithinReach(HeroRecord& hero, VikingItem item) {
+  constexpr HeroRecord top = shell::kStrongestHero;
+  shell::purchase(hero, item);
+  hero.attack = std::min(hero.attack, top.attack);
+  hero.hp = std::min(hero.hp, top.hp);
+  hero.aby_time = std::max(hero.aby_time, top.aby_time);
+  hero.abyPower = std::min(hero.abyPower, top.abyPower);
+  hero.weak = std::min(hero.weak, top.weak);
+  hero.passive = std::min(hero.passive, top.passive);
+  for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
+    hero.icon_price[icon] = std::min(hero.icon_price[icon], shell::kDearestStat);
+    hero.icon_level[icon] = std::min(hero.icon_level[icon], top.icon_level[icon]);
   }
+  hero.level = std::min(hero.level, top.level);
 }
 
 std::string seconds(int frames) {
@@ -94,26 +90,23 @@ std::string_view gotTitle(int type, VikingItem item) {
 }
 
 StatOffer statOffer(const shell::Record& record, int type, VikingItem stat) {
+  const HeroRecord& hero = record.hero[type];
+  HeroRecord next = hero;
+  buyWithinReach(next, stat);
   // Golden gear counts in the value shown, but not in the step that is promised on top of it.
-  HeroRecord now = record.hero[type];
-  if (now.gold) {
-    now.attack = whole(now.attack * units::kGoldenGear);
-    now.hp = whole(now.hp * units::kGoldenGear);
+  HeroRecord now = hero;
+  if (hero.gold) {
+    now.attack = whole(hero.attack * units::kGoldenGear);
+    now.hp = whole(hero.hp * units::kGoldenGear);
+    next.attack += now.attack - hero.attack;
+    next.hp += now.hp - hero.hp;
   }
-  HeroRecord next = now;
-  improve(next, stat);
   return {valueText(now, stat), valueText(next, stat), charge(record, type, stat)};
 }
 
 void buyStat(shell::Record& record, int type, VikingItem stat) {
-  HeroRecord& hero = record.hero[type];
-  improve(hero, stat);
   record.spend(shell::Resource::gold, charge(record, type, stat));
-  double& price = hero.icon_price[static_cast<int>(stat)];
-  price = std::min(price * kPriceGrowth, shell::kDearestStat);
-  int& iconLevel = hero.icon_level[static_cast<int>(stat)];
-  iconLevel = std::min(iconLevel + 1, shell::kStatReach.topIconLevel);
-  hero.level = std::min(hero.level + 1, shell::kStatReach.topVikingLevel);
+  buyWithinReach(record.hero[type], stat);
 }
 
 void buyGoldRune(shell::Record& record, int type) {

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "shell/record.h"
+#include "shell/viking_balance.h"
 
 namespace isles::crew {
 
-/// What can be bought for a type of viking: six stats for gold, and once, for runes, golden gear.
-enum class VikingItem { attack = 1, health, reload, skillPower, favouredEnemy, passive, goldRune };
-constexpr int kVikingItems = 7;
+using shell::kVikingItems;
+using shell::VikingItem;
 constexpr int priceRune = 3000;
 
 /// A stat's title, or the gold rune's description.

@@ -90,8 +90,10 @@ int drawSum(shell::Record& record, int type, Omen omen, engine::Random& random) 
 
 /// Sets the type's multiplier, and returns its percentage: negative for a bad card.
 int drawMultiplier(shell::Record& record, int type, Omen omen, engine::Random& random) {
-  const int percent = (3 + shell::rnd(random, 8)) * (omen == Omen::good ? 1 : -1);
-  record.dayBonus[type] = kTypes[type].effect == lowers ? 1 - percent * 0.01 : 1 + percent * 0.01;
+  const int strengths = shell::kStrongestCard - shell::kWeakestCard + 1;
+  const int percent =
+      (shell::kWeakestCard + shell::rnd(random, strengths)) * (omen == Omen::good ? 1 : -1);
+  record.dayBonus[type] = shell::loweredBy(kTypes[type].effect == lowers ? percent : -percent);
   return percent;
 }
 

@@ -5,37 +5,24 @@
 #include "shell/record_reach.h"
 
 namespace isles::shell {
-namespace {
-
-struct HeroRow {
-  int aby_time;
-  int attack;
-  int hp;
-  double abyPower;
-  OneBased<double, 6> icon_price;
-};
-
-constexpr OneBased<HeroRow, kVikingTypes> kNewHeroes{{{
-    {1800, 10, 50, 1.5, {{10, 12, 10, 20, 15, 15}}},
-    {1500, 8, 42, 1.2, {{8, 11, 12, 18, 15, 15}}},
-    {1900, 7, 53, 1.6, {{7, 13, 9, 12, 15, 15}}},
-    {2000, 12, 42, 1.8, {{12, 10, 8, 22, 15, 15}}},
-    {1400, 10, 52, 1.4, {{10, 13, 13, 19, 15, 15}}},
-    {1900, 14, 45, 1.6, {{14, 12, 9, 22, 15, 15}}},
-}}};
-
-}  // namespace
 
 Record Record::newGame(double startGameTime) {
   Record record;
   record.game_ex = true;
   for (int type = 1; type <= kVikingTypes; ++type) {
-    const HeroRow& row = kNewHeroes[type];
+    const NewHero& row = kNewHeroes[type];
     record.hero[type] = {.aby_time = row.aby_time,
                          .attack = row.attack,
                          .hp = row.hp,
                          .abyPower = row.abyPower,
                          .icon_price = row.icon_price};
+  }
+  for (int icon = 1; icon <= kBoatUpgrades.size(); ++icon) {
+    const BoatUpgrade& row = kBoatUpgrades[icon];
+    record.boatLevelOf[icon] = row.firstLevel;
+    if (icon > kBoatWeapons) continue;
+    record.boatAby[row.boatAby].level = row.firstLevel;
+    record.boatAby[row.boatAby].power = damageAt(row, 1) / row.hits;
   }
   record.dayBonus.items.fill(1);
   for (int number = 1; number <= kRegions; ++number) {
@@ -48,11 +35,16 @@ Record Record::newGame(double startGameTime) {
 }
 
 Record Record::load(engine::Store& store, double now) {
+  // A clock set back by a little, as a device sets its own from the network, is not one that ran
+  // ahead: a time that lies no further ahead of it than this is kept.
+  constexpr double kClockSlack = 60'000;
   Record record = fromValues(store.load(fromValues));
   for (RegionRecord& state : record.region) {
-    if (state.time > now + kStrongestCard * state.taxTime * 1000) state.time = now;
+    // A bad card puts the next tax off by a share of its time.
+    const double putOff = (loweredBy(-kStrongestCard) - 1) * state.taxTime * 1000;
+    if (state.time > now + putOff + kClockSlack) state.time = now;
   }
-  record.pirateTime = std::min(record.pirateTime, now);
+  if (record.pirateTime > now + kClockSlack) record.pirateTime = now;
   return record;
 }
 

@@ -106,7 +106,8 @@ struct Record {
   /// How far play can take each key; a whole number or a flag also stays within what it holds.
   static std::map<std::string, Reach> reach();
   /// The stored game, with the times that are later than `now`, which a clock that ran fast leaves
-  /// behind, taken as now. A tax that a week card puts off keeps its delay.
+  /// behind, taken as now. A tax that a week card puts off keeps its delay, and every time keeps
+  /// what it held through a small step of the clock.
   static Record load(engine::Store& store, double now);
   bool operator==(const Record&) const = default;
 
@@ -137,9 +138,9 @@ struct Record {
   int dayAdd = 0;    ///< Extra recruits are due,
   int dayAddN = 0;   ///< and how many.
   int freeRuns = 0;  ///< Departures that will cost no food.
-  OneBased<BoatAbyRecord, 3> boatAby{{{{1, 3, 2200}, {0, 12, 2300}, {0, 10, 2400}}}};
-  OneBased<int, 4> boatLevelOf{{0, 1, 0, 1}};  ///< Greek fire, archery, catapult, crew size.
-  OneBased<int, 5> runeAby;                    ///< Charges of each rune skill.
+  OneBased<BoatAbyRecord, 3> boatAby{{{{0, 0, 2200}, {0, 0, 2300}, {0, 0, 2400}}}};
+  OneBased<int, 4> boatLevelOf;  ///< Greek fire, archery, catapult, crew size.
+  OneBased<int, 5> runeAby;      ///< Charges of each rune skill.
 
   // Battles.
   bool lastWon = false;

@@ -84,6 +84,18 @@ void countCaptures(Record& record) {
   }
 }
 
+/// The game ends every step of the tutorial before it ends the tutorial, but a damaged record can
+/// say that it is over and hold a step in its middle, which would point at what never comes and
+/// shut the usual ways out of its screen. Such a game is played on from the tutorial's end, with
+/// all that it has won.
+void endTheTutorial(Record& record) {
+  if (!record.tutorialOver()) return;
+  record.tuto1 = record.tuto2 = 2;
+  record.tuto3 = tuto::kOver;
+  record.tuto4 = 3;
+  record.tutoEnd = 100;
+}
+
 }  // namespace
 
 Record Record::fromValues(const engine::Store::Values& values) {
@@ -94,6 +106,7 @@ Record Record::fromValues(const engine::Store::Values& values) {
   keys::allKeys(record, read);
   checkAgreement(record);
   countCaptures(record);
+  endTheTutorial(record);
   return record;
 }
 

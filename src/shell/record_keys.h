@@ -14,6 +14,9 @@
 
 namespace isles::shell::keys {
 
+/// A tiny allowance for the rounding of sums of fractions.
+constexpr double kRounding = 1e-9;
+
 /// Whole numbers are held to what an int can hold besides.
 struct Range {
   double min = -std::numeric_limits<double>::infinity();
@@ -22,7 +25,8 @@ struct Range {
 constexpr Range kCount{0};
 constexpr Range kTaxKind{1, 3};
 /// A week card's multiplier, or 1.
-constexpr Range kCardFactor{1 - kStrongestCard - kRounding, 1 + kStrongestCard + kRounding};
+constexpr Range kCardFactor{loweredBy(kStrongestCard) - kRounding,
+                            loweredBy(-kStrongestCard) + kRounding};
 constexpr Range kBoatLevel{0, kTopBoatLevel};
 
 /// The pattern with its "#" signs replaced by the numbers.
@@ -42,24 +46,26 @@ inline std::string key(std::string_view pattern, int first, int second = 0) {
 // Each of these calls `field(key, member)`, or `field(key, member, range)`, for its share of the
 // record, which is const when storing.
 
-// A viking type starts with 7 to 14 attack, 42 to 53 health, a reload of 1400 to 2000 frames and a
-// skill power of 1.2 to 1.8, and each stat grows by one step with each purchase.
+// Each stat of a viking type grows by one step with each purchase, from where the type starts.
 void heroKeys(auto& hero, int type, auto& field) {
-  constexpr StatReach top = kStatReach;
+  constexpr HeroRecord least = kWeakestNewHero;
+  constexpr HeroRecord most = kStrongestHero;
   field(key("viking#_gold", type), hero.gold);
   field(key("nOf_#", type), hero.nOf, kCount);
-  field(key("aby#_time", type), hero.aby_time, Range{top.quickestReload, 2000});
-  field(key("hero_attack_#", type), hero.attack, Range{7, top.topAttack});
-  field(key("hero_hp_#", type), hero.hp, Range{42, top.topHealth});
-  field(key("hero_abyPower_#", type), hero.abyPower, Range{1.2, top.topSkillPower});
-  field(key("hero_weak_#", type), hero.weak, Range{1.2, top.topWeakness});
-  field(key("hero_passive_#", type), hero.passive, Range{2, top.topPassive});
-  field(key("hero_level_#", type), hero.level, Range{1, top.topVikingLevel});
+  field(key("aby#_time", type), hero.aby_time, Range{most.aby_time, least.aby_time});
+  field(key("hero_attack_#", type), hero.attack, Range{least.attack, most.attack});
+  field(key("hero_hp_#", type), hero.hp, Range{least.hp, most.hp});
+  field(key("hero_abyPower_#", type), hero.abyPower, Range{least.abyPower, most.abyPower});
+  field(key("hero_weak_#", type), hero.weak, Range{least.weak, most.weak});
+  field(key("hero_passive_#", type), hero.passive, Range{least.passive, most.passive});
+  field(key("hero_level_#", type), hero.level, Range{least.level, most.level});
   for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
-    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon], Range{7, kDearestStat});
+    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon],
+          Range{kCheapestStat, kDearestStat});
   }
   for (int icon = 1; icon <= hero.icon_level.size(); ++icon) {
-    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon], Range{1, top.topIconLevel});
+    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon],
+          Range{least.icon_level[icon], most.icon_level[icon]});
   }
 }
 

@@ -167,7 +167,8 @@ TEST(Arrival, ClearsTheDeckAndATapOnlyCutsItShort) {
 
 TEST(Arrival, TheCardsKeepTheirOldCountsUntilItIsOver) {
   shell::Record saved = afterTutorial();
-  saved.tuto2 = 1;  // Eight archers will come.
+  saved.tutoAllEnded = 1;
+  saved.tuto2 = 1;  // Eight archers will come, as in the tutorial.
   saved.hero[units::kArcher].nOf = 3;
   Player player({.record = saved});
   openBoat(player);

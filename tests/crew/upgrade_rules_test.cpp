@@ -5,6 +5,7 @@
 #include "crew/boat_upgrades.h"
 #include "crew/price.h"
 #include "crew/viking_upgrades.h"
+#include "shell/record_reach.h"
 
 namespace isles::crew {
 namespace {
@@ -94,6 +95,53 @@ TEST(VikingUpgrades, GoldenGearCountsInTheValueButNotInTheStep) {
   EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("16", "17", 14));
   buyStat(record, 6, VikingItem::attack);
   EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("18", "19", 15));
+  // Near the end of its purchases too, where the gear shows more than any stored value can be.
+  record.hero[6].attack = 150;
+  EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("180", "181", 15));
+  record.hero[6].hp = shell::kStrongestHero.hp;
+  EXPECT_THAT(statOffer(record, 6, VikingItem::health), testing::FieldsAre("423", "423", 12));
+}
+
+/// Every upgrade of every type, bought one at a time until even the cheapest week asks more than
+/// the largest purse holds. Each purchase gives what its offer promised, and the record that it
+/// leaves loads as it is.
+TEST(Upgrades, EachPurchaseToTheLastTellsAndLoadsAgain) {
+  Record record = Record::newGame(0);
+  record.dayBonus[static_cast<int>(shell::WeekCard::vikingPrices)] = 0.9;
+  record.dayBonus[static_cast<int>(shell::WeekCard::boatPrices)] = 0.9;
+  const auto fillPurse = [&] { record.res = {{INT_MAX, INT_MAX}}; };
+  const auto expectLoads = [&] { ASSERT_EQ(Record::fromValues(record.toValues()), record); };
+  int purchases = 0;
+  for (int type = 1; type <= shell::kVikingTypes; ++type) {
+    for (int item = 1; item < kVikingItems; ++item) {
+      const auto stat = static_cast<VikingItem>(item);
+      SCOPED_TRACE(testing::Message() << "type " << type << ", " << gotTitle(type, stat));
+      for (fillPurse(); canPay(record, Resource::gold, statOffer(record, type, stat).gold);
+           fillPurse()) {
+        const StatOffer offer = statOffer(record, type, stat);
+        ASSERT_NE(offer.next, offer.now) << "after " << purchases << " purchases";
+        buyStat(record, type, stat);
+        ASSERT_EQ(statOffer(record, type, stat).now, offer.next);
+        ASSERT_NO_FATAL_FAILURE(expectLoads());
+        ++purchases;
+      }
+    }
+  }
+  for (int item = 1; item <= static_cast<int>(BoatItem::crewSize); ++item) {
+    const auto upgrade = static_cast<BoatItem>(item);
+    SCOPED_TRACE(gotTitle(upgrade));
+    for (fillPurse(); !atMaximum(record, upgrade) && checkPrice(record, boatOffer(record, upgrade));
+         fillPurse()) {
+      const BoatOffer offer = boatOffer(record, upgrade);
+      const int level = levelOf(record, upgrade);
+      buyUpgrade(record, upgrade);
+      ASSERT_EQ(levelOf(record, upgrade), level + 1);
+      ASSERT_EQ(boatOffer(record, upgrade).now, offer.next);
+      ASSERT_NO_FATAL_FAILURE(expectLoads());
+      ++purchases;
+    }
+  }
+  EXPECT_GT(purchases, 5000);
 }
 
 TEST(Prices, ThoseBeyondAWholeNumberStayUnaffordable) {

@@ -114,6 +114,7 @@ TEST(VikingScreen, AGoldRuneIsSoldOnceAndStored) {
 
 TEST(UpgradeTutorial, BuysAPlaceInTheCrewAndHandsOver) {
   shell::Record saved = owning(100, 50, 0);
+  saved.tutoAllEnded = 1;  // The tutorial is under way.
   saved.tuto3 = 8;
   Shipyard yard(saved);
   EXPECT_THAT(followHints(yard.player, yard.screen.icon(BoatItem::archery)),
@@ -127,6 +128,7 @@ TEST(UpgradeTutorial, BuysAPlaceInTheCrewAndHandsOver) {
 
 TEST(UpgradeTutorial, TrainsTheArcherEvenWithTooLittleGold) {
   shell::Record saved = owning(20, 0, 0);
+  saved.tutoAllEnded = 1;  // The tutorial is under way.
   saved.tuto3 = 14;
   Armoury armoury(saved, k4by3);
   EXPECT_THAT(followHints(armoury.player, armoury.screen.card(1)),

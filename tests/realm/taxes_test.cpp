@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "realm/economy.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -126,6 +127,26 @@ TEST(TimersOfAClockThatRanAhead, RunFromTheTrueClock) {
   player.host.clock.advance(221'000);
   player.run(151);
   EXPECT_TRUE(player.image("taxBag"));
+}
+
+TEST(TimersOfAClockThatRanAhead, AreNotThoseOfAClockSetBackByALittle) {
+  const double now = FakeClock().wallTime();
+  for (const double ahead : {0.0, 1.0, 2'000.0, 30'000.0}) {
+    SCOPED_TRACE(testing::Message() << "the clock stood " << ahead << " ms ahead");
+    auto record = Taxes::twoIslands();
+    // The strongest bad card on the taxes' interval.
+    record.dayType1 = 1;
+    record.dayType2 = static_cast<int>(shell::WeekCard::taxInterval);
+    record.dayBonus[record.dayType1] = shell::loweredBy(shell::kStrongestCard);
+    record.dayBonus[record.dayType2] = shell::loweredBy(-shell::kStrongestCard);
+    realm::collectTax(record, 1, now + ahead);
+    // The pirates have just been beaten.
+    record.pirateTime = now + ahead;
+    record.pirateRegion = 0;
+    Player player({.record = record});
+    EXPECT_EQ(player.record().region[1].time, record.region[1].time);
+    EXPECT_EQ(player.record().pirateTime, record.pirateTime);
+  }
 }
 
 TEST_F(Taxes, TheRemainderOfTheFiveIconsIsNotPaid) {

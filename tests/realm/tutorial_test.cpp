@@ -1,8 +1,12 @@
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 #include "crew/boat_tutorial.h"
 #include "shell/tuto_step.h"
+#include "support/departure.h"
 #include "support/home.h"
+#include "units/viking.h"
 
 namespace isles::test {
 namespace {
@@ -97,6 +101,86 @@ TEST(HomeTutorial, IsNotThrownByATapBeforeTheRegionHasReopened) {
     player.run(10);
     EXPECT_TRUE(house(player).region()) << button;
     EXPECT_TRUE(fingertip(player)) << button;
+  }
+}
+
+/// A record that says that the tutorial is over, with the rest of its keys as they stand at a step
+/// of the chain: one that the game never writes, and the load lets through.
+shell::Record endedAt(int step) {
+  namespace tuto = shell::tuto;
+  shell::Record record = afterTutorial();
+  capture(record, 1);
+  capture(record, 2);
+  record.res = {{900, 900, 900, 9}};
+  record.hero[units::kArcher].nOf = 8;
+  const int order = step == tuto::kSecondPort ? tuto::kBackInRegion : step;
+  record.tuto3 = step;
+  record.tuto1 = order > tuto::kFirstVoyage ? 2 : 1;
+  record.tuto2 = order > tuto::kSecondCapture ? 2 : 1;
+  record.tuto4 = order > tuto::kSecondVoyage ? 3 : order > tuto::kFirstVoyage ? 2 : 1;
+  record.tutoEnd = order > tuto::kOpenManagement ? 100 : 1;
+  record.tutoRes = order > tuto::kFirstVoyage ? 2 : 1;
+  return record;
+}
+
+/// Opens each screen of the home and leaves it again, and sets sail for a battle that can be
+/// paused, as a player who is past the tutorial would.
+void goRoundTheRealm(Player& player) {
+  const auto noHint = [&] { return player.visible<shell::Tutorial>().empty(); };
+  const auto visit = [&](const char* screen) {
+    player.tap(screen);
+    player.runUntil([&] { return !player.button(screen); }, 30);
+    EXPECT_TRUE(noHint()) << screen;
+    player.tap("back");
+    player.runUntil([&] { return player.button(screen); }, 30);
+  };
+  EXPECT_TRUE(noHint());
+  visit("upgV");
+  visit("upgB");
+  openRegion(player, 1);
+  EXPECT_TRUE(noHint());
+  player.run(30);
+  player.tap("management");
+  player.runUntil([&] { return house(player).management(); }, 30);
+  EXPECT_TRUE(noHint());
+  player.tap("back");
+  player.runUntil([&] { return !house(player).management(); }, 30);
+  tapPort(player, 3);
+  player.tap("battle");
+  player.waitFor(SceneId::boat);
+  EXPECT_TRUE(noHint() && !boatOf(player).tutorial());
+  watchArrival(player);
+  player.tap("back");
+  player.waitFor(SceneId::house);
+  openRegion(player, 1);
+  tapPort(player, 3);
+  player.tap("battle");
+  player.waitFor(SceneId::boat);
+  setSail(player);
+  player.waitFor(SceneId::game);
+  player.runUntil([&] { return player.button("pause"); }, 60);
+  EXPECT_TRUE(noHint());
+}
+
+TEST(HomeTutorial, ARecordThatEndedItMidwayIsPlayedOnFromItsEnd) {
+  std::vector<int> chain(shell::tuto::kOver);
+  std::iota(chain.begin(), chain.end(), 1);
+  chain.push_back(shell::tuto::kSecondPort);
+  for (const int step : chain) {
+    SCOPED_TRACE("at step " + std::to_string(step));
+    const shell::Record saved = endedAt(step);
+    shell::Record played = saved;
+    played.tuto1 = played.tuto2 = 2;
+    played.tuto3 = shell::tuto::kOver;
+    played.tuto4 = 3;
+    played.tutoEnd = 100;
+    Player player({.record = saved});
+    EXPECT_EQ(player.record().toValues(), played.toValues());
+    EXPECT_NO_THROW({
+      goHome(player);
+      goRoundTheRealm(player);
+    });
+    EXPECT_EQ(player.storedRecord().tuto3, shell::tuto::kOver);
   }
 }
 

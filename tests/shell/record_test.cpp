@@ -1,5 +1,8 @@
+#include <numeric>
+
 #include <gmock/gmock.h>
 
+#include "shell/tuto_step.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -132,6 +135,40 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);
   values["game_ex"] = 0;
   EXPECT_FALSE(Record::fromValues(values).game_ex);
+}
+
+TEST(Record, ATutorialThatIsOverHasEveryStepOfItBehindIt) {
+  Record held = afterTutorial();
+  capture(held, 1);
+  held.res = {{7, 8, 9, 10}};
+  std::vector<int> chain(shell::tuto::kOver);
+  std::iota(chain.begin(), chain.end(), 1);
+  chain.push_back(shell::tuto::kSecondPort);
+  // The departure screen's two visits, the battles, the management step and the first win.
+  const std::array<int, 5> others[] = {
+      {1, 1, 1, 1, 1}, {2, 1, 2, 1, 2}, {2, 2, 2, 100, 1}, {1, 2, 3, 100, 2}};
+  for (const int ended : {1, 2}) {
+    for (const int step : chain) {
+      for (const auto& [visit1, visit2, battles, managed, won] : others) {
+        Record stored = held;
+        stored.tutoAllEnded = ended;
+        stored.tuto3 = step;
+        stored.tuto1 = visit1;
+        stored.tuto2 = visit2;
+        stored.tuto4 = battles;
+        stored.tutoEnd = managed;
+        stored.tutoRes = won;
+        Record played = stored;
+        if (ended == 2) {
+          // As the game itself leaves it: only the first win's payout may not have come.
+          played = held;
+          played.tutoRes = won;
+        }
+        ASSERT_EQ(Record::fromValues(stored.toValues()).toValues(), played.toValues())
+            << "tutoAllEnded " << ended << ", tuto3 " << step;
+      }
+    }
+  }
 }
 
 TEST(Record, CountsTheCapturesThatTheIslandsShow) {

@@ -78,8 +78,12 @@ void Player::crashAndRestart() {
 }
 
 shell::Record Player::storedRecord() {
+  return shell::Record::fromValues(storedValues());
+}
+
+engine::Store::Values Player::storedValues() {
   engine::Store store(device_.userFiles, device_.log, "record");
-  return shell::Record::fromValues(store.load(shell::Record::fromValues));
+  return store.load(shell::Record::fromValues);
 }
 
 void Player::run(int frames) {

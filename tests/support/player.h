@@ -46,6 +46,8 @@ class Player {
   shell::Record& record() { return app().record(); }
   /// The record as the next launch would find it.
   shell::Record storedRecord();
+  /// The same, as it is stored.
+  engine::Store::Values storedValues();
 
   void run(int frames = 1);
   /// Over all launches.

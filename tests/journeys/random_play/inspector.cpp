@@ -48,7 +48,11 @@ void Inspector::checkRecord() {
 void Inspector::checkStoredRecord() {
   if (player_.host.userFiles.files == storedFiles_) return;
   storedFiles_ = player_.host.userFiles.files;
-  check_(player_.storedRecord());  // A file that doesn't load is warned of, which throws.
+  // A file that doesn't load is warned of, which throws.
+  const engine::Store::Values stored = player_.storedValues();
+  const shell::Record record = shell::Record::fromValues(stored);
+  require(!record.game_ex || record.toValues() == stored, "the record loads as it was stored");
+  check_(record);
 }
 
 void Inspector::checkSoundFiles() {
