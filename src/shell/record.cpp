@@ -48,12 +48,17 @@ Record Record::newGame(double startGameTime) {
 }
 
 Record Record::load(engine::Store& store, double now) {
-  Record record = fromValues(store.load(fromValues));
+  Record record = stored(store);
   for (RegionRecord& state : record.region) {
     if (state.time > now + kStrongestCard * state.taxTime * 1000) state.time = now;
   }
   record.pirateTime = std::min(record.pirateTime, now);
   return record;
+}
+
+Record Record::stored(engine::Store& store) {
+  const engine::Store::Values values = store.load(fromValues);
+  return values.empty() ? Record() : fromValues(values);
 }
 
 void Record::earn(Resource kind, int gain) {

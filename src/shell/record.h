@@ -108,6 +108,8 @@ struct Record {
   /// The stored game, with the times that are later than `now`, which a clock that ran fast leaves
   /// behind, taken as now. A tax that a week card puts off keeps its delay.
   static Record load(engine::Store& store, double now);
+  /// The stored game as it is, or no game where none is stored.
+  static Record stored(engine::Store& store);
   bool operator==(const Record&) const = default;
 
   int amount(Resource kind) const { return res[static_cast<int>(kind)]; }

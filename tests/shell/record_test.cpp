@@ -131,7 +131,53 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
   values.erase("hero_hp_6");
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);
   values["game_ex"] = 0;
-  EXPECT_FALSE(Record::fromValues(values).game_ex);
+  EXPECT_THROW(Record::fromValues(values), std::runtime_error);
+}
+
+/// The text that the store writes for these values.
+std::string stored(const engine::Store::Values& values) {
+  MemoryFolder folder;
+  FakeLog log;
+  engine::Store(folder, log, "record").flush(values);
+  return folder.files.at("record.json");
+}
+
+TEST(Record, WhatTheGameNeverWritesIsSetAsideAndThePreviousCopyTakesOver) {
+  Record erased = afterTutorial();
+  erased.game_ex = false;
+  auto unknownKey = afterTutorial().toValues();
+  unknownKey["gold"] = 1;
+  auto garbageAsNoGame = erased.toValues();
+  garbageAsNoGame.at("hero_hp_1") = 1e9;
+  auto keyMissingFromNoGame = Record().toValues();
+  keyMissingFromNoGame.erase("res1");
+  const std::string damages[] = {"{}\n", "{\"game_ex\": 0}", stored(unknownKey),
+                                 stored(garbageAsNoGame), stored(keyMissingFromNoGame)};
+  Record played = afterTutorial();
+  played.earn(Resource::gold, 7);
+  for (const std::string& damage : damages) {
+    MemoryFolder folder;
+    FakeLog log;
+    log.expectWarnings = true;
+    folder.files["record.previous.json"] = stored(played.toValues());
+    folder.files["record.json"] = damage;
+    engine::Store store(folder, log, "record");
+    EXPECT_EQ(Record::stored(store), played) << damage;
+    EXPECT_EQ(folder.files["record.damaged-1.json"], damage);
+    store.flush(Record::newGame(0).toValues());
+    folder.files.erase("record.json");
+    EXPECT_EQ(Record::stored(store), played) << damage;
+  }
+
+  // Where there was never a game, or the game was erased, there is none, and nothing is damaged.
+  for (const Record& none : {Record(), erased}) {
+    MemoryFolder folder;
+    FakeLog log;
+    folder.files["record.json"] = stored(none.toValues());
+    engine::Store store(folder, log, "record");
+    EXPECT_EQ(Record::stored(store), Record());
+    EXPECT_FALSE(folder.files.contains("record.damaged-1.json"));
+  }
 }
 
 TEST(Record, CountsTheCapturesThatTheIslandsShow) {

@@ -80,7 +80,7 @@ void Player::crashAndRestart() {
 
 shell::Record Player::storedRecord() {
   engine::Store store(device_.userFiles, device_.log, "record");
-  return shell::Record::fromValues(store.load(shell::Record::fromValues));
+  return shell::Record::stored(store);
 }
 
 void Player::run(int frames) {
