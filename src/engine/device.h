@@ -25,6 +25,12 @@ class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A file of the player's is there but cannot be read now, for its permissions or a failing disk:
+/// nothing tells that it is damaged. The message names it, and why.
+class Unreadable : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -87,7 +93,7 @@ class UserFolder {
  public:
   virtual ~UserFolder() = default;
   /// Nothing if there is no such file. Throws if what stands there is no file that the game could
-  /// have written: something else, or a file far too large.
+  /// have written: something else, or a file far too large; Unreadable if it may be one.
   virtual std::optional<std::string> read(const std::string& name) const = 0;
   /// Atomic: the file is replaced whole or stays as it was.
   virtual void write(const std::string& name, const std::string& contents) = 0;

@@ -69,6 +69,8 @@ std::optional<Store::Values> Store::tryLoad(const std::string& file, const Check
     Values values = parse(*text);
     check(values);
     return values;
+  } catch (const Unreadable&) {
+    throw;  // The player's game may well be in it, so it is neither set aside nor replaced.
   } catch (const std::runtime_error& error) {
     log_.warn(file + " is damaged (" + error.what() + "); " + setAside(file));
     return std::nullopt;

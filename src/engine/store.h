@@ -22,8 +22,9 @@ class Store {
   Store(UserFolder& folder, Log& log, std::string name)
       : folder_(folder), log_(log), name_(std::move(name)) {}
 
-  /// The newest copy that passes the check, or no values. A file that fails is warned of and set
-  /// aside as `<name>.damaged-<n>.json`.
+  /// The newest copy that passes the check, or no values if there is none. A file that fails is
+  /// warned of and set aside as `<name>.damaged-<n>.json`. Throws Unreadable, leaving it be, if a
+  /// copy that it needs cannot be read.
   Values load(const Check& check);
   /// A failure is warned of, and leaves the stored values as they were.
   void flush(const Values& values);

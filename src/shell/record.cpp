@@ -48,7 +48,16 @@ Record Record::newGame(double startGameTime) {
 }
 
 Record Record::load(engine::Store& store, double now) {
-  Record record = stored(store);
+  Record record;
+  try {
+    record = stored(store);
+  } catch (const engine::Unreadable& error) {
+    // A game started here could only be saved over the player's own, or beside it, unseen.
+    throw engine::Unreadable(
+        std::string("the saved game cannot be read, so it is left as it is and "
+                    "the game starts once it can be: ") +
+        error.what());
+  }
   for (RegionRecord& state : record.region) {
     if (state.time > now + kStrongestCard * state.taxTime * 1000) state.time = now;
   }

@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <algorithm>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -158,6 +159,34 @@ TEST(Store, NeverWritesOverADamagedFile) {
     store.flush({{"gold", 7}});
     EXPECT_TRUE(keeps(folder)) << failure;
     EXPECT_THAT(log.warnings.front(), testing::HasSubstr("cannot be set aside")) << failure;
+  }
+}
+
+/// Is denied the files that are locked, as if they belonged to another user.
+class LockedFolder : public test::MemoryFolder {
+ public:
+  std::optional<std::string> read(const std::string& name) const override {
+    if (locked.contains(name)) throw Unreadable("cannot read " + name + ": Permission denied");
+    return MemoryFolder::read(name);
+  }
+  std::set<std::string> locked;
+};
+
+TEST(Store, AFileThatCannotBeReadIsNoDamageAndIsLeftAsItIs) {
+  for (const char* unreadable : {"s.json", "s.previous.json"}) {
+    LockedFolder folder;
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store writer(folder, log, "s");
+    writer.flush({{"gold", 1}});
+    writer.flush({{"gold", 2}});
+    if (unreadable == std::string("s.previous.json")) folder.files["s.json"] = "?";
+    folder.locked = {unreadable};
+    const auto before = folder.files;
+    EXPECT_THAT([&] { Store(folder, log, "s").load(anything); },
+                testing::ThrowsMessage<Unreadable>(testing::HasSubstr("Permission denied")));
+    EXPECT_EQ(folder.files.at(unreadable), before.at(unreadable)) << unreadable;
+    EXPECT_FALSE(folder.files.contains("s.damaged-2.json")) << unreadable;
   }
 }
 
