@@ -31,6 +31,12 @@ class Unreadable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Something that the game never wrote, such as a folder, stands at the name of a file of the
+/// player's, and keeps a write from replacing it.
+class InTheWay : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -95,7 +101,8 @@ class UserFolder {
   /// Nothing if there is no such file. Throws if what stands there is no file that the game could
   /// have written: something else, or a file far too large; Unreadable if it may be one.
   virtual std::optional<std::string> read(const std::string& name) const = 0;
-  /// Atomic: the file is replaced whole or stays as it was.
+  /// Atomic: the file is replaced whole or stays as it was. Throws InTheWay if what stands there
+  /// cannot be replaced by a file.
   virtual void write(const std::string& name, const std::string& contents) = 0;
   /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.
   virtual bool renameToNew(const std::string& from, const std::string& to) = 0;

@@ -50,15 +50,34 @@ void Store::flush(const Values& values) {
     failure_.clear();
     const std::string text = print(values);
     if (text == current_) return;
-    if (current_ && !stuck_.contains(previousFile())) folder_.write(previousFile(), *current_);
+    if (current_ && !stuck_.contains(previousFile())) keepPrevious();
     if (stuck_.contains(currentFile())) {
       throw std::runtime_error("the damaged file there could not be set aside");
     }
-    folder_.write(currentFile(), text);
+    writeOver(currentFile(), text);
     current_ = text;
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
     log_.warn("cannot save " + currentFile() + ": " + failure_);
+  }
+}
+
+/// The values come first: a copy before them that cannot be kept is only warned of.
+void Store::keepPrevious() {
+  try {
+    writeOver(previousFile(), *current_);
+  } catch (const std::runtime_error& error) {
+    log_.warn("cannot keep the copy before " + currentFile() + ": " + error.what());
+  }
+}
+
+/// Sets aside whatever else stands in the way.
+void Store::writeOver(const std::string& file, const std::string& text) {
+  try {
+    folder_.write(file, text);
+  } catch (const InTheWay& error) {
+    log_.warn(std::string(error.what()) + "; " + setAside(file));
+    folder_.write(file, text);
   }
 }
 

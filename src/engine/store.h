@@ -26,7 +26,8 @@ class Store {
   /// warned of and set aside as `<name>.damaged-<n>.json`. Throws Unreadable, leaving it be, if a
   /// copy that it needs cannot be read.
   Values load(const Check& check);
-  /// A failure is warned of, and leaves the stored values as they were.
+  /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
+  /// a file is set aside as if it were damaged.
   void flush(const Values& values);
   /// Why the last flush failed; empty if it succeeded.
   const std::string& failure() const { return failure_; }
@@ -34,6 +35,8 @@ class Store {
  private:
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
   std::string setAside(const std::string& file);
+  void keepPrevious();
+  void writeOver(const std::string& file, const std::string& text);
   std::string currentFile() const { return name_ + ".json"; }
   std::string previousFile() const { return name_ + ".previous.json"; }
 

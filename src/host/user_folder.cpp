@@ -134,7 +134,14 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
     const File file(temporary, descriptor, File::Adopted{});
     file.writeAll(contents);
     file.sync();
-    if (::rename(temporary.c_str(), path.c_str()) != 0) failWithErrno("write", path);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+      if (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) {
+        throw engine::InTheWay(
+            std::system_error(errno, std::generic_category(), "cannot write " + path.string())
+                .what());
+      }
+      failWithErrno("write", path);
+    }
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;

@@ -91,6 +91,23 @@ TEST(Store, AFailedFlushIsReportedAndTriedAgain) {
   }
 }
 
+TEST(Store, ACopyBeforeThatCannotBeWrittenNeverKeepsTheValuesFromBeingSaved) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  log.expectWarnings = true;
+  Store store(folder, log, "s");
+  store.flush({{"gold", 1}});
+  folder.onWrite = [&](const std::string& name) {
+    if (name == "s.previous.json") throw std::runtime_error("the disk is gone");
+  };
+  store.flush({{"gold", 2}});
+  EXPECT_EQ(store.failure(), "");
+  EXPECT_THAT(log.warnings,
+              testing::ElementsAre("cannot keep the copy before s.json: the disk is gone"));
+  folder.onWrite = nullptr;
+  EXPECT_EQ(reopen(folder).at("gold"), 2);
+}
+
 TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
   test::MemoryFolder folder;
   test::FakeLog log;

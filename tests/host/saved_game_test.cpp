@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Store;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
 
@@ -110,6 +112,40 @@ TEST(SavedGame, WritesThroughNoLink) {
   EXPECT_EQ(loadAndSave(game, 4, 0), 3);
   EXPECT_EQ(contents(victim), "precious");
   EXPECT_EQ(contents(scratch.path / "elsewhere.json"), "{\"gold\": 1}");
+}
+
+TEST(SavedGame, SavesWhateverStandsWhereItWrites) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> obstacles[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a folder that holds a file",
+       [](const fs::path& at) {
+         fs::create_directory(at);
+         std::ofstream(at / "photo.png") << "mine";
+       }},
+  };
+  for (const char* name : {"record.previous.json", "record.json"}) {
+    for (const auto& [what, make] : obstacles) {
+      const test::ScratchFolder scratch;
+      const fs::path game = scratch.path / "game";
+      saveTwice(game);
+      {
+        DiskUserFolder folder(game);
+        test::FakeLog log;
+        log.expectWarnings = true;
+        Store store(folder, log, "record");
+        store.load(anything);
+        fs::remove(game / name);
+        make(game / name);  // While the game plays.
+        store.flush({{"gold", 3}});
+        EXPECT_EQ(store.failure(), "") << what << " at " << name;
+        EXPECT_THAT(log.warnings, ElementsAre(HasSubstr("kept as record.damaged-1.json")));
+      }
+      EXPECT_TRUE(fs::is_directory(game / "record.damaged-1.json")) << what << " at " << name;
+      EXPECT_EQ(loadAndSave(game, 4, 0), 3) << what << " at " << name;
+      fs::remove(game / "record.json");
+      EXPECT_EQ(loadAndSave(game, 5, 0), 3) << what << " at " << name;  // The copy before.
+    }
+  }
 }
 
 /// Runs the test's body bound by the files' permissions, as root is not: as nobody, on a folder
