@@ -50,24 +50,26 @@ void Store::flush(const Values& values) {
     failure_.clear();
     const std::string text = print(values);
     if (text == current_) return;
-    if (current_ && !stuck_.contains(previousFile())) keepPrevious();
+    // The values come first: a copy before them that cannot be kept is only warned of, unless
+    // the values fail too, most likely for the same cause.
+    std::string lostCopy;
+    if (current_ && !stuck_.contains(previousFile())) {
+      try {
+        writeOver(previousFile(), *current_);
+      } catch (const std::runtime_error& error) {
+        lostCopy = error.what();
+      }
+    }
     if (stuck_.contains(currentFile())) {
       throw std::runtime_error("the damaged file there could not be set aside");
     }
     writeOver(currentFile(), text);
     current_ = text;
+    if (!lostCopy.empty())
+      log_.warn("cannot keep the copy before " + currentFile() + ": " + lostCopy);
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
     log_.warn("cannot save " + currentFile() + ": " + failure_);
-  }
-}
-
-/// The values come first: a copy before them that cannot be kept is only warned of.
-void Store::keepPrevious() {
-  try {
-    writeOver(previousFile(), *current_);
-  } catch (const std::runtime_error& error) {
-    log_.warn("cannot keep the copy before " + currentFile() + ": " + error.what());
   }
 }
 

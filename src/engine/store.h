@@ -35,7 +35,6 @@ class Store {
  private:
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
   std::string setAside(const std::string& file);
-  void keepPrevious();
   void writeOver(const std::string& file, const std::string& text);
   std::string currentFile() const { return name_ + ".json"; }
   std::string previousFile() const { return name_ + ".previous.json"; }

@@ -76,16 +76,21 @@ TEST(Store, BeingKilledAtAnyStepLeavesTheOldValuesOrTheNew) {
 }
 
 TEST(Store, AFailedFlushIsReportedAndTriedAgain) {
-  for (int step = 0; step < 2; ++step) {
+  // Only the record's write fails, or every write.
+  for (const bool everything : {false, true}) {
     FailingFolder<std::runtime_error> folder;
     test::FakeLog log;
     log.expectWarnings = true;
     Store store(folder, log, "s");
     store.flush({{"gold", 1}});
-    folder.changesLeft = step;
+    folder.changesLeft = 1;
+    if (everything) folder.failure = "the disk is gone";
     store.flush({{"gold", 2}});
-    EXPECT_THAT(log.warnings, testing::ElementsAre("cannot save s.json: the disk is gone"));
+    EXPECT_THAT(log.warnings,
+                testing::ElementsAre(testing::AllOf(testing::StartsWith("cannot save s.json: "),
+                                                    testing::EndsWith("the disk is gone"))));
     EXPECT_EQ(reopen(folder).at("gold"), 1);
+    folder.failure.clear();
     store.flush({{"gold", 2}});
     EXPECT_EQ(reopen(folder).at("gold"), 2);
   }

@@ -11,11 +11,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// What the window says of a failed save.
+/// What the window says of failed saves.
 std::vector<std::string> notices(Player& player) {
   std::vector<std::string> found;
   for (std::string& text : player.texts()) {
-    if (text.starts_with("The game could not be saved")) found.push_back(std::move(text));
+    if (text.starts_with("The game could not be saved") || text.starts_with("The game is saved")) {
+      found.push_back(std::move(text));
+    }
   }
   return found;
 }
@@ -67,7 +69,7 @@ TEST(Record, SurvivesClosingAndTheBackground) {
   EXPECT_EQ(player.record().amount(Resource::runes), 9);
 }
 
-TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
+TEST(Record, EveryFailedSaveIsSaidInTheWindowAndSoIsTheNextThatWorks) {
   Player player({.record = afterTutorial()});
   player.host.log.expectWarnings = true;
   std::string& failure = player.host.userFiles.failure;
@@ -78,30 +80,36 @@ TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
     player.main().activate();
     player.run();
   };
-  const auto oneLine = [&](const std::string& cause) {
+  const auto oneLine = [&](const std::string& words) {
     const auto said = notices(player);
-    ASSERT_THAT(said, ElementsAre(HasSubstr(cause)));
+    ASSERT_THAT(said, ElementsAre(HasSubstr(words)));
     EXPECT_EQ(player.text(said[0])->lineCount(), 1);
+  };
+  const auto saidAndGone = [&](const std::string& words) {
+    oneLine(words);
+    player.run(5 * engine::kFramesPerSecond);
+    EXPECT_THAT(notices(player), IsEmpty());
   };
 
   failure = "the disk is full";
   earnAndSave();
-  oneLine("cannot write record.previous.json: the disk is full");
-  player.run(5 * engine::kFramesPerSecond);
-  EXPECT_THAT(notices(player), IsEmpty());
-  earnAndSave();
-  EXPECT_THAT(notices(player), IsEmpty());
-
+  saidAndGone("The game could not be saved: cannot write record.json: the disk is full");
+  earnAndSave();  // Again, for the same cause.
+  saidAndGone("the disk is full");
   failure = "the device has no room left for it, nor for anything else that is ever written there";
   earnAndSave();
   oneLine("nor for anything else");
+
   failure.clear();
   earnAndSave();
+  saidAndGone("The game is saved again");
   EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+  earnAndSave();
+  EXPECT_THAT(notices(player), IsEmpty());
   failure = "the disk is full";
   earnAndSave();
   oneLine("the disk is full");
-  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 5);
 }
 
 TEST(Record, AGameThatCannotBePlayedIsRefused) {
