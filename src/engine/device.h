@@ -25,6 +25,18 @@ class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A file of the player's is there but cannot be read now, for its permissions or a failing disk:
+/// nothing tells that it is damaged. The message names it, and why.
+class Unreadable : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// Something that the game never wrote, such as a folder, stands at the name of a file of the
+/// player's, and keeps a write from replacing it.
+class InTheWay : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -90,9 +102,10 @@ class UserFolder {
 
   virtual ~UserFolder() = default;
   /// Nothing if there is no such file. Throws if what stands there is no file that the game could
-  /// have written: something else, or one larger than kLargestFile.
+  /// have written: something else, or one larger than kLargestFile; Unreadable if it may be one.
   virtual std::optional<std::string> read(const std::string& name) const = 0;
-  /// Atomic: the file is replaced whole or stays as it was.
+  /// Atomic: the file is replaced whole or stays as it was. Throws InTheWay if what stands there
+  /// cannot be replaced by a file.
   virtual void write(const std::string& name, const std::string& contents) = 0;
   /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.
   virtual bool renameToNew(const std::string& from, const std::string& to) = 0;

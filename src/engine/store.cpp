@@ -50,15 +50,36 @@ void Store::flush(const Values& values) {
     failure_.clear();
     const std::string text = print(values);
     if (text == current_) return;
-    if (current_ && !stuck_.contains(previousFile())) folder_.write(previousFile(), *current_);
+    // The values come first: a copy before them that cannot be kept is only warned of, unless
+    // the values fail too, most likely for the same cause.
+    std::string lostCopy;
+    if (current_ && !stuck_.contains(previousFile())) {
+      try {
+        writeOver(previousFile(), *current_);
+      } catch (const std::runtime_error& error) {
+        lostCopy = error.what();
+      }
+    }
     if (stuck_.contains(currentFile())) {
       throw std::runtime_error("the damaged file there could not be set aside");
     }
-    folder_.write(currentFile(), text);
+    writeOver(currentFile(), text);
     current_ = text;
+    if (!lostCopy.empty())
+      log_.warn("cannot keep the copy before " + currentFile() + ": " + lostCopy);
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
     log_.warn("cannot save " + currentFile() + ": " + failure_);
+  }
+}
+
+/// Sets aside whatever else stands in the way.
+void Store::writeOver(const std::string& file, const std::string& text) {
+  try {
+    folder_.write(file, text);
+  } catch (const InTheWay& error) {
+    log_.warn(std::string(error.what()) + "; " + setAside(file));
+    folder_.write(file, text);
   }
 }
 
@@ -69,6 +90,8 @@ std::optional<Store::Values> Store::tryLoad(const std::string& file, const Check
     Values values = parse(*text);
     check(values);
     return values;
+  } catch (const Unreadable&) {
+    throw;  // The player's game may well be in it, so it is neither set aside nor replaced.
   } catch (const std::runtime_error& error) {
     log_.warn(file + " is damaged (" + error.what() + "); " + setAside(file));
     return std::nullopt;

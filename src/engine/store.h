@@ -22,10 +22,12 @@ class Store {
   Store(UserFolder& folder, Log& log, std::string name)
       : folder_(folder), log_(log), name_(std::move(name)) {}
 
-  /// The newest copy that passes the check, or no values. A file that fails is warned of and set
-  /// aside as `<name>.damaged-<n>.json`.
+  /// The newest copy that passes the check, or no values if there is none. A file that fails is
+  /// warned of and set aside as `<name>.damaged-<n>.json`. Throws Unreadable, leaving it be, if a
+  /// copy that it needs cannot be read.
   Values load(const Check& check);
-  /// A failure is warned of, and leaves the stored values as they were.
+  /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
+  /// a file is set aside as if it were damaged.
   void flush(const Values& values);
   /// Why the last flush failed; empty if it succeeded.
   const std::string& failure() const { return failure_; }
@@ -33,6 +35,7 @@ class Store {
  private:
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
   std::string setAside(const std::string& file);
+  void writeOver(const std::string& file, const std::string& text);
   std::string currentFile() const { return name_ + ".json"; }
   std::string previousFile() const { return name_ + ".previous.json"; }
 

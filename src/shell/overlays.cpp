@@ -1,7 +1,5 @@
 #include "shell/overlays.h"
 
-#include <utility>
-
 #include "shell/app.h"
 
 namespace isles::shell {
@@ -76,9 +74,18 @@ SaveNotice::SaveNotice(App& app)
 }
 
 void SaveNotice::afterSave(const std::string& failure) {
-  if (failure == std::exchange(cause_, failure) || failure.empty()) return;
+  // A player who saw one failure must not take the silence after a later one for a save.
+  if (!failure.empty()) {
+    say("The game could not be saved: " + failure);
+  } else if (failing_) {
+    say("The game is saved again.");
+  }
+  failing_ = !failure.empty();
+}
+
+void SaveNotice::say(const std::string& words) {
   line_->setSize(kNoticeTextSize);
-  line_->setText("The game could not be saved: " + failure);
+  line_->setText(words);
   // Set small enough, a long cause would rather break into two lines.
   while (line_->lineCount() > 1 && line_->fittedSize() > 1) line_->setSize(line_->fittedSize() - 1);
   visible = true;

@@ -45,16 +45,17 @@ class SaveNotice : public DataF {
  public:
   explicit SaveNotice(App& app);
 
-  /// After every save, with why it failed or nothing. A cause is said once, until the saves
-  /// succeed or fail for another.
+  /// After every save, with why it failed or nothing. Each failure is said, however often it has
+  /// been already, and then the first save that works again.
   void afterSave(const std::string& failure);
 
  private:
+  void say(const std::string& words);
   void count_f();
 
   engine::TextField* line_;
   engine::FrameHandler counter_;
-  std::string cause_;
+  bool failing_ = false;
   int frames_ = 0;
 };
 

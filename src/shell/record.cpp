@@ -38,7 +38,16 @@ Record Record::load(engine::Store& store, double now) {
   // A clock set back by a little, as a device sets its own from the network, is not one that ran
   // ahead: a time that lies no further ahead of it than this is kept.
   constexpr double kClockSlack = 60'000;
-  Record record = fromValues(store.load(fromValues));
+  Record record;
+  try {
+    record = stored(store);
+  } catch (const engine::Unreadable& error) {
+    // A game started here could only be saved over the player's own, or beside it, unseen.
+    throw engine::Unreadable(
+        std::string("the saved game cannot be read, so it is left as it is and "
+                    "the game starts once it can be: ") +
+        error.what());
+  }
   for (RegionRecord& state : record.region) {
     // A bad card puts the next tax off by a share of its time.
     const double putOff = (loweredBy(-kStrongestCard) - 1) * state.taxTime * 1000;
@@ -46,6 +55,11 @@ Record Record::load(engine::Store& store, double now) {
   }
   if (record.pirateTime > now + kClockSlack) record.pirateTime = now;
   return record;
+}
+
+Record Record::stored(engine::Store& store) {
+  const engine::Store::Values values = store.load(fromValues);
+  return values.empty() ? Record() : fromValues(values);
 }
 
 void Record::earn(Resource kind, int gain) {

@@ -109,6 +109,8 @@ struct Record {
   /// behind, taken as now. A tax that a week card puts off keeps its delay, and every time keeps
   /// what it held through a small step of the clock.
   static Record load(engine::Store& store, double now);
+  /// The stored game as it is, or no game where none is stored.
+  static Record stored(engine::Store& store);
   bool operator==(const Record&) const = default;
 
   int amount(Resource kind) const { return res[static_cast<int>(kind)]; }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "engine/printable.h"
 #include "shell/tuto_step.h"
 
 namespace isles::shell {
@@ -96,13 +97,31 @@ void endTheTutorial(Record& record) {
   record.tutoEnd = 100;
 }
 
+/// The game writes every key of its own and no other.
+void checkNoOtherKeys(const engine::Store::Values& values) {
+  const engine::Store::Values known = Record().toValues();
+  for (const auto& [name, value] : values) {
+    if (!known.contains(name))
+      throw std::runtime_error(engine::printable(name) + " is no key of the record");
+  }
+}
+
 }  // namespace
 
 Record Record::fromValues(const engine::Store::Values& values) {
   Record record;
   const Reader read(values);
-  if (!values.empty()) read("game_ex", record.game_ex);
-  if (!record.game_ex) return record;
+  read("game_ex", record.game_ex);
+  checkNoOtherKeys(values);
+  if (!record.game_ex) {
+    // Without a game the game writes either what it starts with, or the game that was just erased,
+    // as it stood.
+    if (values == Record().toValues()) return record;
+    auto erased = values;
+    erased.at("game_ex") = 1;
+    fromValues(erased);
+    return record;
+  }
   keys::allKeys(record, read);
   checkAgreement(record);
   countCaptures(record);

@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <algorithm>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -75,19 +76,41 @@ TEST(Store, BeingKilledAtAnyStepLeavesTheOldValuesOrTheNew) {
 }
 
 TEST(Store, AFailedFlushIsReportedAndTriedAgain) {
-  for (int step = 0; step < 2; ++step) {
+  // Only the record's write fails, or every write.
+  for (const bool everything : {false, true}) {
     FailingFolder<std::runtime_error> folder;
     test::FakeLog log;
     log.expectWarnings = true;
     Store store(folder, log, "s");
     store.flush({{"gold", 1}});
-    folder.changesLeft = step;
+    folder.changesLeft = 1;
+    if (everything) folder.failure = "the disk is gone";
     store.flush({{"gold", 2}});
-    EXPECT_THAT(log.warnings, testing::ElementsAre("cannot save s.json: the disk is gone"));
+    EXPECT_THAT(log.warnings,
+                testing::ElementsAre(testing::AllOf(testing::StartsWith("cannot save s.json: "),
+                                                    testing::EndsWith("the disk is gone"))));
     EXPECT_EQ(reopen(folder).at("gold"), 1);
+    folder.failure.clear();
     store.flush({{"gold", 2}});
     EXPECT_EQ(reopen(folder).at("gold"), 2);
   }
+}
+
+TEST(Store, ACopyBeforeThatCannotBeWrittenNeverKeepsTheValuesFromBeingSaved) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  log.expectWarnings = true;
+  Store store(folder, log, "s");
+  store.flush({{"gold", 1}});
+  folder.onWrite = [&](const std::string& name) {
+    if (name == "s.previous.json") throw std::runtime_error("the disk is gone");
+  };
+  store.flush({{"gold", 2}});
+  EXPECT_EQ(store.failure(), "");
+  EXPECT_THAT(log.warnings,
+              testing::ElementsAre("cannot keep the copy before s.json: the disk is gone"));
+  folder.onWrite = nullptr;
+  EXPECT_EQ(reopen(folder).at("gold"), 2);
 }
 
 TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
@@ -158,6 +181,34 @@ TEST(Store, NeverWritesOverADamagedFile) {
     store.flush({{"gold", 7}});
     EXPECT_TRUE(keeps(folder)) << failure;
     EXPECT_THAT(log.warnings.front(), testing::HasSubstr("cannot be set aside")) << failure;
+  }
+}
+
+/// Is denied the files that are locked, as if they belonged to another user.
+class LockedFolder : public test::MemoryFolder {
+ public:
+  std::optional<std::string> read(const std::string& name) const override {
+    if (locked.contains(name)) throw Unreadable("cannot read " + name + ": Permission denied");
+    return MemoryFolder::read(name);
+  }
+  std::set<std::string> locked;
+};
+
+TEST(Store, AFileThatCannotBeReadIsNoDamageAndIsLeftAsItIs) {
+  for (const char* unreadable : {"s.json", "s.previous.json"}) {
+    LockedFolder folder;
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store writer(folder, log, "s");
+    writer.flush({{"gold", 1}});
+    writer.flush({{"gold", 2}});
+    if (unreadable == std::string("s.previous.json")) folder.files["s.json"] = "?";
+    folder.locked = {unreadable};
+    const auto before = folder.files;
+    EXPECT_THAT([&] { Store(folder, log, "s").load(anything); },
+                testing::ThrowsMessage<Unreadable>(testing::HasSubstr("Permission denied")));
+    EXPECT_EQ(folder.files.at(unreadable), before.at(unreadable)) << unreadable;
+    EXPECT_FALSE(folder.files.contains("s.damaged-2.json")) << unreadable;
   }
 }
 

@@ -10,7 +10,7 @@ using isles::shell::Record;
 namespace {
 
 Record load(Store store) {
-  return Record::fromValues(store.load(Record::fromValues));
+  return Record::stored(store);
 }
 
 void check(const std::string& text) {

@@ -129,15 +129,17 @@ TEST(KeyedFolder, FullStorageLeavesTheRecordAsItWasAndSaysWhy) {
   log.expectWarnings = true;
   Store store(*page.folder, log, "record");
   store.flush({{"gold", 1}});
-  page.storage->room = 60;  // Room for the record, not for its previous copy as well.
+  page.storage->room = 10;
   store.flush({{"gold", 2}});
   EXPECT_EQ(store.failure(), "the storage is full");
   EXPECT_EQ(reopen(keys), (Store::Values{{"gold", 1}}));
 
-  page.storage->room = 1 << 20;
+  // The record comes before the copy of it.
+  page.storage->room = 60;
   store.flush({{"gold", 2}});
   EXPECT_EQ(store.failure(), "");
   EXPECT_EQ(reopen(keys), (Store::Values{{"gold", 2}}));
+  EXPECT_THAT(log.warnings.back(), testing::HasSubstr("cannot keep the copy before"));
 }
 
 }  // namespace

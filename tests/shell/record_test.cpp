@@ -14,11 +14,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// What the window says of a failed save.
+/// What the window says of failed saves.
 std::vector<std::string> notices(Player& player) {
   std::vector<std::string> found;
   for (std::string& text : player.texts()) {
-    if (text.starts_with("The game could not be saved")) found.push_back(std::move(text));
+    if (text.starts_with("The game could not be saved") || text.starts_with("The game is saved")) {
+      found.push_back(std::move(text));
+    }
   }
   return found;
 }
@@ -70,7 +72,7 @@ TEST(Record, SurvivesClosingAndTheBackground) {
   EXPECT_EQ(player.record().amount(Resource::runes), 9);
 }
 
-TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
+TEST(Record, EveryFailedSaveIsSaidInTheWindowAndSoIsTheNextThatWorks) {
   Player player({.record = afterTutorial()});
   player.host.log.expectWarnings = true;
   std::string& failure = player.host.userFiles.failure;
@@ -81,30 +83,36 @@ TEST(Record, AFailedSaveIsSaidInTheWindowOnceForEachCauseAndTriedAgain) {
     player.main().activate();
     player.run();
   };
-  const auto oneLine = [&](const std::string& cause) {
+  const auto oneLine = [&](const std::string& words) {
     const auto said = notices(player);
-    ASSERT_THAT(said, ElementsAre(HasSubstr(cause)));
+    ASSERT_THAT(said, ElementsAre(HasSubstr(words)));
     EXPECT_EQ(player.text(said[0])->lineCount(), 1);
+  };
+  const auto saidAndGone = [&](const std::string& words) {
+    oneLine(words);
+    player.run(5 * engine::kFramesPerSecond);
+    EXPECT_THAT(notices(player), IsEmpty());
   };
 
   failure = "the disk is full";
   earnAndSave();
-  oneLine("cannot write record.previous.json: the disk is full");
-  player.run(5 * engine::kFramesPerSecond);
-  EXPECT_THAT(notices(player), IsEmpty());
-  earnAndSave();
-  EXPECT_THAT(notices(player), IsEmpty());
-
+  saidAndGone("The game could not be saved: cannot write record.json: the disk is full");
+  earnAndSave();  // Again, for the same cause.
+  saidAndGone("the disk is full");
   failure = "the device has no room left for it, nor for anything else that is ever written there";
   earnAndSave();
   oneLine("nor for anything else");
+
   failure.clear();
   earnAndSave();
+  saidAndGone("The game is saved again");
   EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+  earnAndSave();
+  EXPECT_THAT(notices(player), IsEmpty());
   failure = "the disk is full";
   earnAndSave();
   oneLine("the disk is full");
-  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 5);
 }
 
 TEST(Record, AGameThatCannotBePlayedIsRefused) {
@@ -134,7 +142,53 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
   values.erase("hero_hp_6");
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);
   values["game_ex"] = 0;
-  EXPECT_FALSE(Record::fromValues(values).game_ex);
+  EXPECT_THROW(Record::fromValues(values), std::runtime_error);
+}
+
+/// The text that the store writes for these values.
+std::string stored(const engine::Store::Values& values) {
+  MemoryFolder folder;
+  FakeLog log;
+  engine::Store(folder, log, "record").flush(values);
+  return folder.files.at("record.json");
+}
+
+TEST(Record, WhatTheGameNeverWritesIsSetAsideAndThePreviousCopyTakesOver) {
+  Record erased = afterTutorial();
+  erased.game_ex = false;
+  auto unknownKey = afterTutorial().toValues();
+  unknownKey["gold"] = 1;
+  auto garbageAsNoGame = erased.toValues();
+  garbageAsNoGame.at("hero_hp_1") = 1e9;
+  auto keyMissingFromNoGame = Record().toValues();
+  keyMissingFromNoGame.erase("res1");
+  const std::string damages[] = {"{}\n", "{\"game_ex\": 0}", stored(unknownKey),
+                                 stored(garbageAsNoGame), stored(keyMissingFromNoGame)};
+  Record played = afterTutorial();
+  played.earn(Resource::gold, 7);
+  for (const std::string& damage : damages) {
+    MemoryFolder folder;
+    FakeLog log;
+    log.expectWarnings = true;
+    folder.files["record.previous.json"] = stored(played.toValues());
+    folder.files["record.json"] = damage;
+    engine::Store store(folder, log, "record");
+    EXPECT_EQ(Record::stored(store), played) << damage;
+    EXPECT_EQ(folder.files["record.damaged-1.json"], damage);
+    store.flush(Record::newGame(0).toValues());
+    folder.files.erase("record.json");
+    EXPECT_EQ(Record::stored(store), played) << damage;
+  }
+
+  // Where there was never a game, or the game was erased, there is none, and nothing is damaged.
+  for (const Record& none : {Record(), erased}) {
+    MemoryFolder folder;
+    FakeLog log;
+    folder.files["record.json"] = stored(none.toValues());
+    engine::Store store(folder, log, "record");
+    EXPECT_EQ(Record::stored(store), Record());
+    EXPECT_FALSE(folder.files.contains("record.damaged-1.json"));
+  }
 }
 
 TEST(Record, ATutorialThatIsOverHasEveryStepOfItBehindIt) {

@@ -78,7 +78,8 @@ void Player::crashAndRestart() {
 }
 
 shell::Record Player::storedRecord() {
-  return shell::Record::fromValues(storedValues());
+  engine::Store store(device_.userFiles, device_.log, "record");
+  return shell::Record::stored(store);
 }
 
 engine::Store::Values Player::storedValues() {

@@ -46,6 +46,13 @@ void checkPlain(const fs::path& path, const struct stat& status) {
   }
 }
 
+/// By errno.
+[[noreturn]] void cannotRead(const fs::path& path) {
+  const int error = errno;
+  throw engine::Unreadable(
+      std::system_error(error, std::generic_category(), "cannot read " + path.string()).what());
+}
+
 /// A descriptor of the lock, held, or -1 if the lock was gone by the time it was held.
 int tryToLock(const fs::path& root) {
   const fs::path path = root / kLock;
@@ -104,15 +111,21 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
   const fs::path path = root_ / name;
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    if (errno != ENOENT) failWithErrno("read", path);
+    // Links that lead round in a circle, or through a file, are no file that the game wrote.
+    if (errno == ELOOP || errno == ENOTDIR) failWithErrno("read", path);
+    if (errno != ENOENT) cannotRead(path);
     if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
     throw std::runtime_error(path.string() + " is a link to nothing");
   }
   // Only opened once it is known to be a file, as a pipe or a device could hang the game.
   checkPlain(path, status);
-  const File file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  checkPlain(path, file.status());
-  return file.readAll(static_cast<long>(kLargestFile));
+  try {
+    const File file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    checkPlain(path, file.status());
+    return file.readAll(static_cast<long>(kLargestFile));
+  } catch (const std::system_error& error) {
+    throw engine::Unreadable(error.what());
+  }
 }
 
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {
@@ -124,7 +137,14 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
     const File file(temporary, descriptor, File::Adopted{});
     file.writeAll(contents);
     file.sync();
-    if (::rename(temporary.c_str(), path.c_str()) != 0) failWithErrno("write", path);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+      if (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) {
+        throw engine::InTheWay(
+            std::system_error(errno, std::generic_category(), "cannot write " + path.string())
+                .what());
+      }
+      failWithErrno("write", path);
+    }
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;

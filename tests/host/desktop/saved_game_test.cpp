@@ -5,8 +5,11 @@
 #include <iterator>
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "child_process.h"
 #include "engine/store.h"
 #include "host/desktop/user_folder.h"
 #include "host/scratch_folder.h"
@@ -17,6 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Store;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr uid_t kNobody = 65534;
 
 struct Obstacle {
   const char* what;
@@ -105,6 +112,75 @@ TEST(SavedGame, WritesThroughNoLink) {
   EXPECT_EQ(loadAndSave(game, 4, 0), 3);
   EXPECT_EQ(contents(victim), "precious");
   EXPECT_EQ(contents(scratch.path / "elsewhere.json"), "{\"gold\": 1}");
+}
+
+TEST(SavedGame, SavesWhateverStandsWhereItWrites) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> obstacles[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a folder that holds a file",
+       [](const fs::path& at) {
+         fs::create_directory(at);
+         std::ofstream(at / "photo.png") << "mine";
+       }},
+  };
+  for (const char* name : {"record.previous.json", "record.json"}) {
+    for (const auto& [what, make] : obstacles) {
+      const test::ScratchFolder scratch;
+      const fs::path game = scratch.path / "game";
+      saveTwice(game);
+      {
+        DiskUserFolder folder(game);
+        test::FakeLog log;
+        log.expectWarnings = true;
+        Store store(folder, log, "record");
+        store.load(anything);
+        fs::remove(game / name);
+        make(game / name);  // While the game plays.
+        store.flush({{"gold", 3}});
+        EXPECT_EQ(store.failure(), "") << what << " at " << name;
+        EXPECT_THAT(log.warnings, ElementsAre(HasSubstr("kept as record.damaged-1.json")));
+      }
+      EXPECT_TRUE(fs::is_directory(game / "record.damaged-1.json")) << what << " at " << name;
+      EXPECT_EQ(loadAndSave(game, 4, 0), 3) << what << " at " << name;
+      fs::remove(game / "record.json");
+      EXPECT_EQ(loadAndSave(game, 5, 0), 3) << what << " at " << name;  // The copy before.
+    }
+  }
+}
+
+/// Runs the test's body bound by the files' permissions, as root is not: as nobody, on a folder
+/// that is theirs.
+void asOrdinaryUser(const fs::path& folder, const std::function<void()>& body) {
+  if (::geteuid() != 0) return body();
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  test::ChildProcess user([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) throw 0;
+    body();
+    if (testing::Test::HasFailure()) throw 0;
+  });
+  EXPECT_EQ(user.wait(), 0) << "as nobody";
+}
+
+TEST(SavedGame, ARecordThatCannotBeReadIsLeftAsItIsAndSaidWhy) {
+  const test::ScratchFolder scratch;
+  const fs::path game = scratch.path / "game";
+  saveTwice(game);
+  const std::string saved = contents(game / "record.json");
+  fs::permissions(game / "record.json", fs::perms::none);
+  asOrdinaryUser(scratch.path, [&] {
+    DiskUserFolder folder(game);
+    test::FakeLog log;
+    Store store(folder, log, "record");
+    EXPECT_THAT([&] { store.load(anything); },
+                testing::ThrowsMessage<engine::Unreadable>(testing::AllOf(
+                    testing::HasSubstr("record.json"), testing::HasSubstr("Permission denied"))));
+  });
+  fs::permissions(game / "record.json", fs::perms::owner_read);
+  EXPECT_EQ(contents(game / "record.json"), saved);
+  EXPECT_FALSE(fs::exists(game / "record.damaged-1.json"));
 }
 
 }  // namespace
