@@ -81,6 +81,12 @@ class ApplicationFolder {
   virtual std::shared_ptr<PendingFile> fetch(const std::string& path) const;
 };
 
+/// A file that could not be kept under a new name for want of room, and is gone: its name is free,
+/// and what it held is lost.
+class FileDropped : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 /// The player's own few small files. Each operation is durable once it returns, and throws
 /// std::runtime_error when it fails.
 class UserFolder {
@@ -92,6 +98,8 @@ class UserFolder {
   /// Atomic: the file is replaced whole or stays as it was.
   virtual void write(const std::string& name, const std::string& contents) = 0;
   /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.
+  /// A folder that has no room for the file under its new name may drop it instead, and throw
+  /// FileDropped.
   virtual bool renameToNew(const std::string& from, const std::string& to) = 0;
 };
 
