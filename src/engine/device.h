@@ -187,6 +187,8 @@ class Application {
   virtual void activate() = 0;
   /// The application is about to end in an orderly way.
   virtual void close() = 0;
+  /// Why the last save failed; empty if it did not, or if nothing has been saved.
+  virtual std::string saveFailure() const { return {}; }
   /// The space in which touches are given and the draw list is filled.
   virtual Size stageSize() const = 0;
   virtual void draw(DrawList& list) const = 0;
