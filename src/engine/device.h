@@ -93,6 +93,12 @@ class ApplicationFolder {
   virtual std::shared_ptr<PendingFile> fetch(const std::string& path) const;
 };
 
+/// A file that could not be kept under a new name for want of room, and is gone: its name is free,
+/// and what it held is lost.
+class FileDropped : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 /// The player's own few small files. Each operation is durable once it returns, and throws
 /// std::runtime_error when it fails.
 class UserFolder {
@@ -108,6 +114,8 @@ class UserFolder {
   /// cannot be replaced by a file.
   virtual void write(const std::string& name, const std::string& contents) = 0;
   /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.
+  /// A folder that has no room for the file under its new name may drop it instead, and throw
+  /// FileDropped.
   virtual bool renameToNew(const std::string& from, const std::string& to) = 0;
 };
 
@@ -195,6 +203,8 @@ class Application {
   virtual void activate() = 0;
   /// The application is about to end in an orderly way.
   virtual void close() = 0;
+  /// Why the last save failed; empty if it did not, or if nothing has been saved.
+  virtual std::string saveFailure() const { return {}; }
   /// The space in which touches are given and the draw list is filled.
   virtual Size stageSize() const = 0;
   virtual void draw(DrawList& list) const = 0;

@@ -106,6 +106,8 @@ std::string Store::setAside(const std::string& file) {
       const std::string aside = name_ + ".damaged-" + std::to_string(number) + ".json";
       if (folder_.renameToNew(file, aside)) return "it is kept as " + aside;
     }
+  } catch (const FileDropped& error) {
+    return std::string("it is dropped: ") + error.what();
   } catch (const std::runtime_error& error) {
     stuck_.insert(file);
     return std::string("it cannot be set aside, so it is left as it is: ") + error.what();

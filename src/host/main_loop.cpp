@@ -21,13 +21,24 @@ void MainLoop::turn() {
 void MainLoop::pass() {
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
   for (int due = pace_.take(std::chrono::steady_clock::now()); due > 0; --due) step();
-  if (!minimised_ && (focused_ || damaged_)) draw();
+  if (!minimised_ && !screenLost_ && (focused_ || damaged_)) draw();
 }
 
 void MainLoop::setHidden(bool hidden) {
   hidden_ = hidden;
   damaged_ = true;
   followForeground();
+}
+
+std::string MainLoop::loseScreen() {
+  screenLost_ = true;
+  followForeground();
+  return application_.saveFailure();
+}
+
+std::string MainLoop::save() {
+  application_.close();
+  return application_.saveFailure();
 }
 
 void MainLoop::handle(const SDL_Event& event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/draw_list.h"
 #include "host/advert_stand_ins.h"
 #include "host/fixed_step.h"
@@ -32,6 +34,13 @@ class MainLoop {
   /// For a host that hears at once that its window is hidden or shown, as a browser hears of its
   /// tab, rather than by an event that waits in the queue for the next turn.
   void setHidden(bool hidden);
+  /// For a host whose screen may be taken away for good, as a browser takes a page's WebGL: the
+  /// application is in the background from now on, and nothing is drawn. Gives why saving failed,
+  /// if it did.
+  std::string loseScreen();
+  /// Saves as at the end of the run, for a host that ends it without a word, as a page that
+  /// reloads itself. Gives why saving failed, if it did.
+  std::string save();
 
  private:
   void handle(const SDL_Event& event);
@@ -41,7 +50,7 @@ class MainLoop {
   void step();
   void draw();
 
-  bool inForeground() const { return focused_ && !minimised_ && !hidden_; }
+  bool inForeground() const { return focused_ && !minimised_ && !hidden_ && !screenLost_; }
   Letterbox letterbox() const {
     return {window_.sizeInPixels(), screen_, application_.stageSize()};
   }
@@ -59,6 +68,7 @@ class MainLoop {
   bool focused_ = true;  ///< Until it is lost: with no window manager it is never given.
   bool minimised_ = false;
   bool hidden_ = false;
+  bool screenLost_ = false;
   bool active_ = true;   ///< What the application was last told.
   bool damaged_ = true;  ///< The window needs drawing even if the game stands still.
 };

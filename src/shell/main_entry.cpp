@@ -90,6 +90,10 @@ void Main::close() {
   if (app_) app_->to_save_data();
 }
 
+std::string Main::saveFailure() const {
+  return context_ ? context_->sav.failure() : std::string();
+}
+
 engine::Size Main::stageSize() const {
   return {context_ ? context_->constants.GameW : Constants(device_.screen).GameW, Constants::GameH};
 }

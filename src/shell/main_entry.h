@@ -19,6 +19,7 @@ class Main : public engine::Application {
   void deactivate() override;
   void activate() override;
   void close() override;
+  std::string saveFailure() const override;
   engine::Size stageSize() const override;
   void draw(engine::DrawList& list) const override;
 

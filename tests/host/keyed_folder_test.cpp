@@ -30,12 +30,25 @@ class FakeStorage final : public KeyedStorage {
     tick();
     std::size_t used = key.size() + value.size();
     for (const auto& [other, text] : keys_) used += other == key ? 0 : other.size() + text.size();
-    if (used > room) throw std::runtime_error("the storage is full");
+    if (used > room) throw StorageFull("the storage is full");
     keys_[key] = value;
   }
   void remove(const std::string& key) override {
     tick();
     keys_.erase(key);
+  }
+  std::vector<std::string> keys(const std::string& prefix) const override {
+    std::vector<std::string> found;
+    for (const auto& [key, value] : keys_) {
+      if (key.starts_with(prefix)) found.push_back(key);
+    }
+    return found;
+  }
+  /// The room that the keys take now.
+  std::size_t used() const {
+    std::size_t used = 0;
+    for (const auto& [key, text] : keys_) used += key.size() + text.size();
+    return used;
   }
 
   std::size_t room = 1 << 20;
@@ -52,11 +65,13 @@ class FakeStorage final : public KeyedStorage {
 /// The folder of the game, over these keys, and its storage.
 struct Page {
   explicit Page(Keys& keys) {
+    log.expectWarnings = true;
     auto fake = std::make_unique<FakeStorage>(keys);
     storage = fake.get();
-    folder = std::make_unique<KeyedFolder>(std::move(fake), "ninety-isles/");
+    folder = std::make_unique<KeyedFolder>(std::move(fake), "ninety-isles/", log);
   }
 
+  test::FakeLog log;
   FakeStorage* storage;
   std::unique_ptr<KeyedFolder> folder;
 };
@@ -140,6 +155,95 @@ TEST(KeyedFolder, FullStorageLeavesTheRecordAsItWasAndSaysWhy) {
   EXPECT_EQ(store.failure(), "");
   EXPECT_EQ(reopen(keys), (Store::Values{{"gold", 2}}));
   EXPECT_THAT(log.warnings.back(), testing::HasSubstr("cannot keep the copy before"));
+}
+
+/// The names of the game's keys.
+std::vector<std::string> ours(const Keys& keys) {
+  std::vector<std::string> names;
+  for (const auto& [key, value] : keys) {
+    if (key.starts_with("ninety-isles/")) names.push_back(key.substr(sizeof "ninety-isles/" - 1));
+  }
+  return names;
+}
+
+// A damaged record is set aside, and the game saves, on a storage that another key of the page has
+// filled so far that only `spare` characters are left.
+TEST(KeyedFolder, TheRecordIsSavedHoweverLittleRoomIsLeft) {
+  const std::string previous = "{\n \"gold\": 1\n}\n";
+  const std::string bigDamage = "{" + std::string(1000, 'x');
+  // Its key is ten characters longer than the record's.
+  constexpr std::size_t kToMove = 10;
+  constexpr std::size_t kForTheRecord = 39;
+  const Store::Values saved{{"gold", 2}};
+  const Store::Values larger{{"gold", 2}, {"wood", 3}, {"stone", 4}, {"food", 5}};
+  struct Case {
+    const char* what;
+    std::string damage;
+    bool olderDamage;
+    std::size_t spare;
+    Store::Values flushed;
+    std::vector<std::string> left;  ///< The game's keys at the end.
+  };
+  const std::vector<Case> cases{
+      {"room for a copy",
+       bigDamage,
+       true,
+       2000,
+       saved,
+       {"record.damaged-1.json", "record.damaged-2.json", "record.json", "record.previous.json"}},
+      {"room to move it and save",
+       bigDamage,
+       true,
+       kToMove + kForTheRecord,
+       saved,
+       {"record.damaged-1.json", "record.damaged-2.json", "record.json", "record.previous.json"}},
+      {"the older damage gives way to the record",
+       bigDamage,
+       true,
+       kToMove,
+       saved,
+       {"record.damaged-2.json", "record.json", "record.previous.json"}},
+      {"each damage gives way in turn",
+       bigDamage,
+       true,
+       0,
+       saved,
+       {"record.json", "record.previous.json"}},
+      {"no room to keep the damage",
+       bigDamage,
+       false,
+       0,
+       saved,
+       {"record.json", "record.previous.json"}},
+      {"the previous copy gives way to the record", "{", false, 0, saved, {"record.json"}},
+      {"what gives way in vain is put back", "{", false, 0, larger, {"record.previous.json"}},
+  };
+  for (const auto& [what, damage, olderDamage, spare, flushed, left] : cases) {
+    Keys keys{{"ninety-isles/record.json", damage},
+              {"ninety-isles/record.previous.json", previous}};
+    if (olderDamage) keys["ninety-isles/record.damaged-1.json"] = "{older";
+    Page page(keys);
+    keys["other/filler"] = "";
+    page.storage->room = page.storage->used() + spare;
+
+    Store store(*page.folder, page.log, "record");
+    EXPECT_EQ(store.load(anything), (Store::Values{{"gold", 1}})) << what;
+    store.flush(flushed);
+    const bool fits = flushed == saved;
+    EXPECT_EQ(store.failure(), fits ? "" : "the storage is full") << what;
+    EXPECT_EQ(ours(keys), left) << what;
+    if (keys.contains("ninety-isles/record.damaged-2.json"))
+      EXPECT_EQ(keys.at("ninety-isles/record.damaged-2.json"), damage) << what;
+    EXPECT_EQ(reopen(keys), fits ? flushed : (Store::Values{{"gold", 1}})) << what;
+    // What gave way is said.
+    for (const std::string name : {"record.previous.json", "record.damaged-1.json"}) {
+      if (name == "record.damaged-1.json" && !olderDamage) continue;
+      if (std::ranges::find(left, name) != left.end()) continue;
+      EXPECT_THAT(page.log.warnings,
+                  testing::Contains(testing::HasSubstr(name + " is dropped to make room")))
+          << what;
+    }
+  }
 }
 
 }  // namespace

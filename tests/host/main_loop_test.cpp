@@ -51,6 +51,14 @@ class MainLoopTest : public testing::Test, engine::Application {
     return [this, hidden] { loop_->setHidden(hidden); };
   }
 
+  /// As a browser takes the page's WebGL away; and the page then reloads, saving first.
+  Action loseScreen() {
+    return [this] { loop_->loseScreen(); };
+  }
+  Action save() {
+    return [this] { loop_->save(); };
+  }
+
   std::optional<Host> host;
   std::vector<std::string> told;
 
@@ -89,6 +97,11 @@ TEST_F(MainLoopTest, AHiddenPageIsTheBackgroundOnce) {
         kRelease});
   EXPECT_THAT(
       told, ElementsAre("resized", "press", "deactivate", "activate", "press", "release", "close"));
+}
+
+TEST_F(MainLoopTest, AScreenTakenAwayIsTheBackgroundForGood) {
+  play({kPress, loseScreen(), kRelease, hide(true), hide(false), kGainFocus, kPress, save()});
+  EXPECT_THAT(told, ElementsAre("resized", "press", "deactivate", "close", "close"));
 }
 
 TEST_F(MainLoopTest, ACardTakesTheTouchesAndKeepsTheGameStopped) {

@@ -39,6 +39,19 @@ function hidablePage() {
   };
 }
 
+/// Fills the page's storage to the last few characters, so that the record is refused for want of
+/// room.
+function fillStorage() {
+  let chunk = 'x'.repeat(1 << 20);
+  for (let i = 0; chunk.length >= 16; ++i) {
+    try {
+      localStorage.setItem(`filler-${i}`, chunk);
+    } catch {
+      chunk = chunk.slice(chunk.length / 2);
+    }
+  }
+}
+
 let browser;
 let served;
 
@@ -125,14 +138,18 @@ describe('the record', () => {
     await game.page.context().close();
   });
 
-  test('a damaged stored record is kept aside, and its previous copy plays on', { timeout: 180_000 }, async () => {
-    // A record as the game writes it, with gold that no new game has.
-    const source = await openToTitle('damaged-source');
+  /// A record as the game writes it, with gold that no new game has.
+  async function writtenRecord(name) {
+    const source = await openToTitle(name);
     await toComic(source, 'click');
     await setHidden(source, true);
-    const previous = { ...JSON.parse(await stored(source, kRecordKey)), res1: 123 };
+    const record = { ...JSON.parse(await stored(source, kRecordKey)), res1: 123 };
     await source.page.context().close();
+    return record;
+  }
 
+  test('a damaged stored record is kept aside, and its previous copy plays on', { timeout: 180_000 }, async () => {
+    const previous = await writtenRecord('damaged-source');
     const damage = '{"game_ex": 1, "res1": ';
     const keys = { [kRecordKey]: damage, [kPreviousKey]: JSON.stringify(previous) };
     const game = await openToTitle('damaged', { keys });
@@ -151,23 +168,49 @@ describe('the record', () => {
     await game.page.context().close();
   });
 
+  test('a large damaged record on a storage that is all but full gives way to the record', { timeout: 180_000 }, async () => {
+    const previous = await writtenRecord('brim-source');
+    const damage = `{"game_ex": 1, "res1": ${'9'.repeat(400_000)}`;
+    const keys = { [kRecordKey]: damage, [kPreviousKey]: JSON.stringify(previous) };
+    // Filled to the last character but for the room of one small key: enough to move the damage
+    // aside, not to copy it, and too little for the record beside it.
+    const fill = () => {
+      if (localStorage.getItem('filler-spare') === null && localStorage.getItem('filler-0') !== null) return;
+      localStorage.setItem('filler-spare', 'x'.repeat(64));
+      let chunk = 'x'.repeat(1 << 20);
+      for (let i = 0; chunk.length > 0; ++i) {
+        try {
+          localStorage.setItem(`filler-${i}`, chunk);
+        } catch {
+          chunk = chunk.slice(Math.ceil(chunk.length / 2));
+        }
+      }
+      localStorage.removeItem('filler-spare');
+    };
+    const game = await openToTitle('brim', { keys, scripts: [fill] });
+    const keptAside = (await stored(game, 'ninety-isles/record.damaged-1.json')) === damage;
+    assert.ok(keptAside, game.warnings.join('\n'));
+    assert.equal(await stored(game, kRecordKey), null);
+    await setHidden(game, true);
+    assert.equal(JSON.parse(await stored(game, kRecordKey)).res1, 123, game.warnings.join('\n'));
+    assert.equal(await stored(game, 'ninety-isles/record.damaged-1.json'), null);
+    assert.ok(game.warnings.some((line) => line.includes('record.damaged-1.json is dropped to make room')));
+    assert.ok(!game.warnings.some((line) => line.includes('cannot save')), game.warnings.join('\n'));
+    await setHidden(game, false);
+    await shot(game, 'brim');
+
+    game.warnings.length = 0;
+    await game.page.reload();
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    assert.deepEqual(game.warnings.filter((line) => line.includes('warning:')), []);
+    assert.equal(JSON.parse(await stored(game, kRecordKey)).res1, 123);
+    assert.deepEqual(game.errors, []);
+    await game.page.context().close();
+  });
+
   // Each refuses every write: the game plays on, and says across its top that it cannot save.
   const refusals = [
-    {
-      name: 'full',
-      says: 'the browser has no more room for this page',
-      // Filled to the last few characters, so that the record is refused for want of room.
-      script: () => {
-        let chunk = 'x'.repeat(1 << 20);
-        for (let i = 0; chunk.length >= 16; ++i) {
-          try {
-            localStorage.setItem(`filler-${i}`, chunk);
-          } catch {
-            chunk = chunk.slice(chunk.length / 2);
-          }
-        }
-      },
-    },
+    { name: 'full', says: 'the browser has no more room for this page', script: fillStorage },
     {
       name: 'forbidden',
       says: 'the browser lets this page keep nothing',
@@ -207,6 +250,67 @@ const cannotSave = {
     { at: { x: -8, y: 3 }, colour: [20, 20, 20] },
   ],
 };
+
+describe('the screen that the browser takes away', () => {
+  const lose = (game) =>
+    game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+      window.screenTaken = gl.getExtension('WEBGL_lose_context');
+      window.screenTaken.loseContext();
+    });
+  const giveBack = (game) => game.page.evaluate(() => window.screenTaken.restoreContext());
+  const reloaded = (game) => game.page.evaluate(() => window.screenTaken === undefined);
+
+  async function lostInTheFirstLesson(name, scripts = []) {
+    const game = await openToTitle(name, { scripts });
+    await toComic(game, 'click');
+    await game.tapAway(taps.anywhere, screens.comic, { how: 'click' });
+    await game.waitFor(screens.firstLesson);
+    await lose(game);
+    const words = game.page.locator('#cover.lost #words');
+    await words.waitFor();
+    await shot(game, `${name}-lost`);
+    return { game, said: await words.innerText() };
+  }
+
+  test('the game is saved, says so, and comes back when it is given back', { timeout: 180_000 }, async () => {
+    const { game, said } = await lostInTheFirstLesson('screen');
+    assert.match(said, /taken the game's screen away/);
+    assert.match(said, /The game is saved/);
+    // The new game, which nothing had saved until now.
+    const saved = JSON.parse(await stored(game, kRecordKey));
+    assert.equal(saved.game_ex, 1);
+    await giveBack(game);
+    await game.poll('the page is loaded anew', () => reloaded(game));
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    await shot(game, 'screen-back');
+    await toComic(game, 'click');
+    await game.tapAway(taps.anywhere, screens.comic, { how: 'click' });
+    await game.waitFor(screens.firstLesson);
+    await setHidden(game, true);
+    // But for the clocks, which the comic sets again.
+    const untimed = (record) => Object.entries(record).filter(([key]) => !/time/i.test(key));
+    assert.deepEqual(untimed(JSON.parse(await stored(game, kRecordKey))), untimed(saved));
+    assert.deepEqual(game.errors, []);
+    await game.page.context().close();
+  });
+
+  test('a game that cannot be saved says so, and goes on from its last save at a tap', { timeout: 180_000 }, async () => {
+    const { game, said } = await lostInTheFirstLesson('screen-unsaved', [fillStorage]);
+    assert.match(said, /could not be saved: the browser has no more room for this page/);
+    await giveBack(game);
+    await sleep(2_000);
+    assert.equal(await reloaded(game), false, 'a game that is not saved is not dropped unasked');
+    await game.page.locator('#cover.lost').click();
+    await game.poll('the page is loaded anew', () => reloaded(game));
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    await game.tapAway(taps.play, screens.title, { how: 'click' });
+    await game.waitFor(screens.comic);
+    assert.deepEqual(game.errors, []);
+    await game.page.context().close();
+  });
+});
 
 describe('the sound', () => {
   test('wakes at the first tap', { timeout: 120_000 }, async () => {

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include <emscripten.h>
+
+#include "host/system.h"
 
 namespace isles::host {
 namespace {
@@ -31,7 +34,7 @@ EM_JS(char*, getItem, (const char* key), {
   return value === null ? 0 : allocateUTF8(value);
 });
 
-/// Null if the value was set, or else why it was not.
+/// Null if the value was set, or else why it was not, after a "!" if for want of room.
 EM_JS(char*, setItem, (const char* key, const char* value), {
   if (!Module.islesStorage) return allocateUTF8(Module.islesStorageRefusal);
   try {
@@ -39,8 +42,21 @@ EM_JS(char*, setItem, (const char* key, const char* value), {
     return 0;
   } catch (error) {
     const full = error.name === "QuotaExceededError" || error.code === 22;
-    return allocateUTF8(full ? "the browser has no more room for this page" : String(error.message || error));
+    return allocateUTF8(full ? "!the browser has no more room for this page" : String(error.message || error));
   }
+});
+
+/// The keys that begin with the prefix, a line each: none of ours holds a line's end.
+EM_JS(char*, keysFrom, (const char* prefix), {
+  const storage = Module.islesStorage;
+  if (!storage) return 0;
+  const start = UTF8ToString(prefix);
+  const found = [];
+  for (let i = 0; i < storage.length; ++i) {
+    const key = storage.key(i);
+    if (key !== null && key.startsWith(start) && !key.includes("\n")) found.push(key);
+  }
+  return allocateUTF8(found.join("\n"));
 });
 
 EM_JS(void, removeItem, (const char* key), {
@@ -66,15 +82,29 @@ class LocalStorage final : public KeyedStorage {
     return take(getItem(key.c_str()));
   }
   void set(const std::string& key, const std::string& value) override {
-    if (auto refusal = take(setItem(key.c_str(), value.c_str())))
-      throw std::runtime_error(*refusal);
+    const auto refusal = take(setItem(key.c_str(), value.c_str()));
+    if (!refusal) return;
+    if (refusal->starts_with('!')) throw StorageFull(refusal->substr(1));
+    throw std::runtime_error(*refusal);
   }
   void remove(const std::string& key) override { removeItem(key.c_str()); }
+  std::vector<std::string> keys(const std::string& prefix) const override {
+    std::vector<std::string> found;
+    std::istringstream lines(take(keysFrom(prefix.c_str())).value_or(""));
+    for (std::string line; std::getline(lines, line);) found.push_back(line);
+    return found;
+  }
 };
+
+/// The page's console, where a warning of the folder goes.
+engine::Log& pageLog() {
+  static StderrLog log;
+  return log;
+}
 
 }  // namespace
 
 LocalStorageFolder::LocalStorageFolder(const std::filesystem::path& folder)
-    : KeyedFolder(std::make_unique<LocalStorage>(), folder.string() + "/") {}
+    : KeyedFolder(std::make_unique<LocalStorage>(), folder.string() + "/", pageLog()) {}
 
 }  // namespace isles::host

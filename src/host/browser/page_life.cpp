@@ -1,6 +1,7 @@
 #include "host/browser/page_life.h"
 
 #include <exception>
+#include <string>
 
 #include <emscripten.h>
 
@@ -12,9 +13,9 @@ namespace {
 // NOLINTBEGIN: the page's side, in its own language.
 // clang-format off
 EM_JS(void, listenToThePage, (void* loop), {
-  // A game that has failed is told nothing more.
+  // A game that has failed, or lost its screen, is told nothing more.
   const tell = function(shown) {
-    if (!Module.hasFailed()) Module._isles_page_shown(loop, shown ? 1 : 0);
+    if (!Module.hasFailed() && !Module.islesScreenLost) Module._isles_page_shown(loop, shown ? 1 : 0);
   };
   document.addEventListener("visibilitychange", function() {
     tell(document.visibilityState === "visible");
@@ -23,8 +24,43 @@ EM_JS(void, listenToThePage, (void* loop), {
   window.addEventListener("pageshow", function() { tell(document.visibilityState === "visible"); });
   tell(document.visibilityState === "visible");
 });
+
+// The browser may take the WebGL context away, as a phone short of memory does, and give it back
+// later: or never, and then only a new page draws again. Whatever was drawn with it is gone, and
+// the picture reader's context is lost with it, so the page comes back as a new page, from the
+// saved game: the game is saved at once, and says so on the page until then.
+EM_JS(void, listenToTheScreen, (void* loop), {
+  Module.canvas.addEventListener("webglcontextlost", function(event) {
+    event.preventDefault();  // Or the browser would never give it back.
+    if (Module.islesScreenLost || Module.hasFailed()) return;
+    Module.islesScreenLost = true;
+    Module._isles_screen_lost(loop);
+  });
+  Module.canvas.addEventListener("webglcontextrestored", function() {
+    if (Module.islesScreenLost && !Module.hasFailed()) Module._isles_screen_back(loop, 0);
+  });
+});
+
+/// A game that could not be saved says why; a tap on the page goes on from the game as last saved.
+EM_JS(void, sayScreenLost, (void* loop, const char* failure), {
+  if (Module.screenLost) Module.screenLost(UTF8ToString(failure), function() { Module._isles_screen_back(loop, 1); });
+});
+
+EM_JS(void, reloadPage, (), { location.reload(); });
+
 // clang-format on
 // NOLINTEND
+
+/// Runs a call of the page's, which ends the game if it throws.
+template <class Call>
+void fromPage(Call call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    emscripten_cancel_main_loop();
+    showFailure(error.what());
+  }
+}
 
 int dropFocus(void* /*unused*/, SDL_Event* event) {
   if (event->type != SDL_WINDOWEVENT) return 1;
@@ -37,15 +73,36 @@ int dropFocus(void* /*unused*/, SDL_Event* event) {
 void followPage(MainLoop& loop) {
   SDL_SetEventFilter(dropFocus, nullptr);
   listenToThePage(&loop);
+  listenToTheScreen(&loop);
 }
 
 }  // namespace isles::host
 
-extern "C" EMSCRIPTEN_KEEPALIVE void isles_page_shown(void* loop, int shown) {
-  try {
-    static_cast<isles::host::MainLoop*>(loop)->setHidden(shown == 0);
-  } catch (const std::exception& error) {
-    emscripten_cancel_main_loop();
-    isles::host::showFailure(error.what());
-  }
+using isles::host::MainLoop;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void isles_page_shown(void* loop, int shown) {
+  isles::host::fromPage([&] { static_cast<MainLoop*>(loop)->setHidden(shown == 0); });
 }
+
+EMSCRIPTEN_KEEPALIVE void isles_screen_lost(void* loop) {
+  isles::host::fromPage([&] {
+    const std::string failure = static_cast<MainLoop*>(loop)->loseScreen();
+    isles::host::sayScreenLost(loop, failure.c_str());
+  });
+}
+
+/// Reloads the page once the game is saved; `anyway`, as the player asks, even if it cannot be.
+EMSCRIPTEN_KEEPALIVE void isles_screen_back(void* loop, int anyway) {
+  isles::host::fromPage([&] {
+    const std::string failure = static_cast<MainLoop*>(loop)->save();
+    if (failure.empty() || anyway != 0) {
+      isles::host::reloadPage();
+    } else {
+      isles::host::sayScreenLost(loop, failure.c_str());
+    }
+  });
+}
+
+}  // extern "C"
