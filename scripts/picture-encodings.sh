@@ -3,7 +3,8 @@
 # browser would, and says for each how large it is and how far its worst tile strays from the
 # baked one (build/release/picture-quality). The worst tile of each is written side by side with
 # the baked one, to look at: OUT/<tier>_<name>.<way>.png.
-# usage: scripts/picture-encodings.sh OUT PICTURE.png...   (paths inside build/release)
+# usage: [WAYS="near20 near0"] scripts/picture-encodings.sh OUT PICTURE.png...
+#        (pictures inside build/release; WAYS picks some of the ways below)
 # Prints: picture  way  bytes  worst tile.
 set -euo pipefail
 root=$(dirname "$(dirname "$(readlink -f "$0")")")
@@ -20,6 +21,7 @@ declare -A ways=(
   [near60]="-lossless -z 9 -near_lossless 60"
   [near40]="-lossless -z 9 -near_lossless 40"
   [near20]="-lossless -z 9 -near_lossless 20"
+  [near0]="-lossless -z 9 -near_lossless 0"
   [lossy90]="-q 90 -m 6 -sharp_yuv -alpha_q 100"
 )
 
@@ -38,7 +40,7 @@ export -f one
 export app out
 
 for picture in "$@"; do
-  for way in "${!ways[@]}"; do
+  for way in ${WAYS:-${!ways[@]}}; do
     printf '%s\0%s\0%s\0' "$picture" "$way" "${ways[$way]}"
   done
 done | xargs -0 -n 3 -P "${JOBS:-4}" bash -c 'one "$@"' one | sort
