@@ -19,7 +19,7 @@ const kFirstLoad = 120_000;
 const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
 
 const kinds = [
-  ['program', /\.(wasm|wasm\.gz|js|data)$/],
+  ['program', /\.(wasm|js|data)(\.gz)?$/],
   ['page', /(\/|\.html)$/],
   ['pictures', /\.(webp|png)$/],
   ['descriptors', /\.xml$/],

@@ -1,7 +1,12 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "bake_common/files.h"
 #include "bake_sound/mixdown.h"
+#include "bake_sound/programs.h"
+#include "host/folders.h"
+#include "host/recording.h"
 
 namespace isles::bake {
 namespace {
@@ -32,6 +37,27 @@ TEST(SoundBaker, AFaultyRecipeIsRefusedWithItsLine) {
   for (const auto& [recipe, complaint] : cases) {
     EXPECT_THAT([text = recipe] { mixOf(text); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(complaint)));
+  }
+}
+
+TEST(SoundBaker, AnMp3HasOneChannelWhereBothAreAlikeAndDecodesToItsLength) {
+  const Stereo stereo = mixOf("level -20\ntone 440 len=.3 pan=.5\nnoise 900 len=.2 at=.1");
+  Stereo mono = stereo;
+  mono.right = mono.left;
+  for (const auto& [sound, channels] : {std::pair{&stereo, 2}, {&mono, 1}}) {
+    const ScratchFolder scratch;
+    writeMp3(*sound, scratch.file("sound.mp3"), 5);
+    const std::string bytes = readFile(scratch.file("sound.mp3"));
+    // The first frame's header: its mode is 3 for one channel.
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ((static_cast<unsigned char>(bytes[3]) >> 6 == 3) ? 1 : 2, channels);
+
+    const host::DiskApplicationFolder files(scratch.file(""));
+    const auto decoded = host::readMp3(files, "sound.mp3");
+    EXPECT_EQ(decoded.size(), sound->size());
+    const bool alike =
+        std::ranges::all_of(decoded, [](host::Sample s) { return s.left == s.right; });
+    EXPECT_EQ(alike, channels == 1);
   }
 }
 

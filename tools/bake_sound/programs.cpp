@@ -86,12 +86,19 @@ Stereo reverberation(Stereo sound, double size) {
   return readFloats(output);
 }
 
-void writeMp3(const Stereo& sound, const fs::path& file) {
+void writeWave(const Stereo& sound, const fs::path& file) {
+  sox(sound, {"-b24", "-esigned", "-twavpcm", file});
+}
+
+void writeMp3(const Stereo& sound, const fs::path& file, int quality) {
   const ScratchFolder scratch;
   const fs::path wave = scratch.file("sound.wav");
   const fs::path encoded = scratch.file("sound.mp3");
-  sox(sound, {"-b24", "-esigned", "-twavpcm", wave});
-  runProgram({"lame", "--quiet", "--noreplaygain", "-V2", wave, encoded});
+  writeWave(sound, wave);
+  // One channel costs fewer bits than two alike; decoders give it back on both sides.
+  const char* const mode = sound.left == sound.right ? "m" : "j";
+  runProgram({"lame", "--quiet", "--noreplaygain", "-V" + std::to_string(quality), "-m", mode, wave,
+              encoded});
   writeFile(file, readFile(encoded));
 }
 

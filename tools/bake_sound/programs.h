@@ -16,7 +16,11 @@ std::string runProgram(std::vector<std::string> command);
 /// The echo alone that `sound` raises in a room of `size` 0 to 100, by SoX.
 Stereo reverberation(Stereo sound, double size);
 
-/// Writes `sound` with LAME, whose header lets a decoder give back exactly as many samples.
-void writeMp3(const Stereo& sound, const std::filesystem::path& file);
+/// Writes `sound` as it is before encoding, in 24 bits: to listen to and to compare with.
+void writeWave(const Stereo& sound, const std::filesystem::path& file);
+
+/// Writes `sound` with LAME at the variable bitrate `quality`, from 0 (best) to 9, whose header
+/// lets a decoder give back exactly as many samples. A sound whose sides are alike has one channel.
+void writeMp3(const Stereo& sound, const std::filesystem::path& file, int quality);
 
 }  // namespace isles::bake

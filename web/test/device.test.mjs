@@ -379,10 +379,11 @@ test('a second tab waits until the first is closed', { timeout: 180_000 }, async
 
 describe('the page says why the game cannot go on', () => {
   /// Opens the site as `route` serves it, and gives what the page says.
-  async function failure(name, { route, args } = {}) {
+  async function failure(name, { route, args, init } = {}) {
     const own = args ? await launchChromium({ args }) : browser;
     const context = await own.newContext({ viewport: { width: 960, height: 540 } });
     if (route) await context.route(route.match, route.answer);
+    if (init) await context.addInitScript(init);
     const page = await context.newPage();
     await page.goto(served.url);
     const words = page.locator('#cover.failed #words');
@@ -410,6 +411,20 @@ describe('the page says why the game cannot go on', () => {
       },
     });
     assert.match(said, /atlas_menu/);
+  });
+
+  test('a broken program, by its name', { timeout: 120_000 }, async () => {
+    for (const file of ['ninety-isles.js.gz', 'ninety-isles.wasm.gz']) {
+      const said = await failure(`broken-${file}`, {
+        route: { match: `**/${file}`, answer: (route) => route.fulfill({ status: 200, body: 'not gzip' }) },
+      });
+      assert.match(said, new RegExp(`${file.replaceAll('.', '\\.')} is broken`));
+    }
+  });
+
+  test('a browser that cannot unpack the program', { timeout: 120_000 }, async () => {
+    const said = await failure('no-unpacking', { init: () => { delete window.DecompressionStream; } });
+    assert.match(said, /This browser is too old for the game/);
   });
 
   test('no WebGL', { timeout: 120_000 }, async () => {
