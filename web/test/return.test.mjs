@@ -105,10 +105,17 @@ test('a return visit asks the server for nothing but whether a new build is out,
   }
 });
 
-test('a new build is picked up whole at the next visit, and only its changed files are fetched', { timeout: 300_000 }, async () => {
+test('a new build is picked up whole at the next visit, which fetches only what it had not kept', { timeout: 300_000 }, async () => {
   const work = await mkdtemp(path.join(tmpdir(), 'isles-return-'));
   const copy = path.join(work, 'site');
   await cp(site, copy, { recursive: true });
+  const comment = async (file, words) => {
+    const descriptor = path.join(copy, file);
+    await writeFile(descriptor, `${await readFile(descriptor, 'utf8')}\n<!-- ${words} -->\n`);
+  };
+  // A file that has changed on the server, as in the middle of an upload, is not the build's:
+  // it is not kept.
+  await comment('head/sd/atlas_loader.xml', 'half uploaded');
   const served = await serveCounted(copy);
   const context = await newContext();
   try {
@@ -120,8 +127,7 @@ test('a new build is picked up whole at the next visit, and only its changed fil
     // A new build that changes the page and one descriptor of the title's.
     const page = path.join(copy, 'index.html');
     await writeFile(page, (await readFile(page, 'utf8')).replace('<title>', '<meta name="build" content="new">\n<title>'));
-    const descriptor = path.join(copy, 'head/sd/atlas_menu.xml');
-    await writeFile(descriptor, `${await readFile(descriptor, 'utf8')}\n<!-- new -->\n`);
+    await comment('head/sd/atlas_menu.xml', 'new');
     await writeWorker(path.join(root, 'web/worker.js'), copy);
 
     const from = served.asked.length;
@@ -138,7 +144,7 @@ test('a new build is picked up whole at the next visit, and only its changed fil
     assert.match(keptMenu ?? '', /<!-- new -->/);
     assert.deepEqual(
       [...new Set(fetched)].sort(),
-      ['/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
+      ['/isles/head/sd/atlas_loader.xml', '/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
       `fetched: ${fetched.join(' ')}`,
     );
     assert.deepEqual(second.errors, []);
@@ -154,3 +160,39 @@ test('a new build is picked up whole at the next visit, and only its changed fil
     await rm(work, { recursive: true, force: true });
   }
 });
+
+/// Ways that a browser keeps nothing: it gives the site no room, or no worker at all.
+const kRefusals = [
+  {
+    name: 'a store with no room',
+    context: {},
+    prepare: async (page, url) => {
+      const session = await page.context().newCDPSession(page);
+      await session.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 1 });
+    },
+  },
+  { name: 'no worker', context: { serviceWorkers: 'block' }, prepare: async () => {} },
+];
+
+for (const refusal of kRefusals) {
+  test(`with ${refusal.name}, each visit plays on files fetched again`, { timeout: 240_000 }, async () => {
+    const served = await serveCounted(site);
+    const context = await newContext(refusal.context);
+    try {
+      for (const name of ['first', 'second']) {
+        const page = await context.newPage();
+        await refusal.prepare(page, served.url);
+        const from = served.asked.length;
+        const game = new Game(page, { shots: path.join(shots, `${refusal.name}-${name}`) });
+        await page.goto(served.url);
+        await game.waitFor(screens.title, { timeout: kFirstLoad });
+        assert.ok((await askedSince(served, from)).includes('/isles/ninety-isles.wasm.gz'));
+        assert.deepEqual(game.errors, []);
+        await page.close();
+      }
+    } finally {
+      await context.close();
+      await served.stop();
+    }
+  });
+}
