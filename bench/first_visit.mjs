@@ -8,6 +8,7 @@
 // ISLES_LIST names a file for the paths that the local first visit fetched, as JSON.
 
 import { writeFile } from 'node:fs/promises';
+import { connect, createServer as createNetServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
@@ -21,8 +22,7 @@ const kQuiet = 3_000;
 const kFirstLoad = 300_000;
 /// The bar at the top of a battle.
 const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
-/// The throttled lines, by their speed in Mbit/s: each with its latency, as the browser's tools
-/// take them, and a tenth of it upward.
+/// The throttled lines, by their speed in Mbit/s toward the browser, with their latency.
 const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 } };
 
 const kinds = [
@@ -118,16 +118,19 @@ async function watchToTitle(game, start, open) {
   const frames = [];
   let shown;
   const titled = new Promise((resolve) => (shown = resolve));
+  let done = false;
   session.on('Page.screencastFrame', async ({ data, sessionId, metadata }) => {
+    if (done) return;
     session.send('Page.screencastFrameAck', { sessionId }).catch(() => {});
     const image = decodePng(Buffer.from(data, 'base64'));
     const frame = { at: metadata.timestamp * 1000 - start, black: allBlack(image) };
     frames.push(frame);
-    if (!frame.black && (await frameShows(game, image, screens.title))) shown(frame.at);
+    if (!frame.black && (await frameShows(game, image, screens.title).catch(() => false))) shown(frame.at);
   });
   await session.send('Page.startScreencast', { format: 'png', maxWidth: 640, maxHeight: 640 });
   await open();
   const title = await Promise.race([titled, sleep(kFirstLoad).then(() => null)]);
+  done = true;
   await session.send('Page.stopScreencast').catch(() => {});
   await session.detach().catch(() => {});
   if (title === null) throw new Error(`the title never came${game.errorNote()}`);
@@ -155,32 +158,52 @@ async function newContext(browser, url, viewport) {
   return browser.newContext({ viewport, storageState: storageWith(url, record) });
 }
 
-/// A first visit on a throttled line: the browser's own throttling, on the page and on its worker.
+/// A line between the browser and the server: each way delays its bytes by half the latency, and
+/// toward the browser all connections share the line's rate. The browser's own throttling would
+/// not do: it does not reach the fetches of the page's worker.
+async function line(target, { latency, bitsPerSecond }) {
+  const bytesPerMs = bitsPerSecond / 8 / 1000;
+  let free = 0;  // When the line toward the browser is next free, by the clock.
+  const later = (ms, then) => setTimeout(then, Math.max(0, ms));
+  const proxy = createNetServer((client) => {
+    const server = connect(target.port, target.hostname);
+    let arrives = 0;  // Bytes keep their order on a connection.
+    client.on('data', (chunk) => later(latency / 2, () => server.write(chunk)));
+    server.on('data', (chunk) => {
+      free = Math.max(free, Date.now()) + chunk.length / bytesPerMs;
+      arrives = Math.max(arrives, free + latency / 2);
+      later(arrives - Date.now(), () => client.write(chunk));
+    });
+    const close = () => later(arrives - Date.now() + latency / 2, () => {
+      client.destroy();
+      server.destroy();
+    });
+    client.on('close', close).on('error', close);
+    server.on('close', close).on('error', close);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  return { proxy, url: `http://127.0.0.1:${proxy.address().port}${target.pathname}` };
+}
+
+/// A first visit on a throttled line.
 async function throttledVisit({ browser, url, log, viewport }, speed) {
   const { latency } = kLines[speed];
-  const conditions = {
-    offline: false,
-    latency,
-    downloadThroughput: (Number(speed) * 1e6) / 8,
-    uploadThroughput: (Number(speed) * 1e5) / 8,
-  };
-  const context = await newContext(browser, url, viewport);
-  const throttle = async (session) => {
-    await session.send('Network.enable');
-    await session.send('Network.emulateNetworkConditions', conditions);
-  };
+  const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
+  // The record lives under the origin, which the line's port changes.
+  const context = await newContext(browser, through, viewport);
   const page = await context.newPage();
-  await throttle(await context.newCDPSession(page));
   const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
   const from = log.length;
   const start = Date.now();
-  const seen = await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
+  const seen = await watchToTitle(game, start, () => page.goto(through, { waitUntil: 'commit' }));
   const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
   console.log(`\nFirst visit at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}`);
   console.log(`  page to title ${seen.title.toFixed(2)} s; first paint ${seen.firstPaint?.toFixed(2)} s; ` +
-    `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} looks)`);
+    `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
   console.log(`  asked for before the title: ${byKind(before)}`);
+  if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   await context.close();
+  proxy.close();
   return seen;
 }
 
