@@ -1,85 +1,252 @@
-// What a first visit to the web edition transfers, in headless Chromium with nothing cached: the
-// requests and their bytes up to the title, and then up to the first battle of a realm that has
-// just left its tutorial. Prints a table of each, by kind of file.
-// Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT]
-// ISLES_LIST names a file for the paths that each part fetched, as JSON.
+// The web edition's visits in headless Chromium, from a plain static server under a sub-path,
+// counted at the server: each first visit on a throttled line (page to title, the bytes by kind
+// before the title, and how long the screen stays black between the page's bar and the game's
+// loader), then on this computer's line a first visit to the title and on to the first battle of a
+// realm that has just left its tutorial, and return visits in the same browser.
+//
+// Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6] [--no-battle]
+// ISLES_LIST names a file for the paths that the local first visit fetched, as JSON.
 
 import { writeFile } from 'node:fs/promises';
+import { connect, createServer as createNetServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
 import { Game, recordNow, storageWith } from '../web/test/game.mjs';
+import { decodePng } from '../web/test/png.mjs';
 import { screens, taps } from '../web/test/screens.mjs';
 
-/// A battle has begun once no file has come for this long after the departure.
+/// A load has settled once no file has been asked for this long.
 const kQuiet = 3_000;
-const kFirstLoad = 120_000;
+const kFirstLoad = 300_000;
 /// The bar at the top of a battle.
 const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
+/// The throttled lines, by their speed in Mbit/s toward the browser, with their latency.
+const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 } };
 
 const kinds = [
   ['program', /\.(wasm|js|data)(\.gz)?$/],
   ['page', /(\/|\.html)$/],
   ['pictures', /\.(webp|png)$/],
   ['descriptors', /\.xml$/],
-  ['sounds', /\.mp3$/],
+  ['sounds', /\.(mp3|ogg|m4a|opus)$/],
 ];
 
-function kindOf(url) {
-  return kinds.find(([, pattern]) => pattern.test(new URL(url).pathname))?.[0] ?? 'other';
+function kindOf(path) {
+  if (path.endsWith('/worker.js')) return 'page';
+  return kinds.find(([, pattern]) => pattern.test(path))?.[0] ?? 'other';
 }
 
-/// Counts every response: its body as it came over the wire, and its headers.
-function countResponses(page) {
-  const seen = [];
-  page.on('requestfinished', async (request) => {
-    const sizes = await request.sizes();
-    seen.push({ url: request.url(), bytes: sizes.responseBodySize + sizes.responseHeadersSize });
+function options(args) {
+  const chosen = { size: [], returns: 5, lines: Object.keys(kLines), battle: true };
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--returns') chosen.returns = Number(args[++i]);
+    else if (args[i] === '--lines') chosen.lines = args[++i].split(',').filter(Boolean);
+    else if (args[i] === '--no-battle') chosen.battle = false;
+    else if (!chosen.site) chosen.site = args[i];
+    else chosen.size.push(Number(args[i]));
+  }
+  if (!chosen.site) throw new Error('Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6]');
+  for (const line of chosen.lines) if (!kLines[line]) throw new Error(`no line of ${line} Mbit/s`);
+  const [width = 1280, height = 720] = chosen.size;
+  return { ...chosen, viewport: { width, height } };
+}
+
+/// Every request that the server answers, with the bytes of its body and when it came.
+function countAtServer(server) {
+  const log = [];
+  server.prependListener('request', (request, response) => {
+    const entry = { path: new URL(request.url, 'http://host').pathname, at: Date.now(), bytes: 0 };
+    log.push(entry);
+    // The server gives a file's length as it writes the head.
+    const writeHead = response.writeHead;
+    response.writeHead = function (status, headers, ...rest) {
+      entry.status = status;
+      if (request.method === 'GET') entry.bytes = Number(headers?.['Content-Length']) || 0;
+      return writeHead.call(this, status, headers, ...rest);
+    };
   });
-  return seen;
+  return log;
 }
 
-function summary(label, seen) {
+const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+
+function byKind(entries) {
   const rows = new Map(kinds.map(([kind]) => [kind, { requests: 0, bytes: 0 }]));
-  for (const { url, bytes } of seen) {
-    const row = rows.get(kindOf(url)) ?? rows.set(kindOf(url), { requests: 0, bytes: 0 }).get(kindOf(url));
+  for (const { path, bytes } of entries) {
+    const row = rows.get(kindOf(path)) ?? rows.set(kindOf(path), { requests: 0, bytes: 0 }).get(kindOf(path));
     row.requests += 1;
     row.bytes += bytes;
   }
-  const urls = seen.map(({ url }) => url);
-  const twice = urls.filter((url, i) => urls.indexOf(url) !== i);
-  const total = seen.reduce((sum, { bytes }) => sum + bytes, 0);
-  console.log(`\n${label}: ${seen.length} requests, ${(total / 1e6).toFixed(2)} MB` +
-    (twice.length ? `; fetched twice: ${twice.join(', ')}` : '; none fetched twice'));
+  const total = entries.reduce((sum, { bytes }) => sum + bytes, 0);
+  const paths = entries.map(({ path }) => path);
+  const twice = [...new Set(paths.filter((path, i) => paths.indexOf(path) !== i))];
+  const lines = [`${entries.length} requests, ${mb(total)}` + (twice.length ? `; asked twice: ${twice.join(', ')}` : '; none asked twice')];
   for (const [kind, { requests, bytes }] of rows) {
-    if (requests) console.log(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${(bytes / 1e6).toFixed(2)} MB`);
+    if (requests) lines.push(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${mb(bytes)}`);
   }
+  return lines.join('\n');
 }
 
-async function quiet(seen) {
-  for (let count = -1; count !== seen.length; await sleep(kQuiet)) count = seen.length;
+/// Whether every pixel of the frame is black, looking at every fourth of each row and column.
+function allBlack(image) {
+  for (let y = 0; y < image.height; y += 4) {
+    for (let x = 0; x < image.width; x += 4) {
+      if (Math.max(...image.at(x, y)) > 12) return false;
+    }
+  }
+  return true;
 }
 
-const [site, width = 1280, height = 720] = process.argv.slice(2);
-if (!site) throw new Error('Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT]');
-const { server, url } = await serve(site, { base: '/isles/' });
-const browser = await launchChromium();
-try {
+/// Whether the frame shows `screen`, as the test's looks see it, on a frame of any scale.
+async function frameShows(game, image, screen) {
+  const stage = await game.stage();
+  const ratio = image.width / game.page.viewportSize().width;
+  return screen.probes.every(({ at, colour }) => {
+    const { x, y } = stage.toPage({ x: at.x < 0 ? stage.width + at.x : at.x, y: at.y });
+    const pixel = image.at(Math.round(x * ratio), Math.round(y * ratio));
+    return pixel.every((channel, i) => Math.abs(channel - colour[i]) <= 40);
+  });
+}
+
+/// Watches every frame that the page shows, as the browser sends them, from the moment the page is
+/// asked for until the title. Gives the time to the title, to the first frame that is not black,
+/// and how long black frames stayed on the screen after it.
+async function watchToTitle(game, start, open) {
+  const session = await game.page.context().newCDPSession(game.page);
+  const frames = [];
+  let shown;
+  const titled = new Promise((resolve) => (shown = resolve));
+  let done = false;
+  session.on('Page.screencastFrame', async ({ data, sessionId, metadata }) => {
+    if (done) return;
+    session.send('Page.screencastFrameAck', { sessionId }).catch(() => {});
+    const image = decodePng(Buffer.from(data, 'base64'));
+    const frame = { at: metadata.timestamp * 1000 - start, black: allBlack(image) };
+    frames.push(frame);
+    if (!frame.black && (await frameShows(game, image, screens.title).catch(() => false))) shown(frame.at);
+  });
+  await session.send('Page.startScreencast', { format: 'png', maxWidth: 640, maxHeight: 640 });
+  await open();
+  const title = await Promise.race([titled, sleep(kFirstLoad).then(() => null)]);
+  done = true;
+  await session.send('Page.stopScreencast').catch(() => {});
+  await session.detach().catch(() => {});
+  if (title === null) throw new Error(`the title never came${game.errorNote()}`);
+  frames.sort((a, b) => a.at - b.at);
+  const seen = frames.filter((frame) => frame.at <= title);
+  const painted = seen.findIndex((frame) => !frame.black);
+  let black = 0;
+  let longest = 0;
+  for (let i = Math.max(painted, 0); painted >= 0 && i < seen.length - 1; ++i) {
+    if (!seen[i].black) continue;
+    const lasted = seen[i + 1].at - seen[i].at;
+    black += lasted;
+    longest = Math.max(longest, lasted);
+  }
+  const s = (ms) => ms / 1000;
+  return { title: s(title), firstPaint: painted >= 0 ? s(seen[painted].at) : undefined, black: s(black), longest: s(longest), frames: seen.length };
+}
+
+async function quiet(log) {
+  for (let count = -1; count !== log.length; await sleep(kQuiet)) count = log.length;
+}
+
+async function newContext(browser, url, viewport) {
   const record = await recordNow(new URL('../web/test/one-win-away.json', import.meta.url));
-  const viewport = { width: Number(width), height: Number(height) };
-  const context = await browser.newContext({ viewport, storageState: storageWith(url, record) });
-  const page = await context.newPage();
-  const seen = countResponses(page);
-  const game = new Game(page, { shots: '/tmp/first-visit' });
-  const start = Date.now();
-  await page.goto(url);
-  await game.waitFor(screens.title, { timeout: kFirstLoad, every: 50 });
-  const toTitle = (Date.now() - start) / 1000;
-  await sleep(500);  // Whatever was still on its way.
-  const beforeTitle = [...seen];
-  summary(`to the title (${toTitle.toFixed(1)} s) at ${width}x${height}`, beforeTitle);
+  return browser.newContext({ viewport, storageState: storageWith(url, record) });
+}
 
+/// A line between the browser and the server: each way delays its bytes by half the latency, and
+/// toward the browser all connections share the line's rate. The browser's own throttling would
+/// not do: it does not reach the fetches of the page's worker.
+async function line(target, { latency, bitsPerSecond }) {
+  const bytesPerMs = bitsPerSecond / 8 / 1000;
+  let free = 0;  // When the line toward the browser is next free, by the clock.
+  const later = (ms, then) => setTimeout(then, Math.max(0, ms));
+  const proxy = createNetServer((client) => {
+    const server = connect(target.port, target.hostname);
+    let arrives = 0;  // Bytes keep their order on a connection.
+    client.on('data', (chunk) => later(latency / 2, () => server.write(chunk)));
+    server.on('data', (chunk) => {
+      free = Math.max(free, Date.now()) + chunk.length / bytesPerMs;
+      arrives = Math.max(arrives, free + latency / 2);
+      later(arrives - Date.now(), () => client.write(chunk));
+    });
+    const close = () => later(arrives - Date.now() + latency / 2, () => {
+      client.destroy();
+      server.destroy();
+    });
+    client.on('close', close).on('error', close);
+    server.on('close', close).on('error', close);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  return { proxy, url: `http://127.0.0.1:${proxy.address().port}${target.pathname}` };
+}
+
+/// A first visit on a throttled line.
+async function throttledVisit({ browser, url, log, viewport }, speed) {
+  const { latency } = kLines[speed];
+  const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
+  // The record lives under the origin, which the line's port changes.
+  const context = await newContext(browser, through, viewport);
+  const page = await context.newPage();
+  const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
+  const from = log.length;
+  const start = Date.now();
+  const seen = await watchToTitle(game, start, () => page.goto(through, { waitUntil: 'commit' }));
+  const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
+  console.log(`\nFirst visit at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}`);
+  console.log(`  page to title ${seen.title.toFixed(2)} s; first paint ${seen.firstPaint?.toFixed(2)} s; ` +
+    `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
+  console.log(`  asked for before the title: ${byKind(before)}`);
+  if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
+  await context.close();
+  proxy.close();
+  return seen;
+}
+
+async function localVisits({ browser, url, log, viewport }, { returns, battle }) {
+  const context = await newContext(browser, url, viewport);
+  let page = await context.newPage();
+  let game = new Game(page, { shots: '/tmp/first-visit/local' });
+  const from = log.length;
+  let start = Date.now();
+  const first = await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
+  const beforeTitle = log.slice(from).filter(({ at }) => at - start <= first.title * 1000);
+  console.log(`\nFirst visit on this computer's line: page to title ${first.title.toFixed(2)} s`);
+  console.log(`  asked for before the title: ${byKind(beforeTitle)}`);
+  if (battle) await toFirstBattle(game);
+  await quiet(log);
+  const visit = log.slice(from);
+  console.log(`  asked for in the whole visit${battle ? ', to the first battle' : ''}: ${byKind(visit)}`);
+  if (process.env.ISLES_LIST) {
+    const paths = (list) => list.map(({ path }) => path.replace('/isles/', ''));
+    await writeFile(process.env.ISLES_LIST, JSON.stringify({ title: paths(beforeTitle), visit: paths(visit) }));
+  }
+  if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
+
+  const times = [];
+  for (let i = 0; i < returns; ++i) {
+    await page.close();  // It holds the record's lock.
+    page = await context.newPage();
+    game = new Game(page, { shots: '/tmp/first-visit/return' });
+    const since = log.length;
+    start = Date.now();
+    const seen = await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
+    times.push(seen.title);
+    await quiet(log);
+    console.log(`Return visit ${i + 1}: page to title ${seen.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
+  }
+  if (times.length) {
+    const sorted = [...times].sort((a, b) => a - b);
+    console.log(`Return visits to the title: min ${sorted[0].toFixed(2)}, median ${sorted[Math.floor(sorted.length / 2)].toFixed(2)}, max ${sorted.at(-1).toFixed(2)} s`);
+  }
+  await context.close();
+}
+
+async function toFirstBattle(game) {
   const how = 'click';
   await game.tapAway(taps.play, screens.title, { how });
   await game.waitFor(screens.hall);
@@ -96,15 +263,16 @@ try {
     if ((await game.lookFor(kBattle, 10_000)).shown) break;
     if (tries === 5) throw new Error(`the battle never began${game.errorNote()}`);
   }
-  await quiet(seen);
-  await game.keep('battle', (await game.look()).png, true);
-  summary('to the first battle', [...seen]);
-  if (process.env.ISLES_LIST) {
-    const paths = (list) => list.map(({ url: fetched }) => new URL(fetched).pathname.replace('/isles/', ''));
-    await writeFile(process.env.ISLES_LIST, JSON.stringify({ title: paths(beforeTitle), battle: paths(seen) }));
-  }
-  if (game.errors.length) console.log(`\nthe page said:\n${game.errors.join('\n')}`);
-  await context.close();
+}
+
+const chosen = options(process.argv.slice(2));
+const { server, url } = await serve(chosen.site, { base: '/isles/' });
+const log = countAtServer(server);
+const browser = await launchChromium();
+try {
+  const run = { browser, url, log, viewport: chosen.viewport };
+  for (const speed of chosen.lines) await throttledVisit(run, speed);
+  await localVisits(run, chosen);
 } finally {
   await browser.close();
   server.close();

@@ -33,7 +33,8 @@ function unfilter(data, width, height, channels) {
   return pixels;
 }
 
-/// Returns { width, height, at(x, y) → [r, g, b] }.
+/// Returns { width, height, channels, data, at(x, y) → [r, g, b] }: `data` holds the rows one
+/// after another, `channels` bytes a pixel.
 export function decodePng(file) {
   if (!file.subarray(0, 8).equals(kSignature)) throw new Error('not a PNG');
   let width, height, channels;
@@ -56,6 +57,8 @@ export function decodePng(file) {
   return {
     width,
     height,
+    channels,
+    data: pixels,
     at(x, y) {
       const start = (Math.round(y) * width + Math.round(x)) * channels;
       return [pixels[start], pixels[start + 1], pixels[start + 2]];

@@ -1,0 +1,59 @@
+#!/usr/bin/env node
+// Writes the site's worker: the page's worker.js with the list of every other file of the site and
+// a hash of its contents, and the build's own hash, which changes whenever a file does.
+//
+// Usage: write_worker.mjs WORKER SITE
+
+import { createHash } from 'node:crypto';
+import { readdir, readFile, rename, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const kWorker = 'worker.js';
+const kPlace = '/* the site\'s files */ { build: "", files: {} }';
+
+/// As the worker compares it: the first 8 bytes of the SHA-256, in hex.
+export function hashOf(bytes) {
+  return createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+}
+
+/// Every file under `site` but the worker, by its address relative to the site, in order.
+async function filesOf(site) {
+  const entries = await readdir(site, { recursive: true, withFileTypes: true });
+  const names = entries
+    .filter((entry) => entry.isFile())
+    .map((entry) => path.relative(site, path.join(entry.parentPath ?? entry.path, entry.name)))
+    .filter((name) => name !== kWorker && name !== `${kWorker}.part`)
+    .sort();
+  const files = {};
+  for (const name of names) {
+    const address = name.split(path.sep).map(encodeURIComponent).join('/');
+    files[address] = hashOf(await readFile(path.join(site, name)));
+  }
+  return files;
+}
+
+export async function writeWorker(template, site) {
+  const text = await readFile(template, 'utf8');
+  if (!text.includes(kPlace)) throw new Error(`${template} has no place for the list of files`);
+  const files = await filesOf(site);
+  const build = hashOf(text + JSON.stringify(files)).slice(0, 16);
+  const worker = text.replace(kPlace, () => JSON.stringify({ build, files }));
+  // Whole or not at all: a server must never give half a worker.
+  const target = path.join(site, kWorker);
+  await writeFile(`${target}.part`, worker);
+  await rename(`${target}.part`, target);
+  return { build, files };
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+  const [template, site] = process.argv.slice(2);
+  if (!template || !site) {
+    console.error('Usage: write_worker.mjs WORKER SITE');
+    process.exit(2);
+  }
+  writeWorker(template, site).catch((error) => {
+    console.error(`write_worker.mjs: ${error.message}`);
+    process.exit(1);
+  });
+}
