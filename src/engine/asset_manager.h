@@ -10,6 +10,8 @@
 
 namespace isles::engine {
 
+class QueuedSound;
+
 /// Loads atlases, and sounds where they are asked of it, in the background, and finds pictures in
 /// the atlases that are loaded.
 class AssetManager {
@@ -22,16 +24,22 @@ class AssetManager {
   /// Queues `path`.png and `path`.xml, drawn at `scale` pixels to the stage unit. The atlas will
   /// be known by its file name; if one of that name is loaded already, it is kept.
   void enqueue(const std::string& path, double scale);
-  /// Starts loading the mp3 `path` at once, and counts it in the next load. The sound is known by
-  /// its file name without the ending; if one of that name is known already, it is kept.
-  void enqueueSound(const std::string& path);
-  /// Starts loading what is queued. `progress` hears of it from update(), and of ratio 1 exactly
-  /// once, at the end; with nothing queued it hears that at once. A load that is still running is
-  /// taken over: its atlases arrive with the new ones, and only the new `progress` is called.
+  /// Queues the mp3 `path`. Sounds are loaded by themselves, never awaited and counted in no load:
+  /// in the order of queueing, a few at a time, and only while no atlas is loading, so that they
+  /// never hold up the pictures of a scene. One queued `first` goes before all the others, alone.
+  /// Until it has come a sound is silent (see SoundManager). It is known by its file name without
+  /// the ending; if one of that name is known already, it is kept.
+  void enqueueSound(const std::string& path, bool first = false);
+  /// Starts loading the atlases that are queued. `progress` hears of it from update(), and of
+  /// ratio 1 exactly once, at the end; with nothing queued it hears that at once. A load that is
+  /// still running is taken over: its atlases arrive with the new ones, and only the new
+  /// `progress` is called.
   void loadQueue(Progress progress);
   /// Call between frames. Throws AssetError for a broken atlas.
   void update();
-  bool loading() const { return !loading_.empty() || !loadingSounds_.empty(); }
+  bool loading() const { return !loading_.empty(); }
+  /// Whether every sound that was queued has loaded.
+  bool soundsLoaded() const { return waitingSounds_.empty() && comingSounds_.empty(); }
 
   void removeAtlas(std::string_view name);
   bool hasAtlas(std::string_view name) const { return atlases_.contains(name); }
@@ -51,18 +59,24 @@ class AssetManager {
   using Atlases = std::map<std::string, std::shared_ptr<Atlas>, std::less<>>;
   using Named = std::pair<std::string, std::shared_ptr<Atlas>>;
 
-  /// Of the atlases and sounds of this load.
+  struct SoundTurn {
+    std::shared_ptr<QueuedSound> sound;
+    bool first = false;
+  };
+
+  /// Of the atlases of this load.
   std::ptrdiff_t loaded();
+  void startSounds();
 
   const ApplicationFolder& files_;
   Graphics& graphics_;
   Mixer& mixer_;
   std::vector<Request> queue_;
-  std::vector<std::shared_ptr<Sound>> queuedSounds_;
   std::vector<Named> loading_;  ///< In the order of the queue, which is that of their requests.
-  std::vector<std::shared_ptr<Sound>> loadingSounds_;
   Atlases atlases_;
-  std::map<std::string, std::shared_ptr<Sound>, std::less<>> sounds_;
+  std::vector<SoundTurn> waitingSounds_;  ///< Those queued `first` ahead.
+  std::vector<SoundTurn> comingSounds_;
+  std::map<std::string, std::shared_ptr<QueuedSound>, std::less<>> sounds_;
   Progress progress_;
 };
 

@@ -159,6 +159,9 @@ class Sound {
   virtual std::unique_ptr<Voice> play(const Playback& playback) = 0;
   /// Whether loading has finished. A sound that cannot be loaded is silent, and has finished.
   virtual bool loaded() const = 0;
+  /// Whether it is here to be played. Only one that still has to come over the network is not; one
+  /// that is being decoded has, and is heard as soon as it can be.
+  virtual bool arrived() const { return true; }
 };
 
 class Mixer {

@@ -73,10 +73,18 @@ void SoundManager::setMuted(bool muted) {
   for (Channel& channel : channels_) setVolume(channel, channel.volume);
 }
 
+bool SoundManager::allLoaded() const {
+  return std::ranges::all_of(sounds_, [](const auto& named) { return named.second->loaded(); });
+}
+
 void SoundManager::update() {
-  std::erase_if(channels_, [](const Channel& channel) { return channel.voice->finished(); });
+  std::erase_if(channels_,
+                [](const Channel& channel) { return channel.voice && channel.voice->finished(); });
   for (Channel& channel : channels_) {
-    if (!channel.fade || channel.holds != 0) continue;
+    if (channel.waitingFor && channel.waitingFor->arrived()) {
+      startVoice(channel, *std::exchange(channel.waitingFor, {}));
+    }
+    if (!channel.voice || !channel.fade || channel.holds != 0) continue;
     Fade& fade = *channel.fade;
     fade.elapsedMs += 1000.0 / kFramesPerSecond;
     const double share = std::min(1.0, fade.elapsedMs / fade.ms);
@@ -93,11 +101,24 @@ void SoundManager::start(std::string_view name, Playback playback) {
     }
     return;
   }
+  const std::shared_ptr<Sound>& sound = found->second;
+  if (!sound->arrived() && !playback.loop) return;  // Heard late, it would be out of place.
   Channel& channel = channels_.emplace_back();
   channel.name = name;
   channel.volume = playback.volume;
-  if (muted_) playback.volume = 0;
-  channel.voice = found->second->play(playback);
+  channel.playback = playback;
+  if (sound->arrived()) {
+    startVoice(channel, *sound);
+  } else {
+    channel.waitingFor = sound;
+  }
+}
+
+void SoundManager::startVoice(Channel& channel, Sound& sound) {
+  Playback playback = channel.playback;
+  playback.volume = muted_ ? 0 : channel.volume;
+  channel.voice = sound.play(playback);
+  if (channel.holds != 0) channel.voice->setPaused(true);
 }
 
 void SoundManager::stop(std::string_view name) {
@@ -106,12 +127,12 @@ void SoundManager::stop(std::string_view name) {
 
 void SoundManager::setVolume(Channel& channel, double volume) const {
   channel.volume = volume;
-  channel.voice->setVolume(muted_ ? 0 : volume);
+  if (channel.voice) channel.voice->setVolume(muted_ ? 0 : volume);
 }
 
 void SoundManager::setHolds(Channel& channel, unsigned holds) {
   channel.holds = holds;
-  channel.voice->setPaused(holds != 0);
+  if (channel.voice) channel.voice->setPaused(holds != 0);
 }
 
 }  // namespace isles::engine

@@ -16,7 +16,9 @@ namespace isles::engine {
 /// from the background doesn't wake the music behind a pause panel.
 enum class PausedBy { game, system };
 
-/// Plays sounds by name. A name that isn't loaded is warned of once, and otherwise ignored.
+/// Plays sounds by name. A name that isn't loaded is warned of once, and otherwise ignored. A sound
+/// that has not arrived yet is silent, and a loop of it starts once it has, if it is still meant to
+/// be playing: a track that comes late is heard from then on, faded in as it would have been.
 class SoundManager {
  public:
   SoundManager(Mixer& mixer, Log& log) : mixer_(mixer), log_(log) {}
@@ -44,6 +46,8 @@ class SoundManager {
 
   bool muted() const { return muted_; }
   void setMuted(bool muted);
+  /// Whether every sound that it knows has loaded.
+  bool allLoaded() const;
 
   /// Call once a frame: moves the fades on and forgets finished sounds.
   void update();
@@ -58,13 +62,16 @@ class SoundManager {
 
   struct Channel {
     std::string name;
-    std::unique_ptr<Voice> voice;
+    std::unique_ptr<Voice> voice;  ///< None while it waits for its sound to arrive.
+    std::shared_ptr<Sound> waitingFor;
+    Playback playback;
     double volume = 1;
     unsigned holds = 0;  ///< One bit for each reason to be paused.
     std::optional<Fade> fade;
   };
 
   void start(std::string_view name, Playback playback);
+  void startVoice(Channel& channel, Sound& sound);
   void stop(std::string_view name);
   void setVolume(Channel& channel, double volume) const;
   static void setHolds(Channel& channel, unsigned holds);

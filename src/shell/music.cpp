@@ -47,15 +47,16 @@ void Music::add_assets_sounds() {
 }
 
 void Music::addFromAssets(engine::AssetManager& assets) {
-  const auto add = [&](const std::string& path) {
-    assets.enqueueSound(path);
+  const auto add = [&](const std::string& path, bool first = false) {
+    assets.enqueueSound(path, first);
     const std::string name = std::filesystem::path(path).stem();
     sounds_.add(name, assets.sound(name));
   };
-  for (const Track track : {Track::battle, Track::house, Track::menu, Track::water}) {
-    add(pathOf(track));
-  }
+  // They come after the title's pictures: its music first, then what answers the player's taps,
+  // then the tracks of the scenes that follow.
+  add(pathOf(Track::menu), true);
   for (const std::string_view effect : kEffects) add(effectPath(effect));
+  for (const Track track : {Track::house, Track::water, Track::battle}) add(pathOf(track));
 }
 
 void Music::load(Track track) {

@@ -17,7 +17,8 @@ class Music {
 
   /// The effects and the two tracks that stay loaded for the whole run.
   void add_assets_sounds();
-  /// How the web edition has its sounds: every effect and every track, through the asset queue.
+  /// How the web edition has its sounds: every effect and every track, through the asset queue,
+  /// which fetches them once the pictures of the pass are in.
   void addFromAssets(engine::AssetManager& assets);
   void load(Track track);
   void remove(Track track);

@@ -226,7 +226,7 @@ TEST_F(Display, LoadingReportsItsEndExactlyOnce) {
   EXPECT_THAT(ratios, ElementsAre(1, 0, 1));
 }
 
-TEST_F(Display, AQueueWaitsForEachFileAndCountsItsSounds) {
+TEST_F(Display, AQueueWaitsForEachFileAndCountsNoSound) {
   files.slow = true;
   std::vector<double> ratios;
   assets.removeAtlas("b");
@@ -244,11 +244,51 @@ TEST_F(Display, AQueueWaitsForEachFileAndCountsItsSounds) {
   graphics.stalled = false;
   assets.update();
   EXPECT_TRUE(assets.hasAtlas("b"));
-  // The fake's sound is loaded at once.
-  EXPECT_THAT(ratios, ElementsAre(testing::DoubleEq(1.0 / 3), testing::DoubleEq(1.0 / 3), 1));
+  EXPECT_THAT(ratios, ElementsAre(0, 0, 1));  // The sound would have made them a third.
   EXPECT_EQ(assets.sound("horn"), assets.sound("horn"));
-  EXPECT_THAT(mixer.loaded, ElementsAre("sounds/horn.mp3"));
   EXPECT_THROW(assets.sound("bell"), AssetError);
+}
+
+TEST_F(Display, SoundsComeAfterThePicturesAFewAtATimeTheFirstAlone) {
+  mixer.holdBack = true;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    assets.enqueueSound(std::string("sfx/") + name + ".mp3");
+  }
+  assets.enqueueSound("music/title.mp3", true);
+  assets.enqueueSound("sfx/a.mp3", true);  // Known already, so it keeps its turn.
+  assets.removeAtlas("b");
+  assets.enqueue("b", 1);
+  graphics.stalled = true;
+  bool done = false;
+  assets.loadQueue([&](double ratio) { done = ratio == 1; });
+  assets.update();
+  EXPECT_THAT(mixer.loaded, testing::IsEmpty());
+  graphics.stalled = false;
+  assets.update();
+  EXPECT_TRUE(done);
+  EXPECT_THAT(mixer.loaded, ElementsAre("music/title.mp3"));
+  assets.update();
+  EXPECT_THAT(mixer.loaded, ElementsAre("music/title.mp3"));
+
+  mixer.deliver();
+  assets.update();
+  EXPECT_THAT(mixer.loaded,
+              ElementsAre("music/title.mp3", "sfx/a.mp3", "sfx/b.mp3", "sfx/c.mp3", "sfx/d.mp3"));
+  // A new load holds back those that have not started, but not those on their way.
+  assets.enqueue("hd/a", 2);
+  assets.removeAtlas("a");
+  graphics.stalled = true;
+  assets.loadQueue([](double) {});
+  mixer.deliver();
+  assets.update();
+  EXPECT_EQ(mixer.loaded.size(), 5);
+  EXPECT_FALSE(assets.soundsLoaded());
+  graphics.stalled = false;
+  assets.update();
+  EXPECT_EQ(mixer.loaded.size(), 7);
+  mixer.deliver();
+  assets.update();
+  EXPECT_TRUE(assets.soundsLoaded());
 }
 
 TEST_F(Display, AFileThatCannotComeIsNamedByTheLoad) {

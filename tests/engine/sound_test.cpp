@@ -70,5 +70,42 @@ TEST_F(Sounds, ARemovedSoundStopsAndIsWarnedOfOnce) {
   EXPECT_EQ(log.warnings.size(), 1);
 }
 
+TEST_F(Sounds, OneThatHasNotArrivedIsSilentAndALoopOfItStartsWhenItDoes) {
+  mixer.holdBack = true;
+  sounds.load("late", "late.mp3");
+  sounds.load("later", "later.mp3");
+  sounds.playFx("late");
+  sounds.playLoop("late", 0.5);
+  sounds.fade("late", 0, 1, 1000);
+  sounds.playLoop("later");
+  sounds.pause("later");
+  run(120);
+  EXPECT_EQ(mixer.timesPlayed("late"), 0);
+  EXPECT_FALSE(sounds.allLoaded());
+  mixer.deliver();
+  run(1);
+  EXPECT_TRUE(sounds.allLoaded());
+  // The effect is not heard late; the loop starts, and fades in from then on.
+  EXPECT_EQ(mixer.timesPlayed("late"), 1);
+  EXPECT_TRUE(mixer.lastPlayback.loop);
+  EXPECT_NEAR(mixer.heard("late"), 0, 0.02);
+  run(30);
+  EXPECT_NEAR(mixer.heard("late"), 0.5, 0.02);
+  EXPECT_EQ(mixer.timesPlayed("later"), 1);
+  EXPECT_EQ(mixer.heard("later"), 0);
+}
+
+TEST_F(Sounds, ALoopThatIsStoppedBeforeItArrivesNeverStarts) {
+  mixer.holdBack = true;
+  sounds.load("late", "late.mp3");
+  sounds.playLoop("late");
+  sounds.stopAll();
+  sounds.playLoop("late");
+  sounds.remove("late");
+  mixer.deliver();
+  run(2);
+  EXPECT_EQ(mixer.timesPlayed("late"), 0);
+}
+
 }  // namespace
 }  // namespace isles::engine

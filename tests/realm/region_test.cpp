@@ -21,6 +21,7 @@ TEST(Regions, EachOpensAndSendsAVoyageAndIsBackAfterIt) {
   for (const bool web : {false, true}) {
     Player player({.record = allRegionsOpen(), .web = web});
     goHome(player);
+    player.runUntil([&] { return player.app().sounds().allLoaded(); });  // Else they are silent.
     for (int region = 1; region <= shell::kRegions; ++region) {
       EXPECT_EQ(player.button("managementlock") != nullptr, web);
       EXPECT_EQ(openRegion(player, region).type, region);

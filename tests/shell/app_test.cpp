@@ -94,10 +94,28 @@ TEST(SceneAssets, TheWebEditionHoldsEverythingFromTheStartAndDropsNothing) {
   player.waitFor(SceneId::house);
   EXPECT_THAT(player.host.graphics.alive(),
               IsSupersetOf({"head/hd/atlas_menu.png", "head/sd/atlas_region9.png"}));
+  player.runUntil([&] { return player.app().sounds().allLoaded(); });
   EXPECT_EQ(player.host.mixer.loaded.size(), 84);
   for (const std::string& path : player.host.mixer.loaded) {
     EXPECT_TRUE(exists(appDir() / path)) << path;
   }
+}
+
+TEST(SceneAssets, TheWebEditionsTitleComesBeforeItsSoundsAndItsMusicStartsWhenItArrives) {
+  Player player({.web = true, .soundsHeld = true});
+  player.run(120);
+  EXPECT_EQ(player.host.mixer.loaded, std::vector<std::string>{"sounds/music/Music_menu.mp3"});
+  EXPECT_EQ(player.host.mixer.heard("Music_menu"), 0);
+  player.tap("list");  // A click that has not come yet is not heard.
+  player.host.mixer.deliver();
+  player.run(61);
+  EXPECT_EQ(player.host.mixer.timesPlayed("click"), 0);
+  EXPECT_EQ(player.host.mixer.heard("Music_menu"), 1);
+  player.runUntil([&] {
+    player.host.mixer.deliver();
+    return player.app().sounds().allLoaded();
+  });
+  EXPECT_EQ(player.host.mixer.loaded.size(), 84);
 }
 
 TEST(Background, StopsFramesAndSoundAndRestoresTheMute) {

@@ -108,22 +108,31 @@ class FakeMixer::Voice : public engine::Voice {
 
 class FakeMixer::Sound : public engine::Sound {
  public:
-  Sound(FakeMixer& mixer, std::string name) : mixer_(mixer), name_(std::move(name)) {}
+  Sound(FakeMixer& mixer, std::string name, std::shared_ptr<bool> loaded)
+      : mixer_(mixer), name_(std::move(name)), loaded_(std::move(loaded)) {}
   std::unique_ptr<engine::Voice> play(const engine::Playback& playback) override {
     mixer_.played.push_back(name_);
     mixer_.lastPlayback = playback;
     return std::make_unique<Voice>(mixer_, Playing{name_, playback.volume});
   }
-  bool loaded() const override { return true; }
+  bool loaded() const override { return *loaded_; }
+  bool arrived() const override { return *loaded_; }
 
  private:
   FakeMixer& mixer_;
   std::string name_;
+  std::shared_ptr<bool> loaded_;
 };
 
 std::shared_ptr<engine::Sound> FakeMixer::load(const std::string& path) {
   loaded.push_back(path);
-  return std::make_shared<Sound>(*this, std::filesystem::path(path).stem());
+  auto here = std::make_shared<bool>(!holdBack);
+  if (holdBack) heldBack_.push_back(here);
+  return std::make_shared<Sound>(*this, std::filesystem::path(path).stem(), std::move(here));
+}
+
+void FakeMixer::deliver() {
+  for (const auto& here : std::exchange(heldBack_, {})) *here = true;
 }
 
 int FakeMixer::timesPlayed(const std::string& name) const {

@@ -95,7 +95,8 @@ class FakeGraphics : public engine::Graphics {
 };
 
 /// Keeps a log of what is played, by file name without folder or ending. Sounds never finish by
-/// themselves.
+/// themselves. They are loaded at once, unless `holdBack`: then they are on their way until
+/// deliver().
 class FakeMixer : public engine::Mixer {
  public:
   struct Playing {
@@ -106,6 +107,8 @@ class FakeMixer : public engine::Mixer {
 
   std::shared_ptr<engine::Sound> load(const std::string& path) override;
 
+  void deliver();
+
   int timesPlayed(const std::string& name) const;
   /// The loudness at which the sound can be heard now; 0 if it is stopped, paused or muted.
   double heard(const std::string& name) const;
@@ -113,11 +116,13 @@ class FakeMixer : public engine::Mixer {
   std::vector<std::string> loaded;  ///< Paths.
   std::vector<std::string> played;
   engine::Playback lastPlayback;
+  bool holdBack = false;
 
  private:
   class Sound;
   class Voice;
   std::vector<const Playing*> playing_;
+  std::vector<std::shared_ptr<bool>> heldBack_;
 };
 
 class FakeBrowser : public engine::Browser {

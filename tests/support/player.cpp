@@ -52,6 +52,7 @@ Player::Player(const Setup& setup)
                 .android = {.videoZones = {"loot", "departures", "chest"}},
                 .links = {"site", "social", "store", "account"}} {
   host.interstitials.outcome = setup.interstitials;
+  host.mixer.holdBack = setup.soundsHeld;
   if (setup.record)
     engine::Store(device_.userFiles, device_.log, "record").flush(setup.record->toValues());
   launch();

@@ -24,6 +24,8 @@ struct Setup {
   std::optional<shell::Record> record;  ///< The saved game.
   engine::Size screen = k16by9;
   bool web = false;
+  /// Every sound stays on its way until the test delivers them (`host.mixer`).
+  bool soundsHeld = false;
   unsigned seed = 1;
   /// Off by default, so that they don't get in the way of tests about other things.
   Advert interstitials = Advert::unsupported;
