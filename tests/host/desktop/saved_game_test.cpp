@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "child_process.h"
 #include "engine/store.h"
+#include "host/child_process.h"
 #include "host/desktop/user_folder.h"
 #include "host/scratch_folder.h"
 #include "support/fakes.h"
