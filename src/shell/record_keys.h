@@ -65,7 +65,7 @@ void heroKeys(auto& hero, int type, auto& field) {
   }
   for (int icon = 1; icon <= hero.icon_level.size(); ++icon) {
     field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon],
-          Range{least.icon_level[icon], most.icon_level[icon]});
+          Range{1.0 * least.icon_level[icon], 1.0 * most.icon_level[icon]});
   }
 }
 
