@@ -33,6 +33,11 @@ class MainLoop {
   /// tab, rather than by an event that waits in the queue for the next turn.
   void setHidden(bool hidden);
 
+  /// Where the stage lies in the window now.
+  Letterbox letterbox() const {
+    return {window_.sizeInPixels(), screen_, application_.stageSize()};
+  }
+
  private:
   void handle(const SDL_Event& event);
   void handleWindow(const SDL_WindowEvent& event);
@@ -42,9 +47,6 @@ class MainLoop {
   void draw();
 
   bool inForeground() const { return focused_ && !minimised_ && !hidden_; }
-  Letterbox letterbox() const {
-    return {window_.sizeInPixels(), screen_, application_.stageSize()};
-  }
 
   engine::Application& application_;
   const Window& window_;
