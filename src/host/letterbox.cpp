@@ -34,4 +34,9 @@ engine::Point Letterbox::toStage(engine::Point place) const {
           (place.y * window_.height - viewport_.y) * stage_.height / viewport_.h};
 }
 
+engine::Point Letterbox::toWindow(engine::Point point) const {
+  return {(viewport_.x + point.x * viewport_.w / stage_.width) / window_.width,
+          (viewport_.y + point.y * viewport_.h / stage_.height) / window_.height};
+}
+
 }  // namespace isles::host

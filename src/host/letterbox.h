@@ -24,6 +24,8 @@ class Letterbox {
 
   /// The place is in fractions of the window's sides. The result is off the stage in the bars.
   engine::Point toStage(engine::Point place) const;
+  /// The other way: where a point of the stage is, in fractions of the window's sides.
+  engine::Point toWindow(engine::Point point) const;
 
  private:
   engine::Size window_;

@@ -42,6 +42,11 @@ class MainLoop {
   /// reloads itself. Gives why saving failed, if it did.
   std::string save();
 
+  /// Where the stage lies in the window now.
+  Letterbox letterbox() const {
+    return {window_.sizeInPixels(), screen_, application_.stageSize()};
+  }
+
  private:
   void handle(const SDL_Event& event);
   void handleWindow(const SDL_WindowEvent& event);
@@ -51,9 +56,6 @@ class MainLoop {
   void draw();
 
   bool inForeground() const { return focused_ && !minimised_ && !hidden_ && !screenLost_; }
-  Letterbox letterbox() const {
-    return {window_.sizeInPixels(), screen_, application_.stageSize()};
-  }
 
   engine::Application& application_;
   const Window& window_;

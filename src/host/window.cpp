@@ -10,7 +10,6 @@ namespace {
 
 std::unique_ptr<SdlSubsystem> connectToDisplay() {
   SDL_SetHint(SDL_HINT_APP_NAME, "Ninety Isles");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   const QuietStderr quiet;
   auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO, "no display");
   // Finding none, SDL falls back on a driver that shows nothing.

@@ -23,6 +23,30 @@ TEST(Letterbox, ShapesFrom4by3To20by9FillTheWindowAndOthersGetBars) {
   }
 }
 
+TEST(Letterbox, TakesAPointOfTheStageToTheWindowAndBack) {
+  const struct {
+    Size window, screen, stage;
+  } cases[] = {{{1280, 720}, {1280, 720}, {853, 480}},
+               {{3440, 1440}, {3200, 1440}, {1066, 480}},
+               {{600, 1000}, {600, 450}, {640, 480}},
+               {{2000, 960}, {800, 600}, {640, 480}}};
+  for (const auto& [window, screen, stage] : cases) {
+    const Letterbox box(window, screen, stage);
+    const SDL_Rect view = box.viewport();
+    // The stage's corners are the viewport's.
+    EXPECT_EQ(box.toWindow({0, 0}),
+              (engine::Point{1.0 * view.x / window.width, 1.0 * view.y / window.height}));
+    const engine::Point corner = box.toWindow({1.0 * stage.width, 1.0 * stage.height});
+    EXPECT_DOUBLE_EQ(corner.x, 1.0 * (view.x + view.w) / window.width);
+    EXPECT_DOUBLE_EQ(corner.y, 1.0 * (view.y + view.h) / window.height);
+    for (const engine::Point point : {engine::Point{0, 0}, {100.5, 333}, {-20, 479}}) {
+      const engine::Point back = box.toStage(box.toWindow(point));
+      EXPECT_NEAR(back.x, point.x, 1e-9);
+      EXPECT_NEAR(back.y, point.y, 1e-9);
+    }
+  }
+}
+
 TEST(Letterbox, TheDefaultWindowIs16by9AndFitsTheDesktop) {
   EXPECT_EQ(defaultWindowSize({1920, 1080}), (Size{1632, 918}));
   EXPECT_EQ(defaultWindowSize({1080, 1920}), (Size{912, 513}));

@@ -8,13 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { decodePng } from './png.mjs';
 import { leaving } from './screens.mjs';
 
-export const kStageHeight = 480;
 export const kRecordKey = 'ninety-isles/record.json';
-
-/// The most of a window that has a shape the game is laid out for, from 4:3 to 20:9.
-function playableScreen({ width, height }) {
-  return { width: Math.min(width, (height * 20) / 9), height: Math.min(height, (width * 3) / 4) };
-}
 
 /// How long a look for a screen may go on, and how often.
 const kPatience = 30_000;
@@ -72,18 +66,21 @@ export class Game {
     });
   }
 
-  /// Where the stage lies on the page, in CSS pixels, and its size in the game's units.
+  /// Where the stage lies on the page, in CSS pixels, and its size in the game's units. The game
+  /// itself says where its letterbox puts the stage, in fractions of the canvas, once it runs.
   async stage() {
     const box = await this.page.locator('canvas').boundingBox();
     if (!box) throw new Error('the page has no canvas');
-    const screen = playableScreen(box);
-    const stage = { width: Math.floor((kStageHeight * screen.width) / screen.height), height: kStageHeight };
-    const scale = screen.height / kStageHeight;
+    await this.page.waitForFunction(() => window.Module?.islesStage, null, { timeout: kPatience });
+    const { width, height, left, top, right, bottom } = await this.page.evaluate(() =>
+      window.Module.islesStage(),
+    );
     return {
-      ...stage,
+      width,
+      height,
       toPage: ({ x, y }) => ({
-        x: box.x + (box.width - screen.width) / 2 + x * (screen.width / stage.width),
-        y: box.y + (box.height - screen.height) / 2 + y * scale,
+        x: box.x + box.width * (left + ((right - left) * x) / width),
+        y: box.y + box.height * (top + ((bottom - top) * y) / height),
       }),
     };
   }

@@ -15,6 +15,23 @@ EM_JS(void, showOnPage, (const char* message), {
   if (Module.fail) Module.fail(UTF8ToString(message));
 });
 
+// For whoever plays the page as a player would, such as its test: where the stage lies on the
+// canvas, by the game's own letterbox.
+// NOLINTBEGIN: the page's side, in its own language.
+EM_JS(void, shareStage, (void* loop), {
+  Module.islesStage = function() {
+    return {
+      width : _isles_stage_side(loop, 0),
+      height : _isles_stage_side(loop, 1),
+      left : _isles_stage_edge(loop, 0),
+      top : _isles_stage_edge(loop, 1),
+      right : _isles_stage_edge(loop, 2),
+      bottom : _isles_stage_edge(loop, 3),
+    };
+  };
+});
+// NOLINTEND
+
 void passOnce(void* loop) {
   try {
     static_cast<MainLoop*>(loop)->pass();
@@ -28,6 +45,7 @@ void passOnce(void* loop) {
 
 void handToPage(MainLoop& loop) {
   followPage(loop);
+  shareStage(&loop);
   emscripten_set_main_loop_arg(passOnce, &loop, 0, false);
 }
 
@@ -37,3 +55,23 @@ void showFailure(const std::string& message) {
 }
 
 }  // namespace isles::host
+
+extern "C" {
+
+/// The stage's width, or with `axis` 1 its height, in the game's units.
+EMSCRIPTEN_KEEPALIVE int isles_stage_side(void* loop, int axis) {
+  const isles::engine::Size stage = static_cast<isles::host::MainLoop*>(loop)->letterbox().stage();
+  return axis == 0 ? stage.width : stage.height;
+}
+
+/// The stage's left, top, right or bottom side, in fractions of the canvas.
+EMSCRIPTEN_KEEPALIVE double isles_stage_edge(void* loop, int edge) {
+  const isles::host::Letterbox box = static_cast<isles::host::MainLoop*>(loop)->letterbox();
+  const isles::engine::Size stage = box.stage();
+  const isles::engine::Point corner =
+      box.toWindow(edge < 2 ? isles::engine::Point{0, 0}
+                            : isles::engine::Point{1.0 * stage.width, 1.0 * stage.height});
+  return edge % 2 == 0 ? corner.x : corner.y;
+}
+
+}  // extern "C"

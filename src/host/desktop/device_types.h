@@ -2,6 +2,8 @@
 
 // What the desktop's host is made of, where the browser's differs.
 
+#include <SDL.h>
+
 #include "host/desktop/user_folder.h"
 #include "host/folders.h"
 
@@ -12,7 +14,12 @@ using ApplicationFiles = DiskApplicationFolder;
 /// The player's, in a folder of the player's own.
 using UserFiles = DiskUserFolder;
 
-/// Whatever the device asks of SDL before the window opens: on the desktop, nothing more.
-struct DeviceHints {};
+/// What the desktop asks of SDL before the window opens.
+struct DeviceHints {
+  DeviceHints() {
+    // Left to itself, SDL would turn the desktop's compositor off for our window.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  }
+};
 
 }  // namespace isles::host
