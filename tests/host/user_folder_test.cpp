@@ -82,6 +82,66 @@ TEST(DiskUserFolder, IsHeldByOneCopyOfTheGameAtATime) {
   EXPECT_EQ(DiskUserFolder(game).read("record"), "mine");
 }
 
+/// Whether a second copy, started now, is refused as one.
+bool refusesASecondCopy(const fs::path& game) {
+  ChildProcess second([&] {
+    try {
+      const DiskUserFolder folder(game);
+    } catch (const SecondCopy&) {
+      return;
+    }
+    throw 0;
+  });
+  return second.wait() == 0;
+}
+
+TEST(DiskUserFolder, NothingAtTheLockKeepsOutTheOneCopyThatPlaysNorLetsInASecond) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> obstacles[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+      {"a link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "record", at); }},
+      {"a link to nothing", [](const fs::path& at) { fs::create_symlink(at.string() + "-", at); }},
+      {"a file that cannot be read",
+       [](const fs::path& at) {
+         std::ofstream(at).put('x');
+         fs::permissions(at, fs::perms::none);
+       }},
+  };
+  for (const auto& [what, make] : obstacles) {
+    const test::ScratchFolder scratch;
+    const fs::path game = scratch.path / "game";
+    fs::create_directory(game);
+    std::ofstream(game / "record") << "old";
+    make(game / "lock");
+    test::asOrdinaryUser(scratch.path, [&] {
+      DiskUserFolder folder(game);
+      EXPECT_TRUE(refusesASecondCopy(game)) << what;
+      folder.write("record", "new");
+      EXPECT_EQ(folder.read("record"), "new") << what;
+    });
+  }
+}
+
+TEST(DiskUserFolder, AFolderThatCannotBeWrittenOrMadeIsPlayedOnAndSaysWhyAtEachWrite) {
+  const test::ScratchFolder scratch;
+  const fs::path game = scratch.path / "share/game";
+  fs::create_directories(game);
+  std::ofstream(game / "record") << "old";
+  fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(game.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  test::asOrdinaryUser(scratch.path, [&] {
+    for (const fs::path& folder : {game, game.parent_path() / "none"}) {
+      DiskUserFolder held(folder);
+      EXPECT_EQ(held.read("record"), folder == game ? std::optional("old") : std::nullopt);
+      EXPECT_THAT(
+          [&] { held.write("record", "new"); },
+          testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Permission denied")))
+          << folder;
+      // Where none can be made, no second copy could harm it either.
+      EXPECT_EQ(refusesASecondCopy(folder), folder == game) << folder;
+    }
+  });
+}
+
 TEST(DiskUserFolder, OfTwoCopiesStartedTogetherOneGetsIt) {
   for (int round = 0; round < 20; ++round) {
     const test::ScratchFolder scratch;
