@@ -11,6 +11,7 @@
 
 #include "host/file.h"
 #include "host/folders.h"
+#include "host/system.h"
 
 namespace isles::host {
 namespace {
@@ -150,6 +151,8 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
     const File file(temporary, descriptor, File::Adopted{});
     file.writeAll(contents);
     file.sync();
+    std::error_code notALink;
+    const fs::path ledTo = fs::read_symlink(path, notALink);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
       if (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) {
         throw engine::InTheWay(
@@ -157,6 +160,11 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
                 .what());
       }
       failWithErrno("write", path);
+    }
+    if (!notALink) {
+      report(
+          "warning: " + path.string() + " was a link to " + ledTo.string() +
+          ": the file is saved in its place, and the one that the link led to is left as it was");
     }
   } catch (...) {
     ::unlink(temporary.c_str());
