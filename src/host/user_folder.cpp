@@ -92,6 +92,7 @@ bool DiskUserFolder::holdFolder() {
     return true;
   }
   folderLock_ = openQuietly(root_, O_RDONLY | O_DIRECTORY);
+  const std::string whyNot = std::generic_category().message(errno);
   if (folderLock_) hold(*folderLock_, root_);
   const fs::path lock = root_ / kLock;
   fileLock_ = openQuietly(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -106,7 +107,7 @@ bool DiskUserFolder::holdFolder() {
   }
   if (fileLock_) return ::lstat(lock.c_str(), &named) == 0 && sameFile(fileLock_->status(), named);
   // A folder that can be neither listed nor written to is no place to save in.
-  unusable_ = "cannot save in " + root_.string() + ": it cannot be locked against a second copy";
+  unusable_ = "cannot save in " + root_.string() + ": " + whyNot;
   return true;
 }
 
@@ -124,6 +125,13 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
   const fs::path path = root_ / name;
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
+    const int error = errno;
+    struct stat folder {};
+    const bool noFolder = ::stat(root_.c_str(), &folder) != 0;
+    if (noFolder && errno != ENOENT && errno != ENOTDIR) cannotRead(root_);
+    // Where there is no folder, no game was ever saved.
+    if (noFolder || !S_ISDIR(folder.st_mode)) return std::nullopt;
+    errno = error;
     // Links that lead round in a circle, or through a file, are no file that the game wrote.
     if (errno == ELOOP || errno == ENOTDIR) failWithErrno("read", path);
     if (errno != ENOENT) cannotRead(path);

@@ -126,15 +126,20 @@ TEST(DiskUserFolder, AFolderThatCannotBeWrittenOrMadeIsPlayedOnAndSaysWhyAtEachW
   const fs::path game = scratch.path / "share/game";
   fs::create_directories(game);
   std::ofstream(game / "record") << "old";
+  std::ofstream(scratch.path / "file") << "not a folder";
   fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec);
   fs::permissions(game.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
   test::asOrdinaryUser(scratch.path, [&] {
-    for (const fs::path& folder : {game, game.parent_path() / "none"}) {
+    const std::pair<fs::path, const char*> folders[] = {
+        {game, "Permission denied"},
+        {game.parent_path() / "none", "Permission denied"},
+        {scratch.path / "file", "Not a directory"},
+        {scratch.path / "file/game", "Not a directory"}};
+    for (const auto& [folder, why] : folders) {
       DiskUserFolder held(folder);
       EXPECT_EQ(held.read("record"), folder == game ? std::optional("old") : std::nullopt);
-      EXPECT_THAT(
-          [&] { held.write("record", "new"); },
-          testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Permission denied")))
+      EXPECT_THAT([&] { held.write("record", "new"); },
+                  testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(why)))
           << folder;
       // Where none can be made, no second copy could harm it either.
       EXPECT_EQ(refusesASecondCopy(folder), folder == game) << folder;
