@@ -3,7 +3,9 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "child_process.h"
@@ -80,6 +82,16 @@ TEST(DiskUserFolder, IsHeldByOneCopyOfTheGameAtATime) {
   crashed.kill();
   crashed.wait();
   EXPECT_EQ(DiskUserFolder(game).read("record"), "mine");
+
+  // A copy of an earlier build holds only the file `lock`.
+  ChildProcess earlier([&] {
+    const int lock = ::open((game / "lock").c_str(), O_RDWR | O_CREAT, 0666);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) throw 0;
+    holding.say('y');
+    ::pause();
+  });
+  ASSERT_EQ(holding.hear(), 'y');
+  EXPECT_THROW(DiskUserFolder second(game), SecondCopy);
 }
 
 /// Whether a second copy, started now, is refused as one.
