@@ -30,6 +30,7 @@ class File {
   void writeAll(std::string_view rest) const;
   void sync() const;
   struct stat status() const;
+  int descriptor() const { return descriptor_; }
 
  private:
   std::filesystem::path path_;

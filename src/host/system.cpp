@@ -5,6 +5,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include <SDL.h>
@@ -29,8 +30,13 @@ std::string oneLine(const std::string& message) {
   return line;
 }
 
-/// Unless there is no display, when SDL falls back on a driver that shows nothing.
+/// Unless there is no display, when SDL falls back on a driver that shows nothing. What could be
+/// saved has been by now, so a quit signal while the box waits ends the game at once, as OK would.
 void showInBox(const std::string& line) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    std::signal(number, [](int) { ::_exit(EXIT_FAILURE); });
+  }
+  if (signalled) return;  // The player asked for the end already.
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
   const std::string_view driver = SDL_GetCurrentVideoDriver();

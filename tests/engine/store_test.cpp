@@ -27,7 +27,7 @@ class FailingFolder : public test::MemoryFolder {
 
   int changesLeft = -1;
 
- private:
+ protected:
   void tick() {
     if (changesLeft-- == 0) throw Failure("the disk is gone");
   }
@@ -72,6 +72,58 @@ TEST(Store, BeingKilledAtAnyStepLeavesTheOldValuesOrTheNew) {
     EXPECT_GT(step, 1);
     EXPECT_EQ(reopen(folder), after);
     break;
+  }
+}
+
+/// Holds, at some names, something that no file can replace, such as a folder.
+class ObstructedFolder : public FailingFolder<Killed> {
+ public:
+  std::optional<std::string> read(const std::string& name) const override {
+    if (obstacles.contains(name)) throw std::runtime_error(name + " is a folder");
+    return FailingFolder::read(name);
+  }
+  void write(const std::string& name, const std::string& contents) override {
+    if (obstacles.contains(name)) throw InTheWay("cannot write " + name + ": Is a directory");
+    FailingFolder::write(name, contents);
+  }
+  bool renameToNew(const std::string& from, const std::string& to) override {
+    if (!obstacles.contains(from)) return FailingFolder::renameToNew(from, to);
+    if (files.contains(to) || obstacles.contains(to)) return false;
+    tick();
+    obstacles.erase(from);
+    obstacles.insert(to);
+    return true;
+  }
+
+  std::set<std::string> obstacles;
+};
+
+TEST(Store, WhatIsInTheWayIsSetAsideAndAKillAtAnyStepLeavesTheOldValuesOrTheNew) {
+  for (const char* obstructed : {"s.previous.json", "s.json"}) {
+    for (int step = 0;; ++step) {
+      ObstructedFolder folder;
+      test::FakeLog log;
+      log.expectWarnings = true;
+      Store store(folder, log, "s");
+      store.flush({{"gold", 1}});
+      store.flush({{"gold", 2}});
+      folder.files.erase(obstructed);
+      folder.obstacles = {obstructed, "s.damaged-1.json"};
+      folder.changesLeft = step;
+      try {
+        store.flush({{"gold", 3}});
+      } catch (const Killed&) {
+        folder.obstacles.erase(obstructed);  // As a load would set it aside.
+        // Where the folder stands in place of the record, the copy before was all there was.
+        const double old = obstructed == std::string("s.json") ? 1 : 2;
+        EXPECT_THAT(reopen(folder).at("gold"), testing::AnyOf(old, 2, 3)) << obstructed << step;
+        continue;
+      }
+      EXPECT_EQ(store.failure(), "") << obstructed;
+      EXPECT_TRUE(folder.obstacles.contains("s.damaged-2.json")) << obstructed;
+      EXPECT_EQ(reopen(folder).at("gold"), 3) << obstructed;
+      break;
+    }
   }
 }
 

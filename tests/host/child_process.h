@@ -1,9 +1,12 @@
 #pragma once
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
+#include <gmock/gmock.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,5 +76,23 @@ class Signpost {
  private:
   int ends_[2]{-1, -1};
 };
+
+constexpr uid_t kNobody = 65534;
+
+/// Runs the test's body bound by the files' permissions, as root is not: as nobody, on a folder
+/// that is theirs.
+inline void asOrdinaryUser(const std::filesystem::path& folder, const std::function<void()>& body) {
+  if (::geteuid() != 0) return body();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  ChildProcess user([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) throw 0;
+    body();
+    if (testing::Test::HasFailure()) throw 0;
+  });
+  EXPECT_EQ(user.wait(), 0) << "as nobody";
+}
 
 }  // namespace isles::test

@@ -260,6 +260,42 @@ test_second_copy() {
   expect_silence
 }
 
+test_quit_signal_at_the_box() {
+  start_display
+  start_game --size 640x480
+  local first=$game
+  "$app/ninety-isles" --size 640x480 2>stderr &
+  game=$!
+  wait_until "it shows why it ends" find_box
+  kill -TERM "$game"
+  local status=0 deadline=$((SECONDS + 10))
+  while kill -0 "$game" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the box held the game after a TERM"
+    sleep 0.1
+  done
+  wait "$game" || status=$?
+  ((status == 1)) || fail "status $status after a TERM at the box"
+  expect_one_line "another copy of the game"
+  game=$first
+  stop_game TERM
+}
+
+test_link_for_a_record() {
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  stop_game TERM
+  mv "$record" kept.json
+  ln -s "$work/kept.json" "$record"
+  cp kept.json before.json
+  start_game --size 640x480
+  tap_play 320 412
+  stop_game TERM
+  [[ -f $record && ! -L $record ]] || fail "the link is still there"
+  cmp -s kept.json before.json || fail "the file that the link led to was written"
+  expect_one_line "record.json was a link"
+}
+
 test_pipe_for_a_record() {
   mkdir -p "${record%/*}"
   mkfifo "$record"

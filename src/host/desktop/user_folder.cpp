@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -13,14 +14,15 @@
 
 #include "host/file.h"
 #include "host/folders.h"
+#include "host/system.h"
 
 namespace isles::host {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// Held by the copy of the game that plays on the folder. Once anything is saved it stays, and a
-/// new one is taken if the one that was waited for went with its empty folder.
+/// Copies of earlier builds lock this file instead of the folder, so it is held too where it can
+/// be. Once anything is saved it stays.
 constexpr const char* kLock = "lock";
 /// The ending of a temporary file, after `.tmp-`; as mkstemp makes them.
 constexpr std::size_t kTemporaryEnding = 6;
@@ -53,47 +55,63 @@ void checkPlain(const fs::path& path, const struct stat& status) {
       std::system_error(error, std::generic_category(), "cannot read " + path.string()).what());
 }
 
-/// A descriptor of the lock, held, or -1 if the lock was gone by the time it was held.
-int tryToLock(const fs::path& root) {
-  const fs::path path = root / kLock;
-  int lock = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  // A folder that cannot be written is still locked, as long as the lock is there.
-  if (lock < 0 && (errno == EACCES || errno == EROFS)) {
-    lock = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+/// Whether it is held now. Only another process that holds it keeps it from being held; a file
+/// system that has no locks cannot keep out a second copy, but should not stop the first.
+bool hold(const File& file, const fs::path& root) {
+  if (::flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) {
+    throw SecondCopy("another copy of the game is playing on the saved game in " + root.string());
   }
-  if (lock < 0) {
-    if (errno == ENOENT) return -1;  // Its folder went a moment ago.
-    failWithErrno("open", path);
-  }
-  // A file system that has no locks cannot keep out a second copy, but should not stop the first.
-  if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
-    const int error = errno;
-    ::close(lock);
-    if (error == EWOULDBLOCK) {
-      throw SecondCopy("another copy of the game is playing on the saved game in " + root.string());
-    }
-    errno = error;
-    failWithErrno("lock", path);
-  }
-  // The copy that held it may have just ended, removing the file along with its folder.
-  struct stat held {};
-  struct stat named {};
-  if (::fstat(lock, &held) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(held, named)) {
-    return lock;
-  }
-  ::close(lock);
-  return -1;
+  return false;
+}
+
+std::unique_ptr<File> openQuietly(const fs::path& path, int flags) {
+  const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (descriptor < 0) return nullptr;
+  return std::make_unique<File>(path, descriptor, File::Adopted{});
 }
 
 }  // namespace
 
 DiskUserFolder::DiskUserFolder(const fs::path& root) : root_(fs::absolute(root)) {
-  for (int attempt = 0; lock_ < 0; ++attempt) {
-    if (attempt == 10) throw std::runtime_error("cannot hold " + (root_ / kLock).string());
-    makeDirectories(root_, made_);
-    lock_ = tryToLock(root_);
+  for (int attempt = 0; !holdFolder(); ++attempt) {
+    if (attempt == 10) throw std::runtime_error("cannot hold " + root_.string());
   }
   removeTemporaries();
+}
+
+/// The folder itself is the lock, which nothing in it can stand in the way of, and which a folder
+/// that cannot be written takes as well. False if the folder went before it was held, as it does at
+/// the end of a copy that wrote nothing.
+bool DiskUserFolder::holdFolder() {
+  folderLock_.reset();
+  fileLock_.reset();
+  unusable_.clear();
+  try {
+    makeDirectories(root_, made_);
+  } catch (const fs::filesystem_error& error) {
+    // Nothing can be saved, nor is anything there that a second copy could harm.
+    unusable_ = std::string("cannot save in ") + root_.string() + ": " + error.code().message();
+    return true;
+  }
+  folderLock_ = openQuietly(root_, O_RDONLY | O_DIRECTORY);
+  const std::string whyNot = std::generic_category().message(errno);
+  if (folderLock_) hold(*folderLock_, root_);
+  const fs::path lock = root_ / kLock;
+  fileLock_ = openQuietly(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (!fileLock_) fileLock_ = openQuietly(lock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  // Whatever else stands at its name is stepped around.
+  if (fileLock_ && !S_ISREG(fileLock_->status().st_mode)) fileLock_.reset();
+  if (fileLock_) hold(*fileLock_, root_);
+  // The copy that held it may have just ended, removing the folder, or the lock within it.
+  struct stat named {};
+  if (folderLock_) {
+    return ::stat(root_.c_str(), &named) == 0 && sameFile(folderLock_->status(), named);
+  }
+  if (fileLock_) return ::lstat(lock.c_str(), &named) == 0 && sameFile(fileLock_->status(), named);
+  // A folder that can be neither listed nor written to is no place to save in.
+  unusable_ = "cannot save in " + root_.string() + ": " + whyNot;
+  return true;
 }
 
 DiskUserFolder::~DiskUserFolder() {
@@ -104,13 +122,19 @@ DiskUserFolder::~DiskUserFolder() {
     std::for_each(made_.rbegin(), made_.rend(),
                   [&](const fs::path& made) { fs::remove(made, ignored); });
   }
-  ::close(lock_);
 }
 
 std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
   const fs::path path = root_ / name;
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
+    const int error = errno;
+    struct stat folder {};
+    const bool noFolder = ::stat(root_.c_str(), &folder) != 0;
+    if (noFolder && errno != ENOENT && errno != ENOTDIR) cannotRead(root_);
+    // Where there is no folder, no game was ever saved.
+    if (noFolder || !S_ISDIR(folder.st_mode)) return std::nullopt;
+    errno = error;
     // Links that lead round in a circle, or through a file, are no file that the game wrote.
     if (errno == ELOOP || errno == ENOTDIR) failWithErrno("read", path);
     if (errno != ENOENT) cannotRead(path);
@@ -129,6 +153,7 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
 }
 
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {
+  if (!unusable_.empty()) throw std::runtime_error(unusable_);
   const fs::path path = root_ / name;
   std::string temporary = path.string() + ".tmp-" + std::string(kTemporaryEnding, 'X');
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -137,6 +162,8 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
     const File file(temporary, descriptor, File::Adopted{});
     file.writeAll(contents);
     file.sync();
+    std::error_code notALink;
+    const fs::path ledTo = fs::read_symlink(path, notALink);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
       if (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) {
         throw engine::InTheWay(
@@ -144,6 +171,11 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
                 .what());
       }
       failWithErrno("write", path);
+    }
+    if (!notALink) {
+      report(
+          "warning: " + path.string() + " was a link to " + ledTo.string() +
+          ": the file is saved in its place, and the one that the link led to is left as it was");
     }
   } catch (...) {
     ::unlink(temporary.c_str());
@@ -153,6 +185,7 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
 }
 
 bool DiskUserFolder::renameToNew(const std::string& from, const std::string& to) {
+  if (!unusable_.empty()) throw std::runtime_error(unusable_);
   const fs::path source = root_ / from;
   const fs::path target = root_ / to;
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {

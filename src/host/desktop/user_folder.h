@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/device.h"
+#include "host/file.h"
 
 namespace isles::host {
 
@@ -15,7 +17,8 @@ class SecondCopy : public std::runtime_error {
 
 /// A folder of the player's own, held by one copy of the game at a time. It is made when it is
 /// opened, and goes again at the end if nothing was written to it, so a game that fails to start
-/// leaves no trace.
+/// leaves no trace. A folder that cannot be made or held is no reason not to play: each write then
+/// says why it fails.
 class DiskUserFolder final : public engine::UserFolder {
  public:
   /// Throws SecondCopy if another process holds it. The hold ends with this object, or with the
@@ -31,12 +34,15 @@ class DiskUserFolder final : public engine::UserFolder {
   bool renameToNew(const std::string& from, const std::string& to) override;
 
  private:
+  bool holdFolder();
   void removeTemporaries() const;
   bool holdsNothingButTheLock() const;
 
   std::filesystem::path root_;
   std::vector<std::filesystem::path> made_;  ///< The folders that opening it made, outermost first.
-  int lock_ = -1;
+  std::unique_ptr<File> folderLock_;
+  std::unique_ptr<File> fileLock_;
+  std::string unusable_;  ///< Why nothing can be written, if so.
 };
 
 }  // namespace isles::host

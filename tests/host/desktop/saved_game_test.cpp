@@ -5,9 +5,7 @@
 #include <iterator>
 
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/store.h"
 #include "host/child_process.h"
@@ -22,8 +20,6 @@ namespace fs = std::filesystem;
 using engine::Store;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-constexpr uid_t kNobody = 65534;
 
 struct Obstacle {
   const char* what;
@@ -148,29 +144,13 @@ TEST(SavedGame, SavesWhateverStandsWhereItWrites) {
   }
 }
 
-/// Runs the test's body bound by the files' permissions, as root is not: as nobody, on a folder
-/// that is theirs.
-void asOrdinaryUser(const fs::path& folder, const std::function<void()>& body) {
-  if (::geteuid() != 0) return body();
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
-  }
-  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-  test::ChildProcess user([&] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) throw 0;
-    body();
-    if (testing::Test::HasFailure()) throw 0;
-  });
-  EXPECT_EQ(user.wait(), 0) << "as nobody";
-}
-
 TEST(SavedGame, ARecordThatCannotBeReadIsLeftAsItIsAndSaidWhy) {
   const test::ScratchFolder scratch;
   const fs::path game = scratch.path / "game";
   saveTwice(game);
   const std::string saved = contents(game / "record.json");
   fs::permissions(game / "record.json", fs::perms::none);
-  asOrdinaryUser(scratch.path, [&] {
+  test::asOrdinaryUser(scratch.path, [&] {
     DiskUserFolder folder(game);
     test::FakeLog log;
     Store store(folder, log, "record");

@@ -5,7 +5,9 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "host/child_process.h"
@@ -81,6 +83,81 @@ TEST(DiskUserFolder, IsHeldByOneCopyOfTheGameAtATime) {
   crashed.kill();
   crashed.wait();
   EXPECT_EQ(DiskUserFolder(game).read("record"), "mine");
+
+  // A copy of an earlier build holds only the file `lock`.
+  ChildProcess earlier([&] {
+    const int lock = ::open((game / "lock").c_str(), O_RDWR | O_CREAT, 0666);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) throw 0;
+    holding.say('y');
+    ::pause();
+  });
+  ASSERT_EQ(holding.hear(), 'y');
+  EXPECT_THROW(DiskUserFolder second(game), SecondCopy);
+}
+
+/// Whether a second copy, started now, is refused as one.
+bool refusesASecondCopy(const fs::path& game) {
+  ChildProcess second([&] {
+    try {
+      const DiskUserFolder folder(game);
+    } catch (const SecondCopy&) {
+      return;
+    }
+    throw 0;
+  });
+  return second.wait() == 0;
+}
+
+TEST(DiskUserFolder, NothingAtTheLockKeepsOutTheOneCopyThatPlaysNorLetsInASecond) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> obstacles[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+      {"a link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "record", at); }},
+      {"a link to nothing", [](const fs::path& at) { fs::create_symlink(at.string() + "-", at); }},
+      {"a file that cannot be read",
+       [](const fs::path& at) {
+         std::ofstream(at).put('x');
+         fs::permissions(at, fs::perms::none);
+       }},
+  };
+  for (const auto& [what, make] : obstacles) {
+    const test::ScratchFolder scratch;
+    const fs::path game = scratch.path / "game";
+    fs::create_directory(game);
+    std::ofstream(game / "record") << "old";
+    make(game / "lock");
+    test::asOrdinaryUser(scratch.path, [&] {
+      DiskUserFolder folder(game);
+      EXPECT_TRUE(refusesASecondCopy(game)) << what;
+      folder.write("record", "new");
+      EXPECT_EQ(folder.read("record"), "new") << what;
+    });
+  }
+}
+
+TEST(DiskUserFolder, AFolderThatCannotBeWrittenOrMadeIsPlayedOnAndSaysWhyAtEachWrite) {
+  const test::ScratchFolder scratch;
+  const fs::path game = scratch.path / "share/game";
+  fs::create_directories(game);
+  std::ofstream(game / "record") << "old";
+  std::ofstream(scratch.path / "file") << "not a folder";
+  fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(game.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  test::asOrdinaryUser(scratch.path, [&] {
+    const std::pair<fs::path, const char*> folders[] = {
+        {game, "Permission denied"},
+        {game.parent_path() / "none", "Permission denied"},
+        {scratch.path / "file", "Not a directory"},
+        {scratch.path / "file/game", "Not a directory"}};
+    for (const auto& [folder, why] : folders) {
+      DiskUserFolder held(folder);
+      EXPECT_EQ(held.read("record"), folder == game ? std::optional("old") : std::nullopt);
+      EXPECT_THAT([&] { held.write("record", "new"); },
+                  testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(why)))
+          << folder;
+      // Where none can be made, no second copy could harm it either.
+      EXPECT_EQ(refusesASecondCopy(folder), folder == game) << folder;
+    }
+  });
 }
 
 TEST(DiskUserFolder, OfTwoCopiesStartedTogetherOneGetsIt) {
