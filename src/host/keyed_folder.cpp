@@ -88,7 +88,9 @@ std::vector<std::string> KeyedFolder::lesserThan(const std::string& name) const 
   std::ranges::sort(damaged);
   std::vector<std::string> lesser;
   for (auto& [number, other] : damaged) lesser.push_back(std::move(other));
-  if (name == record && hasPrevious) lesser.push_back(previous);
+  // Only while the record stands, which stays until the new one takes its place: else the
+  // previous copy is the only one of the game.
+  if (name == record && hasPrevious && storage_->get(key(record))) lesser.push_back(previous);
   return lesser;
 }
 

@@ -37,8 +37,9 @@ class KeyedStorage {
 /// there is none, the files that the store keeps beside a record give way, the least worth first,
 /// and each is said in the log: to keep a damaged copy, the damaged copies kept before it; to
 /// write a previous copy, the damaged ones; to write the record, the damaged ones and then the
-/// previous copy. A damaged file that still finds no room is dropped, so that it never stands in
-/// the record's way. What gives way in vain is put back.
+/// previous copy, but only while an older record stands to keep the game. A damaged file that
+/// still finds no room is dropped, so that it never stands in the record's way. What gives way in
+/// vain is put back.
 class KeyedFolder : public engine::UserFolder {
  public:
   KeyedFolder(std::unique_ptr<KeyedStorage> storage, std::string prefix, engine::Log& log)

@@ -166,22 +166,24 @@ std::vector<std::string> ours(const Keys& keys) {
   return names;
 }
 
-// A damaged record is set aside, and the game saves, on a storage that another key of the page has
-// filled so far that only `spare` characters are left.
+// A damaged record is set aside, and the game saves, on a storage so full that only `spare`
+// characters are left.
 TEST(KeyedFolder, TheRecordIsSavedHoweverLittleRoomIsLeft) {
-  const std::string previous = "{\n \"gold\": 1\n}\n";
+  const std::string good = "{\n \"gold\": 1\n}\n";
   const std::string bigDamage = "{" + std::string(1000, 'x');
   // Its key is ten characters longer than the record's.
   constexpr std::size_t kToMove = 10;
   constexpr std::size_t kForTheRecord = 39;
   const Store::Values saved{{"gold", 2}};
-  const Store::Values larger{{"gold", 2}, {"wood", 3}, {"stone", 4}, {"food", 5}};
+  const Store::Values grown{{"gold", 2}, {"wood", 3}};
+  const Store::Values huge{{"gold", 2}, {"wood", 3}, {"stone", 4}, {"food", 5}, {"fish", 6}};
   struct Case {
     const char* what;
-    std::string damage;
+    std::string record;  ///< What stands at `record.json`.
     bool olderDamage;
     std::size_t spare;
     Store::Values flushed;
+    bool saves;
     std::vector<std::string> left;  ///< The game's keys at the end.
   };
   const std::vector<Case> cases{
@@ -190,51 +192,72 @@ TEST(KeyedFolder, TheRecordIsSavedHoweverLittleRoomIsLeft) {
        true,
        2000,
        saved,
+       true,
        {"record.damaged-1.json", "record.damaged-2.json", "record.json", "record.previous.json"}},
       {"room to move it and save",
        bigDamage,
        true,
        kToMove + kForTheRecord,
        saved,
+       true,
        {"record.damaged-1.json", "record.damaged-2.json", "record.json", "record.previous.json"}},
       {"the older damage gives way to the record",
        bigDamage,
        true,
        kToMove,
        saved,
+       true,
        {"record.damaged-2.json", "record.json", "record.previous.json"}},
       {"each damage gives way in turn",
        bigDamage,
        true,
        0,
        saved,
+       true,
        {"record.json", "record.previous.json"}},
       {"no room to keep the damage",
        bigDamage,
        false,
        0,
        saved,
+       true,
        {"record.json", "record.previous.json"}},
-      {"the previous copy gives way to the record", "{", false, 0, saved, {"record.json"}},
-      {"what gives way in vain is put back", "{", false, 0, larger, {"record.previous.json"}},
+      {"the previous copy gives way to a larger record",
+       good,
+       false,
+       0,
+       grown,
+       true,
+       {"record.json"}},
+      {"what gives way in vain is put back",
+       good,
+       false,
+       0,
+       huge,
+       false,
+       {"record.json", "record.previous.json"}},
+      {"the only copy of the game never gives way",
+       "{",
+       false,
+       0,
+       saved,
+       false,
+       {"record.previous.json"}},
   };
-  for (const auto& [what, damage, olderDamage, spare, flushed, left] : cases) {
-    Keys keys{{"ninety-isles/record.json", damage},
-              {"ninety-isles/record.previous.json", previous}};
+  for (const auto& [what, record, olderDamage, spare, flushed, saves, left] : cases) {
+    Keys keys{{"ninety-isles/record.json", record}, {"ninety-isles/record.previous.json", good}};
     if (olderDamage) keys["ninety-isles/record.damaged-1.json"] = "{older";
     Page page(keys);
-    keys["other/filler"] = "";
     page.storage->room = page.storage->used() + spare;
 
     Store store(*page.folder, page.log, "record");
     EXPECT_EQ(store.load(anything), (Store::Values{{"gold", 1}})) << what;
     store.flush(flushed);
-    const bool fits = flushed == saved;
-    EXPECT_EQ(store.failure(), fits ? "" : "the storage is full") << what;
+    EXPECT_EQ(store.failure(), saves ? "" : "the storage is full") << what;
     EXPECT_EQ(ours(keys), left) << what;
     if (keys.contains("ninety-isles/record.damaged-2.json"))
-      EXPECT_EQ(keys.at("ninety-isles/record.damaged-2.json"), damage) << what;
-    EXPECT_EQ(reopen(keys), fits ? flushed : (Store::Values{{"gold", 1}})) << what;
+      EXPECT_EQ(keys.at("ninety-isles/record.damaged-2.json"), record) << what;
+    EXPECT_EQ(reopen(keys), saves ? flushed : (Store::Values{{"gold", 1}})) << what;
     // What gave way is said.
     for (const std::string name : {"record.previous.json", "record.damaged-1.json"}) {
       if (name == "record.damaged-1.json" && !olderDamage) continue;
@@ -242,6 +265,58 @@ TEST(KeyedFolder, TheRecordIsSavedHoweverLittleRoomIsLeft) {
       EXPECT_THAT(page.log.warnings,
                   testing::Contains(testing::HasSubstr(name + " is dropped to make room")))
           << what;
+    }
+  }
+}
+
+// The game is never lost, and a page closed in the middle leaves nothing in the way of the next
+// save, wherever there is room to save at all.
+TEST(KeyedFolder, APageClosedAtAnyStepOfMakingRoomKeepsTheGame) {
+  const Store::Values previous{{"gold", 1}};
+  const Store::Values saved{{"gold", 2}};
+  const std::string bigDamage = "{" + std::string(1000, 'x');
+  struct Case {
+    std::string damage;
+    bool olderDamage;
+    std::size_t spare;
+    bool saves;
+  };
+  std::vector<Case> cases;
+  for (const std::size_t spare : {0, 10, 49}) {
+    cases.push_back({bigDamage, false, spare, true});
+    cases.push_back({bigDamage, true, spare, true});
+    // Too small to make room for the record by its going: only the previous copy might.
+    cases.push_back({"{", false, spare, spare == 49});
+  }
+  for (const auto& [damage, olderDamage, spare, saves] : cases) {
+    for (int step = 0;; ++step) {
+      Keys keys{{"ninety-isles/record.json", damage},
+                {"ninety-isles/record.previous.json", "{\n \"gold\": 1\n}\n"}};
+      if (olderDamage) keys["ninety-isles/record.damaged-1.json"] = "{older";
+      Page page(keys);
+      page.storage->room = page.storage->used() + spare;
+      page.storage->changesLeft = step;
+      const auto where = testing::Message()
+                         << damage.size() << " of damage, spare " << spare << ", step " << step;
+      try {
+        Store store(*page.folder, page.log, "record");
+        store.load(anything);
+        store.flush(saved);
+        EXPECT_EQ(store.failure().empty(), saves) << where;
+      } catch (const Closed&) {
+        EXPECT_THAT(reopen(keys), testing::AnyOf(previous, saved)) << where;
+        Page next(keys);
+        next.storage->room = page.storage->room;
+        Store store(*next.folder, next.log, "record");
+        store.load(anything);
+        store.flush({{"gold", 3}});
+        if (saves) EXPECT_EQ(store.failure(), "") << where;
+        EXPECT_THAT(reopen(keys), testing::AnyOf(previous, saved, Store::Values{{"gold", 3}}))
+            << where;
+        continue;
+      }
+      EXPECT_EQ(reopen(keys), saves ? saved : previous) << where;
+      break;
     }
   }
 }

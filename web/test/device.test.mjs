@@ -1,6 +1,7 @@
 // The device under the game, in headless Chromium: the record in the page's storage, a hidden page
-// as the background, the sound, the title's links, a second tab, and what the page says when the
-// game cannot go on. Each screen that a test looks at is kept in build/web/test-shots/device.
+// as the background, a screen that the browser takes away, the sound, the title's links, a second
+// tab, and what the page says when the game cannot go on. Each screen that a test looks at is kept
+// in build/web/test-shots/device.
 //
 // ISLES_SITE names another site; CHROMIUM, another browser.
 

@@ -41,7 +41,8 @@ EM_JS(void, listenToTheScreen, (void* loop), {
   });
 });
 
-/// A game that could not be saved says why; a tap on the page goes on from the game as last saved.
+/// Says over the page that the screen is gone, and why the game could not be saved if it could
+/// not. A tap goes on at once, as a new page.
 EM_JS(void, sayScreenLost, (void* loop, const char* failure), {
   if (Module.screenLost) Module.screenLost(UTF8ToString(failure), function() { Module._isles_screen_back(loop, 1); });
 });
