@@ -4,13 +4,21 @@ if(CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
       ${CCACHE})
 endif()
 
-# Every .cpp in and below the current folder, but for main.cpp.
+# The device that this build is for. What only one device has lies in a folder named for it, beside
+# the code that both share, and a build takes its own device's folders and leaves the other's out.
+if(EMSCRIPTEN)
+  set(ISLES_DEVICE browser)
+  set(ISLES_OTHER_DEVICE desktop)
+else()
+  set(ISLES_DEVICE desktop)
+  set(ISLES_OTHER_DEVICE browser)
+endif()
+
+# Every .cpp in and below the current folder, but for main.cpp and the other device's.
 function(isles_sources result)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  if(NOT EMSCRIPTEN)
-    list(FILTER sources EXCLUDE REGEX "/browser/")  # What only the browser build has.
-  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
+  list(FILTER sources EXCLUDE REGEX "(^|/)main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "(^|/)${ISLES_OTHER_DEVICE}/")
   set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "engine/device.h"
 
@@ -18,40 +16,6 @@ class DiskApplicationFolder final : public engine::ApplicationFolder {
 
  private:
   std::filesystem::path root_;
-};
-
-/// Another copy of the game holds the folder. The message says so, fit to show.
-class SecondCopy : public std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-/// A folder of the player's own, held by one copy of the game at a time. It is made when it is
-/// opened, and goes again at the end if nothing was written to it, so a game that fails to start
-/// leaves no trace.
-class DiskUserFolder final : public engine::UserFolder {
- public:
-  /// Far above any file that the game writes.
-  static constexpr long kLargestFile = 1 << 20;
-
-  /// Throws SecondCopy if another process holds it. The hold ends with this object, or with the
-  /// process however it ends. What a writer that was killed left half written goes.
-  explicit DiskUserFolder(const std::filesystem::path& root);
-  DiskUserFolder(const DiskUserFolder&) = delete;
-  DiskUserFolder& operator=(const DiskUserFolder&) = delete;
-  ~DiskUserFolder() override;
-
-  std::optional<std::string> read(const std::string& name) const override;
-  /// Writes a temporary file of its own, never through a link, and renames it.
-  void write(const std::string& name, const std::string& contents) override;
-  bool renameToNew(const std::string& from, const std::string& to) override;
-
- private:
-  void removeTemporaries() const;
-  bool holdsNothingButTheLock() const;
-
-  std::filesystem::path root_;
-  std::vector<std::filesystem::path> made_;  ///< The folders that opening it made, outermost first.
-  int lock_ = -1;
 };
 
 /// The folder of the running program, whatever the working directory.

@@ -4,7 +4,6 @@
 
 #include "engine/device.h"
 #include "host/advert_stand_ins.h"
-#include "host/folders.h"
 #include "host/main_loop.h"
 #include "host/mixer.h"
 #include "host/renderer.h"
@@ -12,22 +11,14 @@
 #include "host/system.h"
 #include "host/window.h"
 
-#ifdef __EMSCRIPTEN__
-#include "host/browser/http_folder.h"
-#include "host/browser/local_storage.h"
-#endif
+// The device's own types: host/desktop/device_types.h or host/browser/device_types.h, as the build
+// chooses the device.
+#include ISLES_DEVICE_TYPES
 
 namespace isles::host {
 
-#ifdef __EMSCRIPTEN__
-using ApplicationFiles = HttpFolder;
-using UserFiles = LocalStorageFolder;
-#else
-using ApplicationFiles = DiskApplicationFolder;
-using UserFiles = DiskUserFolder;
-#endif
-
-/// The desktop as the game's device. It must outlive the application that is made on it.
+/// The desktop or the browser as the game's device. It must outlive the application that is made on
+/// it.
 class Host {
  public:
   /// Opens the window. Throws, with a message fit to show, if the game cannot run here.
@@ -45,6 +36,7 @@ class Host {
   MainLoop loop(engine::Application& application);
 
  private:
+  [[no_unique_address]] DeviceHints hints_;
   SystemClock clock_;
   SeededRandom random_;
   StderrLog log_;

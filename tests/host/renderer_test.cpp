@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "host/desktop/snapshot.h"
 #include "host/folders.h"
-#include "host/snapshot.h"
 #include "scratch_folder.h"
 #include "support/fakes.h"
 

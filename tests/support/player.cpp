@@ -2,7 +2,6 @@
 
 #include "game/game.h"
 #include "host/host.h"
-#include "host/snapshot.h"
 
 namespace isles::test {
 namespace {
@@ -173,11 +172,6 @@ const engine::DrawList& Player::drawList() {
   drawList_.begin(stage, 1.0 * device_.screen.height / stage.height);
   main_->draw(drawList_);
   return drawList_;
-}
-
-void Player::screenshot(const std::filesystem::path& png) {
-  if (!snapshot_) snapshot_ = std::make_unique<isles::host::Snapshot>(appDir());
-  snapshot_->save(drawList(), png);
 }
 
 }  // namespace isles::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -104,7 +105,8 @@ class Player {
   std::unique_ptr<isles::host::MainLoop> realLoop_;
   int framesRun_ = 0;
   engine::DrawList drawList_;
-  std::unique_ptr<isles::host::Snapshot> snapshot_;
+  /// Shared, so that only the desktop's screenshot() needs to know how one is made and ended.
+  std::shared_ptr<isles::host::Snapshot> snapshot_;
 };
 
 }  // namespace isles::test

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <regex>
 
-#include "host/snapshot.h"
+#include "host/desktop/snapshot.h"
 #include "support/player.h"
 #include "units/boss.h"
 #include "units/viking.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/snapshot.h"
+#include "host/desktop/snapshot.h"
 #include "support/player.h"
 
 namespace isles::screenshots {

@@ -32,9 +32,6 @@ struct Running {
 
 int main() {
   try {
-    // SDL swallows every key it hears, the browser's shortcuts too, and the game needs none: it
-    // listens on the canvas alone, which the page never lets have the focus.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     auto* running = new Running(host::Options{});
     running->loop.begin();
     host::handToPage(running->loop);

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "game/game.h"
+#include "host/folders.h"
 #include "host/host.h"
 
 namespace {

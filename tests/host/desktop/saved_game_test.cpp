@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 #include "engine/store.h"
-#include "host/folders.h"
-#include "scratch_folder.h"
+#include "host/desktop/user_folder.h"
+#include "host/scratch_folder.h"
 #include "support/fakes.h"
 
 namespace isles::host {

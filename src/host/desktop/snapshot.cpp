@@ -1,4 +1,4 @@
-#include "host/snapshot.h"
+#include "host/desktop/snapshot.h"
 
 #include <map>
 #include <string>

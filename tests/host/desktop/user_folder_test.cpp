@@ -1,3 +1,5 @@
+#include "host/desktop/user_folder.h"
+
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -6,9 +8,8 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
-#include "child_process.h"
-#include "host/folders.h"
-#include "scratch_folder.h"
+#include "host/child_process.h"
+#include "host/scratch_folder.h"
 
 namespace isles::host {
 namespace {

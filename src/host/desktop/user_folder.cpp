@@ -1,5 +1,7 @@
 // The player's folder on the desktop's disk.
 
+#include "host/desktop/user_folder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the browser's host is made of, where the desktop's differs.
+
+#include <SDL.h>
+
+#include "host/browser/http_folder.h"
+#include "host/browser/local_storage.h"
+
+namespace isles::host {
+
+/// The application's files, over HTTP.
+using ApplicationFiles = HttpFolder;
+/// The player's, in the page's storage.
+using UserFiles = LocalStorageFolder;
+
+/// What the page asks of SDL before the window opens.
+struct DeviceHints {
+  DeviceHints() {
+    // SDL swallows every key it hears, the browser's shortcuts too, and the game needs none: it
+    // listens on the canvas alone, which the page never lets have the focus.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  }
+};
+
+}  // namespace isles::host
