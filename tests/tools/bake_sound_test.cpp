@@ -81,8 +81,11 @@ TEST(SoundBaker, AnMp3KeepsWhatASoundHasAbove16KilohertzWhereItWouldBeHeard) {
       decoded.left.push_back(sample.left / 32768.0F);
       decoded.right.push_back(sample.right / 32768.0F);
     }
-    if (airy) EXPECT_NEAR(levelAbove(decoded, 16000), levelAbove(sound, 16000), 3);
-    if (!airy) EXPECT_LT(levelAbove(decoded, 16000), -50);  // Cut, as no one would hear it.
+    if (airy) {
+      EXPECT_NEAR(levelAbove(decoded, 16000), levelAbove(sound, 16000), 3);
+    } else {
+      EXPECT_LT(levelAbove(decoded, 16000), -50);  // Cut, as no one would hear it.
+    }
   }
 }
 
