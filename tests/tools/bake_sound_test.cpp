@@ -61,5 +61,33 @@ TEST(SoundBaker, AnMp3HasOneChannelWhereBothAreAlikeAndDecodesToItsLength) {
   }
 }
 
+TEST(SoundBaker, AnMp3KeepsWhatASoundHasAbove16KilohertzWhereItWouldBeHeard) {
+  const struct {
+    const char* recipe;
+    bool airy;
+  } cases[] = {
+      {"level -20\nnoise 16000 q=.5 len=.4\nwood 400 gain=-12", true},
+      {"level -20\nnoise 16000 q=.5 len=.4 gain=-40\nwood 400", false},
+  };
+  for (const auto& [recipe, airy] : cases) {
+    SCOPED_TRACE(recipe);
+    const Stereo sound = mixOf(recipe);
+    EXPECT_EQ(levelAbove(sound, 16000) > -30, airy);
+    const ScratchFolder scratch;
+    writeMp3(sound, scratch.file("sound.mp3"), 5);
+    Stereo decoded;
+    for (const host::Sample sample :
+         host::readMp3(host::DiskApplicationFolder(scratch.file("")), "sound.mp3")) {
+      decoded.left.push_back(sample.left / 32768.0F);
+      decoded.right.push_back(sample.right / 32768.0F);
+    }
+    if (airy) {
+      EXPECT_NEAR(levelAbove(decoded, 16000), levelAbove(sound, 16000), 3);
+    } else {
+      EXPECT_LT(levelAbove(decoded, 16000), -50);  // Cut, as no one would hear it.
+    }
+  }
+}
+
 }  // namespace
 }  // namespace isles::bake

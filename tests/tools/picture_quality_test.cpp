@@ -34,8 +34,10 @@ TEST(PictureQuality, FindsTheWorstTileAsTheRendererSeesIt) {
     Rgba pixel;
     double psnr;  // Infinite where the renderer shows no difference.
     int tileX, largest, alphaError;
+    bool solid = false;  // The baked pixel was opaque or clear.
   } cases[] = {
       {"the colour of a transparent pixel", 3, 40, {0, 255, 0, 0}, INFINITY, 0, 0, 0},
+      {"a clear pixel that shows", 3, 40, {200, 120, 40, 8}, 0, 0, 8, 8, true},
       {"a colour in a whole tile",
        70,
        5,
@@ -52,7 +54,7 @@ TEST(PictureQuality, FindsTheWorstTileAsTheRendererSeesIt) {
        128,
        40,
        0},
-      {"alpha, premultiplied", 10, 5, {200, 120, 40, 215}, 0, 0, 40, 40},
+      {"alpha, premultiplied", 10, 5, {200, 120, 40, 215}, 0, 0, 40, 40, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,6 +73,7 @@ TEST(PictureQuality, FindsTheWorstTileAsTheRendererSeesIt) {
     EXPECT_EQ(comparison.worst.largest, c.largest);
     EXPECT_EQ(comparison.alphaError, c.alphaError);
     EXPECT_EQ(comparison.alphaPixels, c.alphaError ? 1 : 0);
+    EXPECT_EQ(comparison.solidAlphaPixels, c.solid ? 1 : 0);
   }
 }
 

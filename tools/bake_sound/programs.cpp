@@ -1,6 +1,8 @@
 #include "bake_sound/programs.h"
 
 #include <cstring>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -36,14 +38,28 @@ Stereo readFloats(const fs::path& file) {
   return sound;
 }
 
-/// Has SoX read `sound`; `arguments` name its output and effects.
-void sox(const Stereo& sound, const std::vector<std::string>& arguments) {
+/// Has SoX read `sound`; `arguments` name its output and effects. Gives what it printed.
+std::string sox(const Stereo& sound, const std::vector<std::string>& arguments) {
   const ScratchFolder scratch;
   const fs::path input = scratch.file("input.f32");
   writeFloats(sound, input);
   std::vector<std::string> command{"sox", "--no-dither", "-r", std::to_string(kRate), "-c2", input};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  runProgram(command);
+  return runProgram(command);
+}
+
+/// The loudness of `sound` after SoX's `effects`, in decibels of full scale.
+double rmsLevel(const Stereo& sound, std::vector<std::string> effects) {
+  effects.insert(effects.begin(), "-n");
+  effects.emplace_back("stats");
+  const std::string said = sox(sound, effects);
+  const std::string label = "RMS lev dB";
+  const auto at = said.find(label);
+  if (at == std::string::npos) throw std::runtime_error("sox measured no level:\n" + said);
+  std::istringstream words(said.substr(at + label.size()));
+  std::string word;
+  words >> word;
+  return word == "-inf" ? -std::numeric_limits<double>::infinity() : std::stod(word);
 }
 
 }  // namespace
@@ -90,7 +106,17 @@ void writeWave(const Stereo& sound, const fs::path& file) {
   sox(sound, {"-b24", "-esigned", "-twavpcm", file});
 }
 
+double levelAbove(const Stereo& sound, double hertz) {
+  return rmsLevel(sound, {"sinc", std::to_string(hertz)}) - rmsLevel(sound, {});
+}
+
 void writeMp3(const Stereo& sound, const fs::path& file, int quality) {
+  // Below -V2 LAME cuts what lies above about 16 kHz. A sound whose air there is less than 30 dB
+  // under the whole, such as a frost effect's glitter, would be heard to lose it.
+  constexpr double kCut = 16000;
+  constexpr double kHeard = -30;
+  constexpr int kAiry = 2;
+  if (quality > kAiry && levelAbove(sound, kCut) > kHeard) quality = kAiry;
   const ScratchFolder scratch;
   const fs::path wave = scratch.file("sound.wav");
   const fs::path encoded = scratch.file("sound.mp3");

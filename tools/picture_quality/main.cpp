@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     const tools::TileError& worst = comparison.worst;
     std::cout << std::fixed << std::setprecision(1) << worst.psnr << " dB at " << worst.x << ','
               << worst.y << ", off by " << worst.largest << "; alpha off by "
-              << comparison.alphaError << " in " << comparison.alphaPixels << " pixels\n";
+              << comparison.alphaError << " in " << comparison.alphaPixels << " pixels, "
+              << comparison.solidAlphaPixels << " of them opaque or clear\n";
     if (argc == 4) host::writePng(tools::crops(baked, served, worst), argv[3]);
     return 0;
   } catch (const std::exception& error) {

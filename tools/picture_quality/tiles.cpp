@@ -74,6 +74,8 @@ Comparison compare(const host::Pixels& bakedStraight, const host::Pixels& served
     const int difference = std::abs(baked.data[i].a - served.data[i].a);
     comparison.alphaError = std::max(comparison.alphaError, difference);
     comparison.alphaPixels += difference != 0;
+    const bool solid = baked.data[i].a == 0 || baked.data[i].a == 255;
+    comparison.solidAlphaPixels += difference != 0 && solid;
   }
   return comparison;
 }

@@ -25,6 +25,9 @@ struct Comparison {
   TileError worst;      ///< The tile of the lowest signal to noise.
   int alphaError = 0;   ///< The largest difference of alpha anywhere.
   int alphaPixels = 0;  ///< How many pixels' alpha differs.
+  /// Of those, how many were wholly opaque or wholly clear, where a picture's ink and its margins
+  /// must stay as they are.
+  int solidAlphaPixels = 0;
 };
 
 /// Compares two pictures of one size, each premultiplied as the renderer does.
