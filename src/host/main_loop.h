@@ -32,6 +32,8 @@ class MainLoop {
   /// For a host that hears at once that its window is hidden or shown, as a browser hears of its
   /// tab, rather than by an event that waits in the queue for the next turn.
   void setHidden(bool hidden);
+  /// Whether the last frame that was drawn showed any picture.
+  bool showedPictures() const { return !list_.batches().empty(); }
 
  private:
   void handle(const SDL_Event& event);
