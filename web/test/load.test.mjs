@@ -69,7 +69,15 @@ function holdBack(match) {
   };
 }
 
-const soundsLoaded = (page) => page.evaluate(() => window.Module?._isles_sounds_loaded?.() === 1);
+/// Whether the sound manager has all its sounds; before the program has come, it has none.
+const soundsLoaded = (page) =>
+  page.evaluate(() => {
+    try {
+      return window.Module._isles_sounds_loaded() === 1;
+    } catch {
+      return false;
+    }
+  });
 
 /// The screens' patches are placed for 16:9; on another shape the title has come once its sounds
 /// have, which they do only after it.
