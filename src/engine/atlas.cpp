@@ -11,7 +11,9 @@ Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, std::string pat
     : graphics_(graphics),
       path_(std::move(path)),
       scale_(scale),
-      descriptor_(files.fetch(path_ + ".xml")) {}
+      descriptor_(files.fetch(path_ + ".xml")),
+      // Both are asked for at once: one round trip, not two.
+      expected_(graphics.expect(path_ + ".png")) {}
 
 std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Graphics& graphics,
                                             const std::string& path, double scale) {
@@ -32,6 +34,7 @@ bool Atlas::ready() {
 void Atlas::describe(const Descriptor& descriptor) {
   std::vector<Picture> pictures;
   texture_ = graphics_.load(path_ + ".png", descriptor.textureSize());
+  expected_.reset();
   for (const auto element : descriptor.root().children("picture")) {
     const Rect rect = descriptor.rect(element);
     const auto units = [&](const char* attribute, double untrimmed) {

@@ -53,6 +53,7 @@ class Atlas {
   std::string path_;
   double scale_;
   std::shared_ptr<PendingFile> descriptor_;  ///< Until it has been read.
+  std::shared_ptr<const void> expected_;     ///< The picture on its way, until it is loaded.
   std::shared_ptr<Texture> texture_;
   std::vector<Picture> pictures_;
 };

@@ -134,6 +134,9 @@ class Graphics {
   /// Starts loading a picture of the application folder, by the path of its png. It is an error if
   /// it isn't of that size.
   virtual std::shared_ptr<Texture> load(const std::string& path, Size size) = 0;
+  /// Says that the picture will be loaded soon, so that a device whose files have far to come can
+  /// start fetching it now. What it gives must be kept until then.
+  virtual std::shared_ptr<const void> expect(const std::string& /*path*/) { return {}; }
 };
 
 /// One playing of a sound. Destroying it stops it.

@@ -46,6 +46,8 @@ class MainLoop {
   Letterbox letterbox() const {
     return {window_.sizeInPixels(), screen_, application_.stageSize()};
   }
+  /// Whether the last frame that was drawn showed any picture.
+  bool showedPictures() const { return !list_.batches().empty(); }
 
  private:
   void handle(const SDL_Event& event);

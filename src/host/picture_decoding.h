@@ -24,6 +24,11 @@ class PictureDecoding {
 std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
                                                std::string path, std::optional<engine::Size> size);
 
+/// Starts fetching the picture's file ahead of its decoding, where it has far to come; whoever
+/// decodes it while what this gives is kept takes that file. `files` must outlive it.
+std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
+                                       const std::string& path);
+
 /// What decoding does once it has the pixels.
 void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
 

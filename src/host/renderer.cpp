@@ -68,6 +68,10 @@ std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
   return track(std::make_shared<Texture>(*this, path, std::nullopt));
 }
 
+std::shared_ptr<const void> Renderer::expect(const std::string& path) {
+  return fetchAhead(files_, path);
+}
+
 void Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
   draw(list, viewport);
   SDL_RenderPresent(context_.get());

@@ -9,6 +9,9 @@ constexpr double kVeilAlpha = 0.7;
 constexpr double kNoticeHeight = 34;
 constexpr double kNoticeTextSize = 20;
 constexpr int kNoticeFrames = 5 * engine::kFramesPerSecond;
+constexpr int kSlowFrames = 4 * engine::kFramesPerSecond;
+constexpr const char* kLoading = "loading...";
+constexpr const char* kSlow = "Still loading... (slow connection)";
 
 engine::Clip& addRune(DataF& overlay, engine::Point at) {
   engine::Clip& glow = overlay._an(overlay, "animRune_", 15, at);
@@ -18,12 +21,12 @@ engine::Clip& addRune(DataF& overlay, engine::Point at) {
 
 }  // namespace
 
-Loader::Loader(App& app) : DataF(app) {
+Loader::Loader(App& app) : DataF(app), waiting_(app.frames(), *this, [this] { wait_f(); }) {
   const engine::Point centre = app.centre();
   _sp(*this, "dark_mc", centre);
   addRune(*this, xy(centre.x, centre.y + 10));
   texts_ = &add();
-  _tx(*texts_, {200, 40, 26, kSand}, "loading...", xy(centre.x, 446));
+  title_tx = &_tx(*texts_, {420, 40, 26, kSand}, kLoading, xy(centre.x, 446));
   n_tx = &_tx(*texts_, {120, 40, 30, kSand}, "0%", xy(centre.x, centre.y + 96));
   hide();
 }
@@ -31,17 +34,33 @@ Loader::Loader(App& app) : DataF(app) {
 void Loader::showFull() {
   visible = texts_->visible = true;
   alpha = 1;
+  n_tx->setText({});
   setProgress(0);
+  waiting_.attach();
 }
 
 void Loader::showVeil() {
   visible = true;
   texts_->visible = false;
   alpha = kVeilAlpha;
+  waiting_.detach();
+}
+
+void Loader::hide() {
+  visible = false;
+  waiting_.detach();
 }
 
 void Loader::setProgress(double ratio) {
-  n_tx->setText(std::to_string(whole(ratio * 100)) + '%');
+  const std::string shown = std::to_string(whole(ratio * 100)) + '%';
+  if (shown == n_tx->text()) return;
+  n_tx->setText(shown);
+  framesStill_ = 0;
+  title_tx->setText(kLoading);
+}
+
+void Loader::wait_f() {
+  if (++framesStill_ == kSlowFrames) title_tx->setText(kSlow);
 }
 
 WaitScreen::WaitScreen(App& app) : DataF(app) {

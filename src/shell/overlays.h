@@ -10,7 +10,9 @@ namespace isles::shell {
 /// Of the words that stand on black.
 constexpr engine::Colour kSand = 0xE5CF93;
 
-/// Covers the stage, and takes its touches, while atlases load. It starts hidden.
+/// Covers the stage, and takes its touches, while atlases load. It starts hidden. Where the
+/// percentage stands still for a few seconds, it says that the connection is slow: a file on its
+/// way shows no other sign of life.
 class Loader : public DataF {
  public:
   explicit Loader(App& app);
@@ -19,12 +21,17 @@ class Loader : public DataF {
   void showFull();
   /// See-through and wordless, over a scene.
   void showVeil();
-  void hide() { visible = false; }
+  void hide();
   void setProgress(double ratio);
 
  private:
+  void wait_f();
+
   engine::Container* texts_;
+  engine::TextField* title_tx;
   engine::TextField* n_tx;
+  engine::FrameHandler waiting_;
+  int framesStill_ = 0;
 };
 
 /// Covers the stage while the game waits for an advert. It starts hidden.

@@ -118,6 +118,22 @@ TEST(SceneAssets, TheWebEditionsTitleComesBeforeItsSoundsAndItsMusicStartsWhenIt
   EXPECT_EQ(player.host.mixer.loaded.size(), 84);
 }
 
+TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidToBeASlowConnection) {
+  Player player({.record = afterTutorial()});
+  player.host.graphics.stalled = true;
+  player.tap("play");
+  player.run(239);
+  EXPECT_TRUE(player.text("loading..."));
+  player.run();
+  EXPECT_TRUE(player.text("Still loading... (slow connection)"));
+  EXPECT_TRUE(player.text("0%"));
+  player.host.graphics.stalled = false;
+  player.waitFor(SceneId::house);
+  player.app().sceneAssets().loadScreenAssets(shell::AssetSet::upgV);  // Behind a wordless veil.
+  player.run(300);
+  EXPECT_FALSE(player.text("Still loading... (slow connection)"));
+}
+
 TEST(Background, StopsFramesAndSoundAndRestoresTheMute) {
   for (const bool muted : {false, true}) {
     Player player;

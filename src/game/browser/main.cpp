@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include <emscripten.h>
+
 #include "game/game.h"
 #include "host/browser/page_loop.h"
 #include "host/host.h"
@@ -24,15 +26,25 @@ struct Running {
       : host(options, kAppDir, kUserDir), game(game::makeGame(host.device())) {}
 
   host::Host host;
-  std::unique_ptr<engine::Application> game;
+  std::unique_ptr<shell::Main> game;
   host::MainLoop loop = host.loop(*game);
 };
 
+Running* running = nullptr;
+
 }  // namespace
+
+/// For the page: whether a scene has opened and every sound has come since, which a player
+/// otherwise only hears as music that starts late.
+extern "C" EMSCRIPTEN_KEEPALIVE int isles_sounds_loaded() {
+  const shell::App* app = running ? running->game->app() : nullptr;
+  if (!app || app->sceneId() == shell::SceneId::none) return 0;
+  return running->game->context()->sounds.allLoaded() ? 1 : 0;
+}
 
 int main() {
   try {
-    auto* running = new Running(host::Options{});
+    running = new Running(host::Options{});
     running->loop.begin();
     host::handToPage(running->loop);
     return EXIT_SUCCESS;

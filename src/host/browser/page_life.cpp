@@ -17,12 +17,15 @@ EM_JS(void, listenToThePage, (void* loop), {
   const tell = function(shown) {
     if (!Module.hasFailed() && !Module.islesScreenLost) Module._isles_page_shown(loop, shown ? 1 : 0);
   };
-  document.addEventListener("visibilitychange", function() {
-    tell(document.visibilityState === "visible");
-  });
+  // A phone turned upright hides the game behind the page's request to turn it back.
+  const seen = function() {
+    return document.visibilityState === "visible" && !(Module.upright && Module.upright());
+  };
+  document.addEventListener("visibilitychange", function() { tell(seen()); });
+  window.addEventListener("resize", function() { tell(seen()); });
   window.addEventListener("pagehide", function() { tell(false); });
-  window.addEventListener("pageshow", function() { tell(document.visibilityState === "visible"); });
-  tell(document.visibilityState === "visible");
+  window.addEventListener("pageshow", function() { tell(seen()); });
+  tell(seen());
 });
 
 // The browser may take the WebGL context away, as a phone short of memory does, and give it back

@@ -32,9 +32,20 @@ EM_JS(void, shareStage, (void* loop), {
 });
 // NOLINTEND
 
+// The page's own script: it keeps its progress up until the game draws.
+EM_JS(void, tellPageItDraws, (), {
+  if (Module.drawing) Module.drawing();
+});
+
 void passOnce(void* loop) {
+  static bool drawing = false;
   try {
-    static_cast<MainLoop*>(loop)->pass();
+    auto& running = *static_cast<MainLoop*>(loop);
+    running.pass();
+    if (!drawing && running.showedPictures()) {
+      drawing = true;
+      tellPageItDraws();
+    }
   } catch (const std::exception& error) {
     emscripten_cancel_main_loop();
     showFailure(error.what());

@@ -268,6 +268,11 @@ EMSCRIPTEN_KEEPALIVE void isles_picture_failed(Pictures* calls, int id) {
 
 }  // extern "C"
 
+std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
+                                       const std::string& path) {
+  return files.fetch(servedPath(path));  // The folder hands the same request to the decoding.
+}
+
 std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
                                                std::string path, std::optional<engine::Size> size) {
   return std::make_unique<BrowserDecoding>(files, std::move(path), size);

@@ -38,4 +38,9 @@ std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& 
   return std::make_unique<ThreadDecoding>(files, std::move(path), size);
 }
 
+std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& /*files*/,
+                                       const std::string& /*path*/) {
+  return {};  // The disk is at hand.
+}
+
 }  // namespace isles::host

@@ -1,0 +1,204 @@
+// How the web edition loads, in headless Chromium: the title before the sounds, a page that is
+// never blank on the way, words for a file that is slow in coming, a canvas with no more pixels
+// than the art, and a phone that is held upright. Each screen that a test looks at is kept in
+// build/web/test-shots/load.
+//
+// ISLES_SITE names another site; CHROMIUM, another browser.
+
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../serve.mjs';
+import { launchChromium } from './chromium.mjs';
+import { Game } from './game.mjs';
+import { decodePng } from './png.mjs';
+import { screens } from './screens.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
+const shots = path.join(root, 'build/web/test-shots/load');
+
+const kFirstLoad = 60_000;
+const kPhone = { width: 844, height: 390 };
+
+let browser;
+let served;
+
+before(async () => {
+  served = await serve(site, { base: '/isles/' });
+  browser = await launchChromium();
+  await mkdir(shots, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+});
+
+/// A tab on the site, whose requests `route` may answer first.
+async function open(name, { viewport = { width: 960, height: 540 }, phone = false, route } = {}) {
+  const context = await browser.newContext({
+    viewport,
+    ...(phone ? { deviceScaleFactor: 3, isMobile: true, hasTouch: true } : {}),
+  });
+  if (route) await context.route(route.match, route.answer);
+  const page = await context.newPage();
+  const game = new Game(page, { shots: path.join(shots, name) });
+  await page.goto(served.url);
+  return { game, page, context };
+}
+
+/// Holds back every request that `match` takes until `release` is called.
+function holdBack(match) {
+  const held = [];
+  let released = false;
+  return {
+    match,
+    answer: (route) => (released ? route.continue() : held.push(route)),
+    release: async () => {
+      released = true;
+      await Promise.all(held.splice(0).map((route) => route.continue()));
+    },
+    get count() {
+      return held.length;
+    },
+  };
+}
+
+/// Whether the sound manager has all its sounds; before the program has come, it has none.
+const soundsLoaded = (page) =>
+  page.evaluate(() => {
+    try {
+      return window.Module._isles_sounds_loaded() === 1;
+    } catch {
+      return false;
+    }
+  });
+
+/// The screens' patches are placed for 16:9; on another shape the title has come once its sounds
+/// have, which they do only after it.
+const afterTheTitle = (game) =>
+  game.poll('the title has come, and its sounds after it', () => soundsLoaded(game.page), { timeout: kFirstLoad });
+
+/// The share of the page's pixels in a band of its height that are lit.
+function litShare(png, top, bottom) {
+  const image = decodePng(png);
+  let lit = 0;
+  let all = 0;
+  for (let y = Math.floor(image.height * top); y < image.height * bottom; y += 2) {
+    for (let x = 0; x < image.width; x += 2) {
+      const [r, g, b] = image.at(x, y);
+      lit += r + g + b > 150 ? 1 : 0;
+      all += 1;
+    }
+  }
+  return lit / all;
+}
+
+test('the title comes while every sound is held back, and the sounds load once they are let go', { timeout: 120_000 }, async () => {
+  const sounds = holdBack('**/*.mp3');
+  const { game, page, context } = await open('sounds-held', { route: sounds });
+  await game.waitFor(screens.title, { timeout: kFirstLoad });
+  await page.screenshot({ path: path.join(shots, 'title-without-sounds.png') });
+  assert.equal(await soundsLoaded(page), false);
+  // The title's music alone is asked for first; the rest wait for it.
+  assert.equal(sounds.count, 1);
+  await sounds.release();
+  await game.poll('every sound has loaded', () => soundsLoaded(page), { timeout: kFirstLoad });
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the page is never blank before the loader, which asks for all that it needs at once', { timeout: 120_000 }, async () => {
+  // The loader's pictures and the fonts come late, so that the page has to wait for them.
+  const asked = [];
+  const route = {
+    match: /atlas_loader|atlas_dark|fonts\/font/,
+    answer: async (request) => {
+      asked.push(Date.now());
+      await sleep(1_500);
+      await request.continue();
+    },
+  };
+  const { game, page, context } = await open('never-blank', { route });
+  let blank = 0;
+  let looks = 0;
+  for (const deadline = Date.now() + kFirstLoad; Date.now() < deadline; ) {
+    const covered = await page.evaluate(() => !document.getElementById('cover').hidden);
+    const look = await game.look();
+    if (Game.shows(look, screens.title)) break;
+    if (!covered && litShare(look.png, 0, 1) < 0.01) {
+      blank += 1;
+      await page.screenshot({ path: path.join(shots, `blank-${blank}.png`) });
+    }
+    looks += 1;
+    await sleep(100);
+  }
+  assert.ok(looks > 3, `only ${looks} looks before the title`);
+  assert.equal(blank, 0, 'the page showed a blank canvas');
+  // The fonts' two pictures, and the two atlases of the loader with their descriptors, at once.
+  assert.equal(asked.length, 6);
+  assert.ok(Math.max(...asked) - Math.min(...asked) < 500, 'the loader asked for its files one after another');
+  await context.close();
+});
+
+test('a picture that is slow in coming is said to be on a slow connection', { timeout: 120_000 }, async () => {
+  const slow = holdBack('**/atlas_menu.webp');
+  const { game, page, context } = await open('slow-file', { route: slow });
+  await game.poll('the title\'s picture is asked for', () => slow.count === 1, { timeout: kFirstLoad });
+  await sleep(1_500);
+  const early = await page.screenshot({ path: path.join(shots, 'loading.png') });
+  await sleep(4_500);
+  const late = await page.screenshot({ path: path.join(shots, 'slow-connection.png') });
+  // The words at the foot of the loader grow from "loading..." to the longer sentence.
+  const words = (png) => litShare(png, 0.89, 0.97);
+  assert.ok(words(late) > 2 * words(early), `the loader's words did not change: ${words(early)}, ${words(late)}`);
+  await slow.release();
+  await game.waitFor(screens.title, { timeout: kFirstLoad });
+  await context.close();
+});
+
+describe('the canvas has no more pixels than the art', () => {
+  for (const [name, viewport, phone, expected] of [
+    ['a phone at density 3', kPhone, true, { width: 2078, height: 960 }],
+    ['a window 2400 by 1080', { width: 2400, height: 1080 }, false, { width: 2133, height: 960 }],
+    ['a window of 1280 by 720', { width: 1280, height: 720 }, false, { width: 1280, height: 720 }],
+    ['an sd window of 960 by 540', { width: 960, height: 540 }, false, { width: 853, height: 480 }],
+  ]) {
+    test(name, { timeout: 120_000 }, async () => {
+      const { game, page, context } = await open(`pixels-${viewport.width}`, { viewport, phone });
+      await afterTheTitle(game);
+      const size = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
+      assert.deepEqual(size, expected);
+      await page.screenshot({ path: path.join(shots, `title-${viewport.width}.png`) });
+      await context.close();
+    });
+  }
+});
+
+test('a phone held upright is asked to be turned, and the game starts once it is', { timeout: 120_000 }, async () => {
+  const upright = { width: kPhone.height, height: kPhone.width };
+  const { game, page, context } = await open('upright', { viewport: upright, phone: true });
+  await sleep(3_000);
+  await page.screenshot({ path: path.join(shots, 'upright.png') });
+  assert.equal(await page.locator('#turn').isVisible(), true);
+  // A canvas that the game has not sized yet has the browser's own size.
+  const unsized = await page.evaluate(() => Module.canvas.width === 300 && Module.canvas.height === 150);
+  assert.equal(unsized, true, 'the game started upright');
+  await page.setViewportSize(kPhone);
+  await afterTheTitle(game);
+  assert.equal(await page.locator('#turn').isVisible(), false);
+  await page.screenshot({ path: path.join(shots, 'turned.png') });
+  const size = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
+  assert.deepEqual(size, { width: 2078, height: 960 });
+  // Turned upright again, the game stands behind the request.
+  await page.setViewportSize(upright);
+  await sleep(500);
+  assert.equal(await page.locator('#turn').isVisible(), true);
+  await page.screenshot({ path: path.join(shots, 'upright-again.png') });
+  await context.close();
+});
