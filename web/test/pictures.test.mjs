@@ -1,11 +1,14 @@
 // The pictures as the browser decodes them for the renderer, in headless Chromium: premultiplied,
-// as the renderer does on both devices, they are the desktop's bytes, those of the baked pngs.
+// as the renderer does on both devices, they are the bytes of the served WebP as its own decoder
+// (dwebp) gives them, and as big as the baked pngs.
 //
 // ISLES_SITE names another site, ISLES_APP the folder of the baked files; CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -35,6 +38,18 @@ function premultiplied(rgba) {
   return out;
 }
 
+/// The RGBA of a WebP as libwebp's own decoder gives it, which is exact for the site's pictures.
+async function decodedWebp(file, scratch) {
+  const pam = path.join(scratch, 'decoded.pam');
+  execFileSync('dwebp', ['-quiet', file, '-pam', '-o', pam]);
+  const bytes = await readFile(pam);
+  const end = bytes.indexOf('ENDHDR\n') + 'ENDHDR\n'.length;
+  const header = Object.fromEntries(
+    bytes.subarray(0, end).toString('latin1').split('\n').map((line) => line.split(' ')));
+  assert.equal(header.DEPTH, '4', file);
+  return { width: Number(header.WIDTH), height: Number(header.HEIGHT), data: bytes.subarray(end) };
+}
+
 let browser;
 let served;
 before(async () => {
@@ -54,10 +69,13 @@ test('the browser decodes the pictures, off the page, to bytes that premultiply 
   await game.page.exposeFunction('premultipliedHash', async (base64) =>
     createHash('sha256').update(premultiplied(Buffer.from(base64, 'base64'))).digest('hex'));
   assert.equal(await game.page.evaluate(() => Module.islesPictures.way()), 'worker');
+  const scratch = await mkdtemp(path.join(os.tmpdir(), 'isles-pictures-'));
   for (const name of kPictures) {
     const png = decodePng(await readFile(path.join(baked, `${name}.png`)));
     assert.equal(png.channels, 4, name);
-    const desktop = createHash('sha256').update(premultiplied(png.data)).digest('hex');
+    const reference = await decodedWebp(path.join(site, `${name}.webp`), scratch);
+    assert.deepEqual([reference.width, reference.height], [png.width, png.height], name);
+    const desktop = createHash('sha256').update(premultiplied(reference.data)).digest('hex');
     const webp = (await readFile(path.join(site, `${name}.webp`))).toString('base64');
     const browserSide = await game.page.evaluate(async (served) => {
       const blob = new Blob([Uint8Array.from(atob(served), (c) => c.charCodeAt(0))]);
@@ -68,6 +86,7 @@ test('the browser decodes the pictures, off the page, to bytes that premultiply 
     }, webp);
     assert.deepEqual(browserSide, { width: png.width, height: png.height, hash: desktop }, name);
   }
+  await rm(scratch, { recursive: true });
   assert.deepEqual(game.errors, []);
   await context.close();
 });
