@@ -89,14 +89,16 @@ function byKind(entries) {
   return lines.join('\n');
 }
 
-/// Whether every pixel of the frame is black, looking at every fourth of each row and column.
-function allBlack(image) {
+/// Whether the frame is of one colour, black or not, looking at every fourth pixel of each row and
+/// column: the empty tab before the page, and the black of a page that shows nothing.
+function flat(image) {
+  const first = image.at(0, 0);
   for (let y = 0; y < image.height; y += 4) {
     for (let x = 0; x < image.width; x += 4) {
-      if (Math.max(...image.at(x, y)) > 12) return false;
+      if (image.at(x, y).some((channel, i) => Math.abs(channel - first[i]) > 12)) return null;
     }
   }
-  return true;
+  return Math.max(...first) <= 12 ? 'black' : 'other';
 }
 
 /// Whether the frame shows `screen`, as the test's looks see it, on a frame of any scale.
@@ -111,8 +113,8 @@ async function frameShows(game, image, screen) {
 }
 
 /// Watches every frame that the page shows, as the browser sends them, from the moment the page is
-/// asked for until the title. Gives the time to the title, to the first frame that is not black,
-/// and how long black frames stayed on the screen after it.
+/// asked for until the title. Gives the time to the title, to the first frame that shows anything
+/// (the page's bar), and how long black frames stayed on the screen after it.
 async function watchToTitle(game, start, open) {
   const session = await game.page.context().newCDPSession(game.page);
   const frames = [];
@@ -123,9 +125,10 @@ async function watchToTitle(game, start, open) {
     if (done) return;
     session.send('Page.screencastFrameAck', { sessionId }).catch(() => {});
     const image = decodePng(Buffer.from(data, 'base64'));
-    const frame = { at: metadata.timestamp * 1000 - start, black: allBlack(image) };
+    const colour = flat(image);
+    const frame = { at: metadata.timestamp * 1000 - start, black: colour === 'black', painted: colour === null };
     frames.push(frame);
-    if (!frame.black && (await frameShows(game, image, screens.title).catch(() => false))) shown(frame.at);
+    if (frame.painted && (await frameShows(game, image, screens.title).catch(() => false))) shown(frame.at);
   });
   await session.send('Page.startScreencast', { format: 'png', maxWidth: 640, maxHeight: 640 });
   await open();
@@ -136,7 +139,7 @@ async function watchToTitle(game, start, open) {
   if (title === null) throw new Error(`the title never came${game.errorNote()}`);
   frames.sort((a, b) => a.at - b.at);
   const seen = frames.filter((frame) => frame.at <= title);
-  const painted = seen.findIndex((frame) => !frame.black);
+  const painted = seen.findIndex((frame) => frame.painted);
   let black = 0;
   let longest = 0;
   for (let i = Math.max(painted, 0); painted >= 0 && i < seen.length - 1; ++i) {
@@ -158,26 +161,43 @@ async function newContext(browser, url, viewport) {
   return browser.newContext({ viewport, storageState: storageWith(url, record) });
 }
 
+/// Writes each chunk to `socket` at its time, in order.
+function delayed(socket) {
+  const queue = [];
+  let timer = null;
+  const drain = () => {
+    timer = null;
+    while (queue.length && queue[0].at <= Date.now()) socket.write(queue.shift().chunk);
+    if (queue.length) timer = setTimeout(drain, queue[0].at - Date.now());
+  };
+  return {
+    send(chunk, at) {
+      queue.push({ chunk, at });
+      timer ??= setTimeout(drain, Math.max(0, queue[0].at - Date.now()));
+    },
+    last: () => queue.at(-1)?.at ?? 0,
+  };
+}
+
 /// A line between the browser and the server: each way delays its bytes by half the latency, and
 /// toward the browser all connections share the line's rate. The browser's own throttling would
 /// not do: it does not reach the fetches of the page's worker.
 async function line(target, { latency, bitsPerSecond }) {
   const bytesPerMs = bitsPerSecond / 8 / 1000;
   let free = 0;  // When the line toward the browser is next free, by the clock.
-  const later = (ms, then) => setTimeout(then, Math.max(0, ms));
   const proxy = createNetServer((client) => {
     const server = connect(target.port, target.hostname);
-    let arrives = 0;  // Bytes keep their order on a connection.
-    client.on('data', (chunk) => later(latency / 2, () => server.write(chunk)));
+    const up = delayed(server);
+    const down = delayed(client);
+    client.on('data', (chunk) => up.send(chunk, Date.now() + latency / 2));
     server.on('data', (chunk) => {
       free = Math.max(free, Date.now()) + chunk.length / bytesPerMs;
-      arrives = Math.max(arrives, free + latency / 2);
-      later(arrives - Date.now(), () => client.write(chunk));
+      down.send(chunk, free + latency / 2);
     });
-    const close = () => later(arrives - Date.now() + latency / 2, () => {
+    const close = () => setTimeout(() => {
       client.destroy();
       server.destroy();
-    });
+    }, Math.max(0, Math.max(up.last(), down.last()) - Date.now()) + latency);
     client.on('close', close).on('error', close);
     server.on('close', close).on('error', close);
   });
@@ -202,6 +222,16 @@ async function throttledVisit({ browser, url, log, viewport }, speed) {
     `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
   console.log(`  asked for before the title: ${byKind(before)}`);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
+  // Once all has come, a return visit on the same line.
+  await quiet(log);
+  await page.close();
+  const again = await context.newPage();
+  const since = log.length;
+  const returned = Date.now();
+  const back = await watchToTitle(new Game(again, { shots: `/tmp/first-visit/${speed}-return` }), returned,
+    () => again.goto(through, { waitUntil: 'commit' }));
+  await quiet(log);
+  console.log(`  a return visit on that line: page to title ${back.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
   await context.close();
   proxy.close();
   return seen;
