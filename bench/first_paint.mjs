@@ -77,7 +77,16 @@ async function frameRate(browser, url, screen) {
   const page = await context.newPage();
   const game = new Game(page, { shots: '/tmp/first-paint' });
   await page.goto(url);
-  await game.waitFor(screens.title, { timeout: 120_000 });
+  // The title has come once its sounds have. A build that cannot say so is given a minute.
+  const began = Date.now();
+  await game.poll('the title has come', () =>
+    page.evaluate((waited) => {
+      try {
+        return window.Module._isles_sounds_loaded() === 1;
+      } catch {
+        return waited > 60_000 && !('_isles_sounds_loaded' in window.Module);
+      }
+    }, Date.now() - began), { timeout: 180_000 });
   await sleep(2_000);
   const rate = await page.evaluate(
     () =>

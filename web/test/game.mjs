@@ -61,8 +61,20 @@ export class Game {
       if (fetched.has(url)) this.errors.push(`fetched twice: ${url}`);
       fetched.add(url);
     });
+    // What is still on its way when the page is left, such as the sounds that come after the
+    // title, is broken off by the browser: no fault of the game's. The page may hear of that a
+    // little before it hears that it has gone.
+    let visit = 0;
+    const visitOf = new WeakMap();
+    page.on('framenavigated', (frame) => {
+      if (frame === page.mainFrame()) visit += 1;
+    });
+    page.on('request', (request) => visitOf.set(request, visit));
     page.on('requestfailed', (request) => {
-      this.errors.push(`failed: ${request.url()} (${request.failure()?.errorText})`);
+      const errorText = request.failure()?.errorText;
+      const note = () => this.errors.push(`failed: ${request.url()} (${errorText})`);
+      if (errorText !== 'net::ERR_ABORTED') return note();
+      setTimeout(() => visitOf.get(request) === visit && note(), 1_000);
     });
   }
 
