@@ -255,8 +255,9 @@ TEST(KeyedFolder, TheRecordIsSavedHoweverLittleRoomIsLeft) {
     store.flush(flushed);
     EXPECT_EQ(store.failure(), saves ? "" : "the storage is full") << what;
     EXPECT_EQ(ours(keys), left) << what;
-    if (keys.contains("ninety-isles/record.damaged-2.json"))
+    if (keys.contains("ninety-isles/record.damaged-2.json")) {
       EXPECT_EQ(keys.at("ninety-isles/record.damaged-2.json"), record) << what;
+    }
     EXPECT_EQ(reopen(keys), saves ? flushed : (Store::Values{{"gold", 1}})) << what;
     // What gave way is said.
     for (const std::string name : {"record.previous.json", "record.damaged-1.json"}) {
@@ -310,7 +311,9 @@ TEST(KeyedFolder, APageClosedAtAnyStepOfMakingRoomKeepsTheGame) {
         Store store(*next.folder, next.log, "record");
         store.load(anything);
         store.flush({{"gold", 3}});
-        if (saves) EXPECT_EQ(store.failure(), "") << where;
+        if (saves) {
+          EXPECT_EQ(store.failure(), "") << where;
+        }
         EXPECT_THAT(reopen(keys), testing::AnyOf(previous, saved, Store::Values{{"gold", 3}}))
             << where;
         continue;

@@ -17,7 +17,14 @@ std::string whyNot(const std::string& path, int status) {
 
 // clang-format off
 // NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
+// A page that is being left breaks off its requests: that is no fault of the server's, and the
+// game that asked is gone with the page, so it is told nothing.
 EM_JS(void, isles_start_fetch, (void* calls, int id, const char* path), {
+  if (!Module.islesLeaving) {
+    Module.islesLeaving = {now: false};
+    addEventListener("pagehide", function() { Module.islesLeaving.now = true; });
+    addEventListener("pageshow", function() { Module.islesLeaving.now = false; });
+  }
   fetch(new URL(UTF8ToString(path), document.baseURI))
     .then(function(response) {
       if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
@@ -28,7 +35,7 @@ EM_JS(void, isles_start_fetch, (void* calls, int id, const char* path), {
         _isles_fetch_done(calls, id);
       });
     })
-    .catch(function() { _isles_fetch_failed(calls, id, 0); });
+    .catch(function() { if (!Module.islesLeaving.now) _isles_fetch_failed(calls, id, 0); });
 });
 // NOLINTEND
 // clang-format on
