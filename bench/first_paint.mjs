@@ -112,8 +112,10 @@ const { server, url } = await serve(site, { base: '/isles/' });
 const browser = await launchChromium();
 try {
   if (only !== 'frames') for (const line of kLines) await blackTime(browser, url, line);
-  if (only !== "black") for (const screen of kScreens) await frameRate(browser, url, screen);
+  if (only !== 'black') for (const screen of kScreens) await frameRate(browser, url, screen);
 } finally {
   await browser.close();
   server.close();
 }
+// Connections that the browser keeps alive would hold the bench open.
+process.exit(0);

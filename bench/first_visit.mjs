@@ -17,7 +17,7 @@ import { Game, recordNow, storageWith } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
 import { screens, taps } from '../web/test/screens.mjs';
 
-/// A load has settled once no file has been asked for this long.
+/// A load has settled once no file has been asked for this long, and none is still on its way.
 const kQuiet = 3_000;
 const kFirstLoad = 300_000;
 /// The bar at the top of a battle.
@@ -57,8 +57,9 @@ function options(args) {
 function countAtServer(server) {
   const log = [];
   server.prependListener('request', (request, response) => {
-    const entry = { path: new URL(request.url, 'http://host').pathname, at: Date.now(), bytes: 0 };
+    const entry = { path: new URL(request.url, 'http://host').pathname, at: Date.now(), bytes: 0, sent: false };
     log.push(entry);
+    response.on('close', () => (entry.sent = true));
     // The server gives a file's length as it writes the head.
     const writeHead = response.writeHead;
     response.writeHead = function (status, headers, ...rest) {
@@ -152,8 +153,18 @@ async function watchToTitle(game, start, open) {
   return { title: s(title), firstPaint: painted >= 0 ? s(seen[painted].at) : undefined, black: s(black), longest: s(longest), frames: seen.length };
 }
 
+const soundsLoaded = (page) =>
+  page.evaluate(() => {
+    try {
+      return window.Module._isles_sounds_loaded() === 1;
+    } catch {
+      return false;
+    }
+  });
+
 async function quiet(log) {
-  for (let count = -1; count !== log.length; await sleep(kQuiet)) count = log.length;
+  const settled = (count) => count === log.length && log.every(({ sent }) => sent);
+  for (let count = -1; !settled(count); await sleep(kQuiet)) count = log.length;
 }
 
 async function newContext(browser, url, viewport) {
@@ -222,7 +233,9 @@ async function throttledVisit({ browser, url, log, viewport }, speed) {
     `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
   console.log(`  asked for before the title: ${byKind(before)}`);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
-  // Once all has come, a return visit on the same line.
+  // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
+  // long before the browser has it, so the page says when its sounds are in, the last to come.
+  await game.poll('every sound has come', () => soundsLoaded(page), { timeout: kFirstLoad });
   await quiet(log);
   await page.close();
   const again = await context.newPage();
@@ -307,3 +320,5 @@ try {
   await browser.close();
   server.close();
 }
+// Connections that the browser or the line keep alive would hold the bench open.
+process.exit(0);

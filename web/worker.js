@@ -104,7 +104,9 @@ async function answer(event, file) {
   return response;
 }
 
-/// The page that registered the first build was fetched before there was a worker to keep it.
+/// The page that registered the first build was fetched before there was a worker to keep it. It is
+/// fetched again for keeping once the sounds are asked for, which the title does not wait for, so
+/// that a first visit's title waits for no byte more than it needs.
 let pageKept = false;
 
 async function keepPage() {
@@ -123,7 +125,7 @@ self.addEventListener("fetch", (event) => {
   const file = fileOf(event.request);
   if (file === null) return;
   event.respondWith(answer(event, file));
-  if (!pageKept && file !== "index.html") {
+  if (!pageKept && file.startsWith("sounds/")) {
     pageKept = true;
     event.waitUntil(keepPage());
   }

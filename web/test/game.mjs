@@ -52,10 +52,13 @@ export class Game {
     page.on('response', (response) => {
       if (response.status() >= 400) this.errors.push(`${response.status()}: ${response.url()}`);
     });
-    // Each file comes once a visit: a page that is loaded anew may fetch them all again.
+    // Each file comes once a visit: a page that is loaded anew may fetch them all again. A visit
+    // begins when the new page takes over, as the page being left asks for more until then.
     const fetched = new Set();
+    page.on('framenavigated', (frame) => {
+      if (frame === page.mainFrame()) fetched.clear();
+    });
     page.on('request', (request) => {
-      if (request.isNavigationRequest() && request.frame() === page.mainFrame()) fetched.clear();
       const url = request.url();
       if (url.startsWith('data:')) return;
       if (fetched.has(url)) this.errors.push(`fetched twice: ${url}`);
