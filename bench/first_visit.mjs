@@ -13,7 +13,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
-import { Game, recordNow, storageWith } from '../web/test/game.mjs';
+import { Game, recordNow, soundsLoaded, storageWith } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
 import { screens, taps } from '../web/test/screens.mjs';
 
@@ -152,15 +152,6 @@ async function watchToTitle(game, start, open) {
   const s = (ms) => ms / 1000;
   return { title: s(title), firstPaint: painted >= 0 ? s(seen[painted].at) : undefined, black: s(black), longest: s(longest), frames: seen.length };
 }
-
-const soundsLoaded = (page) =>
-  page.evaluate(() => {
-    try {
-      return window.Module._isles_sounds_loaded() === 1;
-    } catch {
-      return false;
-    }
-  });
 
 async function quiet(log) {
   const settled = (count) => count === log.length && log.every(({ sent }) => sent);

@@ -8,13 +8,12 @@
 import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../serve.mjs';
-import { launchChromium } from './chromium.mjs';
 import { Game, recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
+import { siteInBrowser } from './site.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -24,27 +23,16 @@ const shots = process.env.ISLES_SHOTS ?? path.join(root, 'build/web/test-shots')
 const kFirstLoad = 60_000;
 const kLongestFight = 120_000;
 
-let browser;
-let served;
-
-before(async () => {
-  served = await serve(site, { base: '/isles/' });
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const held = siteInBrowser(site);
 
 async function open(name, options) {
   await rm(path.join(shots, name), { recursive: true, force: true });
-  const context = await browser.newContext(options);
+  const context = await held.browser.newContext(options);
   const game = new Game(await context.newPage(), {
     shots: path.join(shots, name),
     everyStep: Boolean(process.env.ISLES_SHOTS),
   });
-  await game.page.goto(served.url);
+  await game.page.goto(held.served.url);
   await game.waitFor(screens.title, { timeout: kFirstLoad });
   return game;
 }
@@ -69,7 +57,7 @@ test('a voyage won by mouse is kept over a reload', { timeout: 300_000 }, async 
   const record = await recordNow(new URL('one-win-away.json', import.meta.url));
   const game = await open('voyage', {
     viewport: { width: 1280, height: 720 },
-    storageState: storageWith(served.url, record),
+    storageState: storageWith(held.served.url, record),
   });
   const how = 'click';
   const goToFirstRegion = async () => {

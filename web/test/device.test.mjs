@@ -6,16 +6,15 @@
 // ISLES_SITE names another site; CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../serve.mjs';
 import { launchChromium } from './chromium.mjs';
 import { Game, kRecordKey } from './game.mjs';
 import { screens, taps } from './screens.mjs';
+import { siteInBrowser } from './site.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -53,28 +52,16 @@ function fillStorage() {
   }
 }
 
-let browser;
-let served;
-
-before(async () => {
-  served = await serve(site, { base: '/isles/' });
-  browser = await launchChromium();
-  await mkdir(shots, { recursive: true });
-});
-
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const held = siteInBrowser(site, { shots });
 
 /// A tab on the site, with these keys in its storage and these scripts run before the page's.
 async function open(name, { keys = {}, scripts = [], touch = false, context } = {}) {
-  context ??= await browser.newContext({
+  context ??= await held.browser.newContext({
     viewport: { width: 960, height: 540 },
     hasTouch: touch,
     storageState: {
       cookies: [],
-      origins: [{ origin: new URL(served.url).origin, localStorage: Object.entries(keys).map(([n, value]) => ({ name: n, value })) }],
+      origins: [{ origin: new URL(held.served.url).origin, localStorage: Object.entries(keys).map(([n, value]) => ({ name: n, value })) }],
     },
   });
   for (const script of [hidablePage, ...scripts]) await context.addInitScript(script);
@@ -84,7 +71,7 @@ async function open(name, { keys = {}, scripts = [], touch = false, context } = 
   page.on('console', (message) => {
     if (message.type() === 'warning') game.warnings.push(message.text());
   });
-  await page.goto(served.url);
+  await page.goto(held.served.url);
   return game;
 }
 
@@ -132,7 +119,7 @@ describe('the record', () => {
     await toComic(game, 'click');
     assert.equal(await stored(game, kRecordKey), null);
     await game.page.goto('about:blank');
-    await game.page.goto(served.url);
+    await game.page.goto(held.served.url);
     assert.equal(JSON.parse(await stored(game, kRecordKey)).game_ex, 1);
     await game.waitFor(screens.title, { timeout: kFirstLoad });
     assert.deepEqual(game.errors, []);
@@ -381,18 +368,18 @@ test('a second tab waits until the first is closed', { timeout: 180_000 }, async
 describe('the page says why the game cannot go on', () => {
   /// Opens the site as `route` serves it, and gives what the page says.
   async function failure(name, { route, args, init } = {}) {
-    const own = args ? await launchChromium({ args }) : browser;
+    const own = args ? await launchChromium({ args }) : held.browser;
     const context = await own.newContext({ viewport: { width: 960, height: 540 } });
     if (route) await context.route(route.match, route.answer);
     if (init) await context.addInitScript(init);
     const page = await context.newPage();
-    await page.goto(served.url);
+    await page.goto(held.served.url);
     const words = page.locator('#cover.failed #words');
     await words.waitFor({ timeout: kFirstLoad });
     await page.screenshot({ path: path.join(shots, `failed-${name}.png`) });
     const said = await words.innerText();
     await context.close();
-    if (own !== browser) await own.close();
+    if (own !== held.browser) await own.close();
     return said;
   }
 

@@ -28,6 +28,17 @@ export async function recordNow(file) {
   return record;
 }
 
+/// Whether the page's sound manager has all its sounds; before the program has come, it has none.
+export function soundsLoaded(page) {
+  return page.evaluate(() => {
+    try {
+      return window.Module._isles_sounds_loaded() === 1;
+    } catch {
+      return false;
+    }
+  });
+}
+
 /// The options of a browser context whose storage holds this record for the site at `url`.
 export function storageWith(url, record) {
   const value = JSON.stringify(record);

@@ -6,17 +6,15 @@
 // ISLES_SITE names another site; CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../serve.mjs';
-import { launchChromium } from './chromium.mjs';
-import { Game } from './game.mjs';
+import { Game, soundsLoaded } from './game.mjs';
 import { decodePng } from './png.mjs';
 import { screens } from './screens.mjs';
+import { siteInBrowser } from './site.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -25,30 +23,18 @@ const shots = path.join(root, 'build/web/test-shots/load');
 const kFirstLoad = 60_000;
 const kPhone = { width: 844, height: 390 };
 
-let browser;
-let served;
-
-before(async () => {
-  served = await serve(site, { base: '/isles/' });
-  browser = await launchChromium();
-  await mkdir(shots, { recursive: true });
-});
-
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const held = siteInBrowser(site, { shots });
 
 /// A tab on the site, whose requests `route` may answer first.
 async function open(name, { viewport = { width: 960, height: 540 }, phone = false, route } = {}) {
-  const context = await browser.newContext({
+  const context = await held.browser.newContext({
     viewport,
     ...(phone ? { deviceScaleFactor: 3, isMobile: true, hasTouch: true } : {}),
   });
   if (route) await context.route(route.match, route.answer);
   const page = await context.newPage();
   const game = new Game(page, { shots: path.join(shots, name) });
-  await page.goto(served.url);
+  await page.goto(held.served.url);
   return { game, page, context };
 }
 
@@ -68,16 +54,6 @@ function holdBack(match) {
     },
   };
 }
-
-/// Whether the sound manager has all its sounds; before the program has come, it has none.
-const soundsLoaded = (page) =>
-  page.evaluate(() => {
-    try {
-      return window.Module._isles_sounds_loaded() === 1;
-    } catch {
-      return false;
-    }
-  });
 
 /// The screens' patches are placed for 16:9; on another shape the title has come once its sounds
 /// have, which they do only after it.

@@ -10,14 +10,13 @@ import { createHash } from 'node:crypto';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../serve.mjs';
-import { launchChromium } from './chromium.mjs';
 import { Game } from './game.mjs';
 import { decodePng } from './png.mjs';
 import { screens } from './screens.mjs';
+import { siteInBrowser } from './site.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -50,21 +49,12 @@ async function decodedWebp(file, scratch) {
   return { width: Number(header.WIDTH), height: Number(header.HEIGHT), data: bytes.subarray(end) };
 }
 
-let browser;
-let served;
-before(async () => {
-  served = await serve(site, { base: '/isles/' });
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const held = siteInBrowser(site);
 
 test('the browser decodes the pictures, off the page, to bytes that premultiply to the desktop\'s', { timeout: 180_000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await held.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const game = new Game(await context.newPage(), { shots: path.join(root, 'build/web/test-shots/pictures') });
-  await game.page.goto(served.url);
+  await game.page.goto(held.served.url);
   await game.waitFor(screens.title, { timeout: 60_000 });
   await game.page.exposeFunction('premultipliedHash', async (base64) =>
     createHash('sha256').update(premultiplied(Buffer.from(base64, 'base64'))).digest('hex'));
