@@ -104,17 +104,19 @@ async function answer(event, file) {
   return response;
 }
 
-/// The page that registered the first build was fetched before there was a worker to keep it. It is
-/// fetched again for keeping once the sounds are asked for, which the title does not wait for, so
-/// that a first visit's title waits for no byte more than it needs.
+/// The page that registered the first build, and its script, were fetched before there was a worker
+/// to keep them. They are fetched again for keeping once the sounds are asked for, which the title
+/// does not wait for, so that a first visit's title waits for no byte more than it needs.
+const kPage = ["index.html", "page.js"];
 let pageKept = false;
 
 async function keepPage() {
   try {
     const cache = await open(kKept);
-    if (!(await cache.match(addressOf("index.html")))) {
-      const response = await fetchFresh("index.html");
-      if (response.ok) await keep(cache, "index.html", response);
+    for (const file of kPage) {
+      if (await cache.match(addressOf(file))) continue;
+      const response = await fetchFresh(file);
+      if (response.ok) await keep(cache, file, response);
     }
   } catch {
     // Fetched again at the next visit.

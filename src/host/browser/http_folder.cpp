@@ -15,32 +15,10 @@ std::string whyNot(const std::string& path, int status) {
 
 }  // namespace
 
-// clang-format off
-// NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
-// A page that is being left breaks off its requests: that is no fault of the server's, and the
-// game that asked is gone with the page, so it is told nothing.
-EM_JS(void, isles_start_fetch, (void* calls, int id, const char* path), {
-  if (!Module.islesLeaving) {
-    Module.islesLeaving = {now: false};
-    addEventListener("pagehide", function() { Module.islesLeaving.now = true; });
-    addEventListener("pageshow", function() { Module.islesLeaving.now = false; });
-  }
-  fetch(new URL(UTF8ToString(path), document.baseURI))
-    .then(function(response) {
-      if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
-      return response.arrayBuffer().then(function(buffer) {
-        const at = _isles_fetch_buffer(calls, id, buffer.byteLength);
-        if (!at) return;
-        HEAPU8.set(new Uint8Array(buffer), at);
-        _isles_fetch_done(calls, id);
-      });
-    })
-    .catch(function() { if (!Module.islesLeaving.now) _isles_fetch_failed(calls, id, 0); });
-});
-// NOLINTEND
-// clang-format on
-
 extern "C" {
+
+/// Fetches `path` for the call `id` of `calls`, which hears back below: in bridges.js.
+void isles_start_fetch(void* calls, int id, const char* path);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {

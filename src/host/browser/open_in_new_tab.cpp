@@ -1,21 +1,14 @@
 // In the browser a link opens in a new tab, which knows nothing of the game's.
 
-#include <emscripten.h>
-
 #include "host/system.h"
 
+// In bridges.js.
+extern "C" void isles_open_in_new_tab(const char* address);
+
 namespace isles::host {
-namespace {
-
-// NOLINTBEGIN: the page's side, in its own language.
-EM_JS(void, openInNewTab, (const char* address),
-      { window.open(UTF8ToString(address), "_blank", "noopener"); });
-// NOLINTEND
-
-}  // namespace
 
 void SystemBrowser::open(const std::string& address) {
-  if (!address.empty()) openInNewTab(address.c_str());
+  if (!address.empty()) isles_open_in_new_tab(address.c_str());
 }
 
 }  // namespace isles::host

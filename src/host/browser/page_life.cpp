@@ -7,53 +7,18 @@
 
 #include "host/browser/page_loop.h"
 
-namespace isles::host {
-namespace {
-
-// NOLINTBEGIN: the page's side, in its own language.
-// clang-format off
-EM_JS(void, listenToThePage, (void* loop), {
-  // A game that has failed, or lost its screen, is told nothing more.
-  const tell = function(shown) {
-    if (!Module.hasFailed() && !Module.islesScreenLost) Module._isles_page_shown(loop, shown ? 1 : 0);
-  };
-  // A phone turned upright hides the game behind the page's request to turn it back.
-  const seen = function() {
-    return document.visibilityState === "visible" && !(Module.upright && Module.upright());
-  };
-  document.addEventListener("visibilitychange", function() { tell(seen()); });
-  window.addEventListener("resize", function() { tell(seen()); });
-  window.addEventListener("pagehide", function() { tell(false); });
-  window.addEventListener("pageshow", function() { tell(seen()); });
-  tell(seen());
-});
-
-// The browser may take the WebGL context away, as a phone short of memory does, and give it back
-// later: or never, and then only a new page draws again. Whatever was drawn with it is gone, and
-// the picture reader's context is lost with it, so the page comes back as a new page, from the
-// saved game: the game is saved at once, and says so on the page until then.
-EM_JS(void, listenToTheScreen, (void* loop), {
-  Module.canvas.addEventListener("webglcontextlost", function(event) {
-    event.preventDefault();  // Or the browser would never give it back.
-    if (Module.islesScreenLost || Module.hasFailed()) return;
-    Module.islesScreenLost = true;
-    Module._isles_screen_lost(loop);
-  });
-  Module.canvas.addEventListener("webglcontextrestored", function() {
-    if (Module.islesScreenLost && !Module.hasFailed()) Module._isles_screen_back(loop, 0);
-  });
-});
-
+// The page's side, in bridges.js: it follows the page and the screen, and calls back below.
+extern "C" {
+void isles_listen_to_page(void* loop);
+void isles_listen_to_screen(void* loop);
 /// Says over the page that the screen is gone, and why the game could not be saved if it could
 /// not. A tap goes on at once, as a new page.
-EM_JS(void, sayScreenLost, (void* loop, const char* failure), {
-  if (Module.screenLost) Module.screenLost(UTF8ToString(failure), function() { Module._isles_screen_back(loop, 1); });
-});
+void isles_say_screen_lost(void* loop, const char* failure);
+void isles_reload_page();
+}
 
-EM_JS(void, reloadPage, (), { location.reload(); });
-
-// clang-format on
-// NOLINTEND
+namespace isles::host {
+namespace {
 
 /// Runs a call of the page's, which ends the game if it throws.
 template <class Call>
@@ -76,8 +41,8 @@ int dropFocus(void* /*unused*/, SDL_Event* event) {
 
 void followPage(MainLoop& loop) {
   SDL_SetEventFilter(dropFocus, nullptr);
-  listenToThePage(&loop);
-  listenToTheScreen(&loop);
+  isles_listen_to_page(&loop);
+  isles_listen_to_screen(&loop);
 }
 
 }  // namespace isles::host
@@ -93,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE void isles_page_shown(void* loop, int shown) {
 EMSCRIPTEN_KEEPALIVE void isles_screen_lost(void* loop) {
   isles::host::fromPage([&] {
     const std::string failure = static_cast<MainLoop*>(loop)->loseScreen();
-    isles::host::sayScreenLost(loop, failure.c_str());
+    isles_say_screen_lost(loop, failure.c_str());
   });
 }
 
@@ -102,9 +67,9 @@ EMSCRIPTEN_KEEPALIVE void isles_screen_back(void* loop, int anyway) {
   isles::host::fromPage([&] {
     const std::string failure = static_cast<MainLoop*>(loop)->save();
     if (failure.empty() || anyway != 0) {
-      isles::host::reloadPage();
+      isles_reload_page();
     } else {
-      isles::host::sayScreenLost(loop, failure.c_str());
+      isles_say_screen_lost(loop, failure.c_str());
     }
   });
 }

@@ -7,35 +7,19 @@
 #include "host/browser/page_life.h"
 #include "host/system.h"
 
+// The page's own script, in bridges.js.
+extern "C" {
+/// Says why the game failed: `fail` of web/page.js.
+void isles_show_on_page(const char* message);
+/// For whoever plays the page as a player would, such as its test: where the stage lies on the
+/// canvas, by the game's own letterbox.
+void isles_share_stage(void* loop);
+/// The page keeps its progress up until the game draws.
+void isles_tell_page_it_draws();
+}
+
 namespace isles::host {
 namespace {
-
-// The page's own script: `fail` of web/index.html.
-EM_JS(void, showOnPage, (const char* message), {
-  if (Module.fail) Module.fail(UTF8ToString(message));
-});
-
-// For whoever plays the page as a player would, such as its test: where the stage lies on the
-// canvas, by the game's own letterbox.
-// NOLINTBEGIN: the page's side, in its own language.
-EM_JS(void, shareStage, (void* loop), {
-  Module.islesStage = function() {
-    return {
-      width : _isles_stage_side(loop, 0),
-      height : _isles_stage_side(loop, 1),
-      left : _isles_stage_edge(loop, 0),
-      top : _isles_stage_edge(loop, 1),
-      right : _isles_stage_edge(loop, 2),
-      bottom : _isles_stage_edge(loop, 3),
-    };
-  };
-});
-// NOLINTEND
-
-// The page's own script: it keeps its progress up until the game draws.
-EM_JS(void, tellPageItDraws, (), {
-  if (Module.drawing) Module.drawing();
-});
 
 void passOnce(void* loop) {
   static bool drawing = false;
@@ -44,7 +28,7 @@ void passOnce(void* loop) {
     running.pass();
     if (!drawing && running.showedPictures()) {
       drawing = true;
-      tellPageItDraws();
+      isles_tell_page_it_draws();
     }
   } catch (const std::exception& error) {
     emscripten_cancel_main_loop();
@@ -56,13 +40,13 @@ void passOnce(void* loop) {
 
 void handToPage(MainLoop& loop) {
   followPage(loop);
-  shareStage(&loop);
+  isles_share_stage(&loop);
   emscripten_set_main_loop_arg(passOnce, &loop, 0, false);
 }
 
 void showFailure(const std::string& message) {
   report(message);
-  showOnPage(message.c_str());
+  isles_show_on_page(message.c_str());
 }
 
 }  // namespace isles::host

@@ -13,6 +13,10 @@
 
 #include "host/browser/http_folder.h"
 
+// Decodes the picture for the call `id` of `calls`, which hears back below: in bridges.js, which
+// says how the browser's pixels come to premultiply to the desktop's.
+extern "C" void isles_decode_picture(void* calls, int id, const char* bytes, int size);
+
 namespace isles::host {
 namespace {
 
@@ -33,147 +37,6 @@ BrowserDecoding* decoding(Pictures& calls, int id) {
 }
 
 }  // namespace
-
-// The pixels come from a worker of the page's, which decodes the picture and draws it on a canvas
-// of its own, off the page's thread: a canvas keeps its colours premultiplied and hands them back
-// divided by alpha again, and that round trip loses nothing that premultiplying would keep if it
-// rounds to nearest both ways, so that the renderer's premultiplying gives the desktop's bytes. The
-// worker first tries it on every colour at every alpha; where a browser rounds otherwise, or gives
-// no such worker, WebGL hands the bytes back exactly, on the page's thread.
-// clang-format off
-// NOLINTBEGIN: the browser's side, in its own language, whose arrows the preprocessor would split.
-EM_JS(void, isles_decode_picture, (void* calls, int id, const char* bytes, int size), {
-  if (!Module.islesPictures) Module.islesPictures = (function() {
-    const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
-
-    function worker() {
-      const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
-      function drawn(bitmap) {
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const context = canvas.getContext("2d", {willReadFrequently: true});
-        context.globalCompositeOperation = "copy";
-        context.drawImage(bitmap, 0, 0);
-        bitmap.close();
-        return context.getImageData(0, 0, canvas.width, canvas.height).data;
-      }
-      function premultiplied(pixels) {
-        const out = new Uint8Array(pixels.length);
-        for (let i = 0; i < pixels.length; i += 4) {
-          const alpha = pixels[i + 3];
-          for (let c = 0; c < 3; ++c) out[i + c] = alpha === 0 ? 0 : Math.floor((pixels[i + c] * alpha + 127) / 255);
-          out[i + 3] = alpha;
-        }
-        return out;
-      }
-      const probe = new ImageData(256, 256);
-      for (let alpha = 0; alpha < 256; ++alpha) {
-        for (let c = 0; c < 256; ++c) probe.data.set([c, 255 - c, (c * 7) & 255, alpha], (alpha * 256 + c) * 4);
-      }
-      const exact = createImageBitmap(probe, options).then(function(bitmap) {
-        const back = premultiplied(drawn(bitmap));
-        const want = premultiplied(probe.data);
-        return back.every(function(value, i) { return value === want[i]; });
-      }).catch(function() { return false; });
-      onmessage = function(event) {
-        const id = event.data.id;
-        exact.then(function(isExact) {
-          if (!isExact) return postMessage({id: id, inexact: true});
-          return createImageBitmap(event.data.blob, options).then(function(bitmap) {
-            const width = bitmap.width;
-            const height = bitmap.height;
-            const pixels = drawn(bitmap);
-            postMessage({id: id, width: width, height: height, pixels: pixels.buffer}, [pixels.buffer]);
-          });
-        }).catch(function() { postMessage({id: id, failed: true}); });
-      };
-    }
-
-    let reader = null;
-    function byWebGl(blob) {
-      return createImageBitmap(blob, options).then(function(bitmap) {
-        if (!reader) {
-          const canvas = document.createElement("canvas");
-          reader = canvas.getContext("webgl", {premultipliedAlpha: false, antialias: false});
-          reader.pixelStorei(reader.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-          reader.pixelStorei(reader.UNPACK_COLORSPACE_CONVERSION_WEBGL, reader.NONE);
-          reader.pixelStorei(reader.UNPACK_FLIP_Y_WEBGL, false);
-          reader.bindTexture(reader.TEXTURE_2D, reader.createTexture());
-          reader.bindFramebuffer(reader.FRAMEBUFFER, reader.createFramebuffer());
-        }
-        const gl = reader;
-        const width = bitmap.width;
-        const height = bitmap.height;
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        bitmap.close();
-        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
-                                gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
-        const pixels = new Uint8Array(width * height * 4);
-        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-        return {width: width, height: height, pixels: pixels};
-      });
-    }
-
-    let decoder = null;
-    let lastId = 0;
-    const waiting = new Map();
-    function giveUpOnWorker() {
-      if (decoder) decoder.terminate();
-      decoder = false;
-      for (const entry of waiting.values()) entry.resolve(byWebGl(entry.blob));
-      waiting.clear();
-    }
-    function startWorker() {
-      try {
-        if (typeof OffscreenCanvas === "undefined" || typeof Worker === "undefined") return false;
-        const program = new Blob(["(" + worker.toString() + ")()"], {type: "text/javascript"});
-        const started = new Worker(URL.createObjectURL(program));
-        started.onmessage = function(event) {
-          const answer = event.data;
-          const entry = waiting.get(answer.id);
-          if (!entry) return;
-          waiting.delete(answer.id);
-          if (answer.pixels) {
-            entry.resolve({width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels)});
-          } else if (answer.inexact) {
-            entry.resolve(byWebGl(entry.blob));
-            giveUpOnWorker();
-          } else {
-            entry.reject(new Error("not decoded"));
-          }
-        };
-        started.onerror = giveUpOnWorker;
-        return started;
-      } catch (error) {
-        return false;
-      }
-    }
-    function pixelsOf(blob) {
-      if (decoder === null) decoder = startWorker();
-      if (!decoder) return byWebGl(blob);
-      const id = ++lastId;
-      return new Promise(function(resolve, reject) {
-        waiting.set(id, {blob: blob, resolve: resolve, reject: reject});
-        decoder.postMessage({id: id, blob: blob});
-      });
-    }
-    return {
-      pixelsOf: pixelsOf,
-      way: function() { return decoder ? "worker" : "webgl"; },
-      decode: function(calls, id, blob) {
-        pixelsOf(blob).then(function(decoded) {
-          const at = _isles_picture_buffer(calls, id, decoded.width, decoded.height);
-          if (!at) return;
-          HEAPU8.set(decoded.pixels, at);
-          _isles_picture_done(calls, id);
-        }).catch(function() { _isles_picture_failed(calls, id); });
-      },
-    };
-  })();
-  Module.islesPictures.decode(calls, id, new Blob([HEAPU8.slice(bytes, bytes + size)]));
-});
-// NOLINTEND
-// clang-format on
 
 class BrowserDecoding final : public PictureDecoding {
  public:

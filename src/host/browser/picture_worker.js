@@ -1,0 +1,69 @@
+// The picture worker of the page's, which decodes a picture and draws it on a canvas of its own, off
+// the page's thread, and hands back its pixels (bridges.js says why, and what it falls back on).
+// The program's script carries this file (emscripten's --pre-js), so that the worker costs no
+// request of its own: it runs from a blob of these functions' source, islesPictureWorkerSource().
+
+/* exported islesPictureWorkerSource */
+
+/// The pixels premultiplied, each colour rounded to nearest: what the renderer keeps of a picture.
+/// A clear pixel is black.
+function islesPremultiplied(pixels) {
+  const out = new Uint8Array(pixels.length);
+  for (let i = 0; i < pixels.length; i += 4) {
+    const alpha = pixels[i + 3];
+    for (let c = 0; c < 3; ++c) out[i + c] = alpha === 0 ? 0 : Math.floor((pixels[i + c] * alpha + 127) / 255);
+    out[i + 3] = alpha;
+  }
+  return out;
+}
+
+/// Every colour at every alpha, 256 by 256 pixels, row by alpha: what the worker first sends
+/// through a canvas.
+function islesPictureProbe() {
+  const pixels = new Uint8ClampedArray(256 * 256 * 4);
+  for (let alpha = 0; alpha < 256; ++alpha) {
+    for (let c = 0; c < 256; ++c) pixels.set([c, 255 - c, (c * 7) & 255, alpha], (alpha * 256 + c) * 4);
+  }
+  return pixels;
+}
+
+/// Whether what a canvas handed `back` of the pixels `sent` premultiplies to the same bytes.
+function islesKeepsPremultiplied(sent, back) {
+  const want = islesPremultiplied(sent);
+  return islesPremultiplied(back).every(function(value, i) { return value === want[i]; });
+}
+
+/// The worker itself, with the functions above beside it.
+function islesPictureWorker() {
+  const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
+  function drawn(bitmap) {
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d", {willReadFrequently: true});
+    context.globalCompositeOperation = "copy";
+    context.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    return context.getImageData(0, 0, canvas.width, canvas.height).data;
+  }
+  const probe = new ImageData(islesPictureProbe(), 256, 256);
+  const exact = createImageBitmap(probe, options).then(function(bitmap) {
+    return islesKeepsPremultiplied(probe.data, drawn(bitmap));
+  }).catch(function() { return false; });
+  onmessage = function(event) {
+    const id = event.data.id;
+    exact.then(function(isExact) {
+      if (!isExact) return postMessage({id: id, inexact: true});
+      return createImageBitmap(event.data.blob, options).then(function(bitmap) {
+        const width = bitmap.width;
+        const height = bitmap.height;
+        const pixels = drawn(bitmap);
+        postMessage({id: id, width: width, height: height, pixels: pixels.buffer}, [pixels.buffer]);
+      });
+    }).catch(function() { postMessage({id: id, failed: true}); });
+  };
+}
+
+/// The worker's program: the functions that it uses, and a call of it.
+function islesPictureWorkerSource() {
+  const used = [islesPremultiplied, islesPictureProbe, islesKeepsPremultiplied];
+  return used.map(String).join("\n") + "\n(" + String(islesPictureWorker) + ")();\n";
+}

@@ -1,0 +1,291 @@
+// The page's own script, which index.html runs once its cover is there: it shows the loading's
+// progress and why the game cannot go on, makes the sound's context, keeps the site's files through
+// the site's worker (worker.js), fetches and unpacks the program, and starts it.
+"use strict";
+(() => {
+  const cover = document.getElementById("cover");
+  const words = document.getElementById("words");
+  const fill = document.getElementById("fill");
+  let failed = false;
+
+  const progress = (done, total) => {
+    if (failed || !(total > 0)) return;
+    const ratio = Math.min(done / total, 1);
+    fill.style.width = (ratio * 100).toFixed(1) + "%";
+    words.textContent = "Loading… " + Math.floor(ratio * 100) + "%";
+  };
+
+  // Why the game cannot go on, in place of the game.
+  const fail = (message) => {
+    if (failed) return;
+    failed = true;
+    console.error(message);
+    const title = document.createElement("strong");
+    title.textContent = "The game cannot go on";
+    const cause = document.createElement("span");
+    cause.textContent = message + (/[.!?]$/.test(message) ? "" : ".");
+    words.replaceChildren(title, cause);
+    cover.classList.add("failed");
+    cover.hidden = false;
+    document.getElementById("turn").hidden = true;  // Why it failed matters more, either way up.
+  };
+
+  // The sound's context is made here, for the program to find: one that the browser refuses leaves
+  // the program none, so that it plays on silent. A browser starts it only after a gesture, so each
+  // gesture wakes it while it sleeps.
+  const audio = (() => {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      return Context ? new Context() : undefined;
+    } catch (error) {
+      window.AudioContext = window.webkitAudioContext = undefined;
+      return undefined;
+    }
+  })();
+  const wake = () => {
+    if (audio && audio.state !== "running" && audio.state !== "closed") audio.resume().catch(() => {});
+  };
+  for (const gesture of ["pointerup", "touchend", "mousedown", "keydown"]) {
+    document.addEventListener(gesture, wake, { capture: true, passive: true });
+  }
+
+  // Asked of a canvas of its own, which the program's never shares.
+  const drawsWebGl = () => {
+    try {
+      const probe = document.createElement("canvas");
+      const context = probe.getContext("webgl2") || probe.getContext("webgl");
+      context?.getExtension("WEBGL_lose_context")?.loseContext();  // A browser has few to give.
+      return Boolean(context);
+    } catch (error) {
+      return false;
+    }
+  };
+
+  // One tab at a time plays on the record, as one copy of the game at a time does on the desktop:
+  // another waits, and says so, until the first is closed. A page that the browser gives no locks
+  // (one neither served over HTTPS nor from this computer) plays without.
+  const holdTheRecord = (start) => {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    const hold = (options, then) =>
+      navigator.locks.request("ninety-isles/record", options, (lock) => {
+        then(lock);
+        return lock ? new Promise(() => {}) : undefined;  // Held as long as the page lives.
+      });
+    hold({ ifAvailable: true }, (lock) => {
+      if (lock) return start();
+      words.textContent = "The game is open in another tab. It goes on here once that one is closed.";
+      cover.classList.add("waiting");
+      hold({}, () => {
+        cover.classList.remove("waiting");
+        start();
+      });
+    });
+  };
+
+  const fetchProgram = async (name, counts = progress) => {
+    if (typeof DecompressionStream === "undefined") {
+      throw new Error("This browser is too old for the game: it cannot unpack the program");
+    }
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + " is missing: the server answers " + response.status);
+    const total = Number(response.headers.get("Content-Length")) || 0;
+    let done = 0;
+    const counted = new TransformStream({
+      transform(chunk, controller) {
+        done += chunk.byteLength;
+        counts(done, total);
+        controller.enqueue(chunk);
+      },
+    });
+    const unpacked = response.body.pipeThrough(counted).pipeThrough(new DecompressionStream("gzip"));
+    try {
+      return await new Response(unpacked).arrayBuffer();
+    } catch (error) {
+      throw new Error(name + " is broken: it does not unpack");
+    }
+  };
+
+  // The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
+  // (the tier goes by the screen's height, 640 pixels and over being hd), and the page scales it up.
+  // The program sizes its pixels by the density that it reads here, so that density is lowered.
+  (() => {
+    const own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+      Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+    if (!own?.get) return;
+    const screenDensity = own.get.bind(window);
+    const artDensity = () => {
+      const real = screenDensity() || 1;
+      // The game plays in a shape of at most 4:3, so a box taller than that uses less height.
+      const height = Math.min(window.innerHeight, window.innerWidth * 3 / 4);
+      if (!(height > 0)) return real;
+      const art = height * real < 640 ? 480 : 960;
+      // A quarter of a pixel more, as the program truncates: 960 / 412 × 412 is 959.999….
+      return Math.min(real, (art + 0.25) / height);
+    };
+    Object.defineProperty(window, "devicePixelRatio", { get: artDensity, configurable: true });
+  })();
+
+  // A phone held upright is asked to be turned, and the game starts only once it is on its side,
+  // since it fixes the shape of its stage once, at the start. Turned upright later, the game
+  // stands still behind the same request.
+  const upright = () =>
+    window.matchMedia("(pointer: coarse)").matches && window.innerHeight > window.innerWidth;
+  const turn = document.getElementById("turn");
+  const followTurning = () => {
+    turn.hidden = failed || !upright();
+  };
+  window.addEventListener("resize", followTurning);
+  followTurning();
+  const whenLandscape = (start) => {
+    if (!upright()) return start();
+    const wait = () => {
+      if (upright()) return;
+      window.removeEventListener("resize", wait);
+      start();
+    };
+    window.addEventListener("resize", wait);
+  };
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    SDL2: { audioContext: audio },
+    hasFailed: () => failed,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    fail,
+    // Emscripten reports its downloads as "…(done/total)".
+    setStatus: (text) => {
+      const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+      if (counts) progress(Number(counts[1]), Number(counts[2]));
+    },
+    // The program comes compressed, and is undone here, as no header may ask the browser to.
+    // Its download is the progress bar's.
+    instantiateWasm: (imports, done) => {
+      fetchProgram("ninety-isles.wasm.gz")
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => done(result.instance))
+        .catch((error) => fail(String(error.message || error)));
+      return {};
+    },
+    onRuntimeInitialized: () => {
+      if (failed) return;
+      if (!drawsWebGl()) {
+        fail("This browser cannot draw the game: it has no WebGL, or WebGL is turned off.");
+        return;
+      }
+      holdTheRecord(() => {
+        progress(1, 1);
+        words.textContent = "Loading…";
+        whenLandscape(() => Module.callMain([]));
+      });
+    },
+    // The cover stays until the game's own loader is on the canvas, so that no frame is blank.
+    drawing: () => {
+      if (!failed) cover.hidden = true;
+    },
+    // Whether the phone is held the wrong way up: the game stands still meanwhile.
+    upright,
+    onAbort: (reason) => fail(String(reason || "the program stopped")),
+  };
+
+  // The site's worker keeps the game's files in the browser (worker.js), so that a return visit
+  // asks the server for nothing that it already has and plays without a network. Resolves once the
+  // program may be fetched: on a first visit, once the worker is there to keep it; on a return
+  // visit, once the server has said whether it holds a new build, which is then installed whole
+  // and reloaded into. Where the browser gives no worker or refuses one, the game plays without.
+  const keepFiles = async () => {
+    const workers = navigator.serviceWorker;
+    if (!workers) return;
+    const within = (promise, ms) =>
+      Promise.race([promise, new Promise((resolve) => setTimeout(resolve, ms))]).catch(() => {});
+    const controlled = new Promise((resolve) => workers.addEventListener("controllerchange", resolve, { once: true }));
+    const registering = workers.register("worker.js");
+    registering.catch(() => {});
+    if (!workers.controller) {
+      await within(Promise.all([registering, controlled]), 4000);
+      return;
+    }
+    // Once only after a reload into a new build, should the server keep giving new ones.
+    if (history.state?.ninetyIslesNewBuild) {
+      history.replaceState({ ...history.state, ninetyIslesNewBuild: false }, "");
+      return;
+    }
+    const registration = await within(registering, 2000);
+    if (!registration) return;
+    await within(registration.update(), 2000);
+    const next = registration.installing || registration.waiting;
+    if (!next) return;
+
+    const answer = {};
+    const heard = (event) => {
+      const message = event.data?.ninetyIsles;
+      if (message?.of > 0) {
+        const ratio = message.installing / message.of;
+        fill.style.width = (ratio * 100).toFixed(1) + "%";
+        words.textContent = "Loading the new version… " + Math.floor(ratio * 100) + "%";
+      }
+      if (message && "takingOver" in message) answer.resolve?.(message.takingOver);
+    };
+    workers.addEventListener("message", heard);
+    try {
+      await new Promise((resolve) => {
+        const settled = () => next.state !== "installing" && resolve();
+        next.addEventListener("statechange", settled);
+        settled();
+      });
+      if (next.state !== "installed") return;  // It failed: this visit plays the build before, whole.
+      const takingOver = new Promise((resolve) => (answer.resolve = resolve));
+      next.postMessage("ninety-isles: take over");
+      if (!(await within(takingOver, 3000))) return;  // Another tab plays on the build before.
+      await within(controlled, 3000);
+    } finally {
+      workers.removeEventListener("message", heard);
+    }
+    history.replaceState({ ...history.state, ninetyIslesNewBuild: true }, "");
+    location.reload();
+    await new Promise(() => {});  // The page goes.
+  };
+
+  window.addEventListener("error", (event) => fail(event.message || "a script failed"));
+
+  // The program's script comes compressed as well, and runs from what is unpacked here, as a
+  // script of the page, once the site's worker may keep what it fetches. Its few bytes leave the
+  // bar to the program's.
+  keepFiles()
+    .then(() => fetchProgram("ninety-isles.js.gz", () => {}))
+    .then((bytes) => {
+      const script = document.createElement("script");
+      script.textContent = new TextDecoder().decode(bytes);
+      document.body.appendChild(script);
+    })
+    .catch((error) => fail(String(error.message || error)));
+})();
+
+// What the page says while the browser has taken the game's screen away, until the game comes back
+// as a new page. An empty `failure` is a game that is saved. `goOn` goes on at once.
+window.Module.screenLost = (failure, goOn) => {
+  const cover = document.getElementById("cover");
+  const words = document.getElementById("words");
+  if (cover.classList.contains("failed")) return;
+  const line = (text, kind) => {
+    const element = document.createElement(kind || "span");
+    element.textContent = text;
+    return element;
+  };
+  const said = failure
+    ? "The game could not be saved: " + failure + (/[.!?]$/.test(failure) ? "" : ".")
+    : "The game is saved, and comes back by itself when the browser gives the screen back.";
+  const goOnText = failure ? "Tap to go on from where it was last saved." : "Tap to go on now.";
+  words.replaceChildren(line("The browser has taken the game's screen away", "strong"),
+                        line(said), line(goOnText));
+  words.lastChild.className = "go-on";
+  cover.classList.add("lost");
+  cover.hidden = false;
+  cover.onclick = () => {
+    cover.onclick = null;
+    goOn();
+  };
+};
