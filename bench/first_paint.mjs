@@ -92,11 +92,11 @@ async function frameRate(browser, url, screen) {
     () =>
       new Promise((done) => {
         let frames = 0;
-        const began = performance.now();
+        const start = performance.now();
         const next = () => {
           frames += 1;
-          if (performance.now() - began < 10_000) requestAnimationFrame(next);
-          else done(frames / ((performance.now() - began) / 1000));
+          if (performance.now() - start < 10_000) requestAnimationFrame(next);
+          else done(frames / ((performance.now() - start) / 1000));
         };
         requestAnimationFrame(next);
       }),

@@ -48,7 +48,7 @@ function options(args) {
     else chosen.size.push(Number(args[i]));
   }
   if (!chosen.site) throw new Error('Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6]');
-  for (const line of chosen.lines) if (!kLines[line]) throw new Error(`no line of ${line} Mbit/s`);
+  for (const rate of chosen.lines) if (!kLines[rate]) throw new Error(`no line of ${rate} Mbit/s`);
   const [width = 1280, height = 720] = chosen.size;
   return { ...chosen, viewport: { width, height } };
 }

@@ -37,7 +37,7 @@
     const Context = window.AudioContext || window.webkitAudioContext;
     try {
       return Context ? new Context() : undefined;
-    } catch (error) {
+    } catch {
       window.AudioContext = window.webkitAudioContext = undefined;
       return undefined;
     }
@@ -56,7 +56,7 @@
       const context = probe.getContext("webgl2") || probe.getContext("webgl");
       context?.getExtension("WEBGL_lose_context")?.loseContext();  // A browser has few to give.
       return Boolean(context);
-    } catch (error) {
+    } catch {
       return false;
     }
   };
@@ -103,7 +103,7 @@
     const unpacked = response.body.pipeThrough(counted).pipeThrough(new DecompressionStream("gzip"));
     try {
       return await new Response(unpacked).arrayBuffer();
-    } catch (error) {
+    } catch {
       throw new Error(name + " is broken: it does not unpack");
     }
   };

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { Game, soundsLoaded } from './game.mjs';
@@ -40,17 +40,17 @@ async function open(name, { viewport = { width: 960, height: 540 }, phone = fals
 
 /// Holds back every request that `match` takes until `release` is called.
 function holdBack(match) {
-  const held = [];
+  const waiting = [];
   let released = false;
   return {
     match,
-    answer: (route) => (released ? route.continue() : held.push(route)),
+    answer: (route) => (released ? route.continue() : waiting.push(route)),
     release: async () => {
       released = true;
-      await Promise.all(held.splice(0).map((route) => route.continue()));
+      await Promise.all(waiting.splice(0).map((route) => route.continue()));
     },
     get count() {
-      return held.length;
+      return waiting.length;
     },
   };
 }

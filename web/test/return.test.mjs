@@ -72,7 +72,7 @@ function newContext(options = {}) {
 /// A return visit asks whether a new build is out, once, and maybe once more when the browser also
 /// looks for itself after the page has come.
 function assertOnlyAskedForNews(asked) {
-  assert.deepEqual(asked.filter((path) => path !== kWorker), [], `asked again: ${asked.join(' ')}`);
+  assert.deepEqual(asked.filter((address) => address !== kWorker), [], `asked again: ${asked.join(' ')}`);
   assert.ok(asked.length >= 1 && asked.length <= 2, `asked ${asked.length} times whether a new build is out`);
 }
 

@@ -37,7 +37,7 @@ mergeInto(LibraryManager.library, {
     try {
       Module.islesStorage = window.localStorage || null;
       if (!Module.islesStorage) Module.islesStorageRefusal = "the browser keeps nothing for this page";
-    } catch (error) {
+    } catch {
       Module.islesStorage = null;
       Module.islesStorageRefusal = "the browser lets this page keep nothing";
     }
@@ -160,92 +160,97 @@ mergeInto(LibraryManager.library, {
   // both ways, so that the renderer's premultiplying gives the desktop's bytes. The worker first
   // tries it on every colour at every alpha; where a browser rounds otherwise, or gives no such
   // worker, WebGL hands the bytes back exactly, on the page's thread.
-  isles_decode_picture: function(calls, id, bytes, size) {
-    if (!Module.islesPictures) Module.islesPictures = (function() {
-      const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
 
-      let reader = null;
-      function byWebGl(blob) {
-        return createImageBitmap(blob, options).then(function(bitmap) {
-          if (!reader) {
-            const canvas = document.createElement("canvas");
-            reader = canvas.getContext("webgl", {premultipliedAlpha: false, antialias: false});
-            reader.pixelStorei(reader.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-            reader.pixelStorei(reader.UNPACK_COLORSPACE_CONVERSION_WEBGL, reader.NONE);
-            reader.pixelStorei(reader.UNPACK_FLIP_Y_WEBGL, false);
-            reader.bindTexture(reader.TEXTURE_2D, reader.createTexture());
-            reader.bindFramebuffer(reader.FRAMEBUFFER, reader.createFramebuffer());
-          }
-          const gl = reader;
-          const width = bitmap.width;
-          const height = bitmap.height;
-          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-          bitmap.close();
-          gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
-                                  gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
-          const pixels = new Uint8Array(width * height * 4);
-          gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-          return {width: width, height: height, pixels: pixels};
-        });
-      }
+  /// The page's decoder of pictures, made once, at the first picture.
+  $islesPictures: function() {
+    const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
 
-      let decoder = null;
-      let lastId = 0;
-      const waiting = new Map();
-      function giveUpOnWorker() {
-        if (decoder) decoder.terminate();
-        decoder = false;
-        for (const entry of waiting.values()) entry.resolve(byWebGl(entry.blob));
-        waiting.clear();
-      }
-      function startWorker() {
-        try {
-          if (typeof OffscreenCanvas === "undefined" || typeof Worker === "undefined") return false;
-          const program = new Blob([islesPictureWorkerSource()], {type: "text/javascript"});
-          const started = new Worker(URL.createObjectURL(program));
-          started.onmessage = function(event) {
-            const answer = event.data;
-            const entry = waiting.get(answer.id);
-            if (!entry) return;
-            waiting.delete(answer.id);
-            if (answer.pixels) {
-              entry.resolve({width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels)});
-            } else if (answer.inexact) {
-              entry.resolve(byWebGl(entry.blob));
-              giveUpOnWorker();
-            } else {
-              entry.reject(new Error("not decoded"));
-            }
-          };
-          started.onerror = giveUpOnWorker;
-          return started;
-        } catch (error) {
-          return false;
+    let reader = null;
+    function byWebGl(blob) {
+      return createImageBitmap(blob, options).then(function(bitmap) {
+        if (!reader) {
+          const canvas = document.createElement("canvas");
+          reader = canvas.getContext("webgl", {premultipliedAlpha: false, antialias: false});
+          reader.pixelStorei(reader.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+          reader.pixelStorei(reader.UNPACK_COLORSPACE_CONVERSION_WEBGL, reader.NONE);
+          reader.pixelStorei(reader.UNPACK_FLIP_Y_WEBGL, false);
+          reader.bindTexture(reader.TEXTURE_2D, reader.createTexture());
+          reader.bindFramebuffer(reader.FRAMEBUFFER, reader.createFramebuffer());
         }
+        const gl = reader;
+        const width = bitmap.width;
+        const height = bitmap.height;
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        bitmap.close();
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
+                                gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+        return {width: width, height: height, pixels: pixels};
+      });
+    }
+
+    let decoder = null;
+    let lastId = 0;
+    const waiting = new Map();
+    function giveUpOnWorker() {
+      if (decoder) decoder.terminate();
+      decoder = false;
+      for (const entry of waiting.values()) entry.resolve(byWebGl(entry.blob));
+      waiting.clear();
+    }
+    function startWorker() {
+      try {
+        if (typeof OffscreenCanvas === "undefined" || typeof Worker === "undefined") return false;
+        const program = new Blob([islesPictureWorkerSource()], {type: "text/javascript"});
+        const started = new Worker(URL.createObjectURL(program));
+        started.onmessage = function(event) {
+          const answer = event.data;
+          const entry = waiting.get(answer.id);
+          if (!entry) return;
+          waiting.delete(answer.id);
+          if (answer.pixels) {
+            entry.resolve({width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels)});
+          } else if (answer.inexact) {
+            entry.resolve(byWebGl(entry.blob));
+            giveUpOnWorker();
+          } else {
+            entry.reject(new Error("not decoded"));
+          }
+        };
+        started.onerror = giveUpOnWorker;
+        return started;
+      } catch {
+        return false;
       }
-      function pixelsOf(blob) {
-        if (decoder === null) decoder = startWorker();
-        if (!decoder) return byWebGl(blob);
-        const id = ++lastId;
-        return new Promise(function(resolve, reject) {
-          waiting.set(id, {blob: blob, resolve: resolve, reject: reject});
-          decoder.postMessage({id: id, blob: blob});
-        });
-      }
-      return {
-        pixelsOf: pixelsOf,
-        way: function() { return decoder ? "worker" : "webgl"; },
-        decode: function(calls, id, blob) {
-          pixelsOf(blob).then(function(decoded) {
-            const at = _isles_picture_buffer(calls, id, decoded.width, decoded.height);
-            if (!at) return;
-            HEAPU8.set(decoded.pixels, at);
-            _isles_picture_done(calls, id);
-          }).catch(function() { _isles_picture_failed(calls, id); });
-        },
-      };
-    })();
+    }
+    function pixelsOf(blob) {
+      if (decoder === null) decoder = startWorker();
+      if (!decoder) return byWebGl(blob);
+      const id = ++lastId;
+      return new Promise(function(resolve, reject) {
+        waiting.set(id, {blob: blob, resolve: resolve, reject: reject});
+        decoder.postMessage({id: id, blob: blob});
+      });
+    }
+    return {
+      pixelsOf: pixelsOf,
+      way: function() { return decoder ? "worker" : "webgl"; },
+      decode: function(calls, id, blob) {
+        pixelsOf(blob).then(function(decoded) {
+          const at = _isles_picture_buffer(calls, id, decoded.width, decoded.height);
+          if (!at) return;
+          HEAPU8.set(decoded.pixels, at);
+          _isles_picture_done(calls, id);
+        }).catch(function() { _isles_picture_failed(calls, id); });
+      },
+    };
+  },
+
+  isles_decode_picture__deps: ["$islesPictures"],
+  isles_decode_picture: function(calls, id, bytes, size) {
+    if (!Module.islesPictures) Module.islesPictures = islesPictures();
     Module.islesPictures.decode(calls, id, new Blob([HEAPU8.slice(bytes, bytes + size)]));
   },
 

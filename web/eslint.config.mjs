@@ -1,0 +1,66 @@
+// The linter's rules for every script of the project: the page's, its workers, the program's bridges
+// to the page, and the Node scripts of the web edition and its tests and benchmarks. Run from the
+// project's folder, as ./check does: eslint --config web/eslint.config.mjs .
+
+import js from '@eslint/js';
+import globals from 'globals';
+
+const readonly = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
+
+/// What this emscripten gives the functions of a library, and the program's own exported functions
+/// that the bridges call back with an answer: a name that is not here is a fault.
+const emscripten = readonly([
+  'mergeInto', 'LibraryManager', 'Module', 'HEAPU8', 'HEAP16', 'UTF8ToString', 'allocateUTF8',
+  '_isles_fetch_buffer', '_isles_fetch_done', '_isles_fetch_failed',
+  '_isles_picture_buffer', '_isles_picture_done', '_isles_picture_failed',
+  '_isles_sound_buffer', '_isles_sound_done', '_isles_sound_failed',
+  '_isles_stage_side', '_isles_stage_edge',
+  // The library's own functions, by the names that emscripten gives them, and picture_worker.js's,
+  // which the program's script carries beside them.
+  'islesPictures', 'islesPictureWorkerSource',
+]);
+
+export default [
+  { ignores: ['build/', '.cache/', '**/node_modules/'] },
+  js.configs.recommended,
+  {
+    rules: {
+      'no-unused-vars': ['error', { caughtErrors: 'all' }],
+      eqeqeq: 'error',
+      'no-shadow': 'error',
+      'no-var': 'error',
+      'prefer-const': 'error',
+    },
+  },
+  // The page's script, and the site's worker.
+  {
+    files: ['web/page.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser, Module: 'readonly' } },
+    // It shares the page's globals with the program's script.
+    rules: { 'no-implicit-globals': 'error' },
+  },
+  {
+    files: ['web/worker.js'],
+    languageOptions: { sourceType: 'script', globals: globals.serviceworker },
+  },
+  // The program's side: its functions are the program's script's, not the page's globals.
+  {
+    files: ['src/host/browser/bridges.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser, ...emscripten } },
+  },
+  {
+    files: ['src/host/browser/picture_worker.js'],
+    languageOptions: { sourceType: 'script', globals: globals.worker },
+  },
+  // Node: the server, the worker's writer, the tests and the benchmarks.
+  {
+    files: ['web/**/*.mjs', 'bench/*.mjs'],
+    languageOptions: { sourceType: 'module', globals: globals.node },
+  },
+  // What the tests and benchmarks hand the browser to run in the page (page.evaluate) sees the
+  // page's globals.
+  {
+    files: ['web/test/**/*.mjs', 'bench/*.mjs'],
+    languageOptions: { globals: { ...globals.browser, Module: 'readonly' } },
+  },
+];
