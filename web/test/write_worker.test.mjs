@@ -1,0 +1,83 @@
+// The list of the site's files that the build writes into the site's worker (write_worker.mjs), in
+// Node, on a small site of its own: every file but the worker, by the address that the page asks
+// for it at, with the hash that the worker checks, and a build's hash that changes with any file.
+
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { afterEach, beforeEach, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
+
+import { writeWorker } from '../write_worker.mjs';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const template = path.join(web, 'worker.js');
+
+/// The site's files, by their path in the site.
+const kSite = {
+  'index.html': '<title>page</title>',
+  'page.js': '"use strict";',
+  'ninety-isles.wasm.gz': Buffer.from([0x1f, 0x8b, 0, 255]),
+  'head/hd/atlas_menu.webp': 'RIFF....WEBP',
+  'head/hd/atlas_menu.xml': '<atlas/>',
+  'sounds/music/the sea.mp3': 'ID3',
+  'fonts/font1.otf': 'OTTO',
+  // What a build before left: the worker itself, and one that was being written.
+  'worker.js': 'the worker before',
+  'worker.js.part': 'half a worker',
+};
+
+const hashOf = (contents) => createHash('sha256').update(contents).digest('hex').slice(0, 16);
+
+let site;
+beforeEach(async () => {
+  site = await mkdtemp(path.join(tmpdir(), 'isles-site-'));
+  for (const [name, contents] of Object.entries(kSite)) {
+    await mkdir(path.dirname(path.join(site, name)), { recursive: true });
+    await writeFile(path.join(site, name), contents);
+  }
+});
+afterEach(async () => {
+  await rm(site, { recursive: true, force: true });
+});
+
+/// The list as the written worker holds it, from the worker's own script.
+async function writtenList() {
+  const text = await readFile(path.join(site, 'worker.js'), 'utf8');
+  const scope = { URL, self: { location: { href: 'https://host/isles/worker.js' }, addEventListener() {} } };
+  return JSON.parse(JSON.stringify(vm.runInNewContext(`${text}\nkSite`, scope)));
+}
+
+test('lists every file but the worker, as the page asks for it, with its hash', async () => {
+  const { build, files } = await writeWorker(template, site);
+  const expected = Object.keys(kSite).filter((name) => !name.startsWith('worker.js'));
+  // The address that the page's fetch asks for, relative to the site.
+  const asked = (name) => new URL(name, 'https://host/isles/').pathname.slice('/isles/'.length);
+  assert.deepEqual(Object.keys(files), expected.map(asked).sort());
+  for (const name of expected) assert.equal(files[asked(name)], hashOf(kSite[name]), name);
+  assert.equal(files['sounds/music/the%20sea.mp3'], hashOf(kSite['sounds/music/the sea.mp3']));
+  assert.match(build, /^[0-9a-f]{16}$/);
+  assert.deepEqual(await writtenList(), { build, files });
+  // Whole: nothing is left half written.
+  assert.deepEqual((await readdir(site)).filter((name) => name.startsWith('worker.js')), ['worker.js']);
+});
+
+test('gives the same build for the same files, and another when any file changes', async () => {
+  const first = await writeWorker(template, site);
+  assert.deepEqual(await writeWorker(template, site), first);
+  await writeFile(path.join(site, 'head/hd/atlas_menu.xml'), '<atlas />');
+  const changed = await writeWorker(template, site);
+  assert.notEqual(changed.build, first.build);
+  assert.notEqual(changed.files['head/hd/atlas_menu.xml'], first.files['head/hd/atlas_menu.xml']);
+  assert.deepEqual({ ...changed.files, 'head/hd/atlas_menu.xml': '' }, { ...first.files, 'head/hd/atlas_menu.xml': '' });
+});
+
+test('refuses a worker that has no place for the list, and leaves the one there', async () => {
+  const other = path.join(site, 'other-worker.js');
+  await writeFile(other, '"use strict";\nconst kSite = {};\n');
+  await assert.rejects(writeWorker(other, site), /has no place for the list of files/);
+  assert.equal(await readFile(path.join(site, 'worker.js'), 'utf8'), kSite['worker.js']);
+});
