@@ -5,7 +5,9 @@
 // so that each build is a worker of its own, which the browser finds at the next visit. A build's
 // files are kept together under a name of the game's own with the build's hash in it, and they are
 // taken only from there: a visit never mixes two builds. A file is kept as the page first fetches
-// it, so that nothing comes twice. A new build installs whole before it takes over: it copies what
+// it, so that nothing comes twice. The store is never trusted over the server: a kept file is
+// checked against its hash each time that it is read, and one that fails is dropped and fetched
+// again, and a page is never given a file of another build. A new build installs whole before it takes over: it copies what
 // has not changed from the build before and fetches the rest, and the page reloads into it. A store
 // that is full or refused only means that files come from the server again.
 "use strict";
@@ -14,8 +16,6 @@ const kSite = /* the site's files */ { build: "", files: {} };
 
 const kOurs = "ninety-isles-";
 const kKept = kOurs + kSite.build;
-/// The hash of a kept file's contents, beside it.
-const kHashHeader = "x-ninety-isles-hash";
 const kRoot = new URL("./", self.location.href);
 /// How many files an update fetches at once.
 const kAtOnce = 4;
@@ -43,6 +43,11 @@ async function hashOf(bytes) {
   return Array.from(digest.subarray(0, 8), (byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
+/// Whether `bytes` are this build's `file`.
+async function isOurs(file, bytes) {
+  return (await hashOf(bytes)) === kSite.files[file];
+}
+
 /// The store refused or is full: files come from the server again.
 class StoreError extends Error {}
 
@@ -54,30 +59,31 @@ async function open(name) {
   }
 }
 
-/// Keeps `response` as `file` of this build in `cache`, if it is that file. False if it is another
-/// build's, which the server may hold by now. Throws StoreError.
-async function keep(cache, file, response) {
-  const bytes = await response.arrayBuffer();
-  const hash = await hashOf(bytes);
-  if (hash !== kSite.files[file]) return false;
-  const headers = new Headers({ "Content-Length": String(bytes.byteLength), [kHashHeader]: hash });
-  const type = response.headers.get("Content-Type");
+/// Keeps `bytes`, which are this build's `file`, in `cache`. Throws StoreError.
+async function keep(cache, file, bytes, type) {
+  const headers = new Headers({ "Content-Length": String(bytes.byteLength) });
   if (type) headers.set("Content-Type", type);
   try {
     await cache.put(addressOf(file), new Response(bytes, { headers }));
   } catch (error) {
     throw new StoreError(String(error));
   }
-  return true;
 }
 
+/// This build's kept copy of `file`, read whole, or null. A copy whose bytes are not the file's,
+/// as a disk or a browser may leave it, is dropped: the server's is fetched in its place.
 async function kept(file) {
   try {
     const cache = await caches.open(kKept);
-    return (await cache.match(addressOf(file))) ?? null;
+    const found = await cache.match(addressOf(file));
+    if (!found) return null;
+    const bytes = await found.arrayBuffer();
+    if (await isOurs(file, bytes)) return new Response(bytes, { headers: found.headers });
+    await cache.delete(addressOf(file));
   } catch {
-    return null;
+    // Fetched from the server, as if it had never been kept.
   }
+  return null;
 }
 
 /// From the server, past any copy that the browser's own cache holds, which may be of another build.
@@ -85,39 +91,107 @@ function fetchFresh(file) {
   return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin" });
 }
 
+/// Tells the page that asked for `file` that the server holds another build's, and has the browser
+/// look for that build, which a page of this one may then reload into.
+function anotherBuild(clientId, file) {
+  self.registration.update().catch(() => {});
+  if (!clientId) return;
+  self.clients.get(clientId).then((page) => page?.postMessage({ ninetyIsles: { anotherBuild: file } }));
+}
+
+/// The server's `response` as it comes, for the page, which is kept once it has come whole. Its
+/// last bytes are held until the whole has been checked: a file of another build breaks off there,
+/// as a page of this build must never be given one. Calls `over` once it is over, either way.
+function checked(file, response, { clientId, over }) {
+  const reader = response.body.getReader();
+  const chunks = [];
+  let held = null;
+  const end = async (stream) => {
+    const bytes = await new Blob(chunks).arrayBuffer();
+    if (!(await isOurs(file, bytes))) {
+      anotherBuild(clientId, file);
+      throw new Error(`the server holds another build's ${file}`);
+    }
+    if (held) stream.enqueue(held);
+    stream.close();
+    over(keepFetched(file, bytes, response.headers.get("Content-Type")));
+  };
+  const body = new ReadableStream({
+    async pull(stream) {
+      try {
+        const { value, done } = await reader.read();
+        if (done) return await end(stream);
+        if (held) stream.enqueue(held);
+        held = value;
+        chunks.push(value);
+      } catch (error) {
+        over();
+        throw error;
+      }
+    },
+    cancel(reason) {
+      over();
+      return reader.cancel(reason);
+    },
+  });
+  const { status, statusText, headers } = response;
+  return new Response(body, { status, statusText, headers });
+}
+
+async function keepFetched(file, bytes, type) {
+  try {
+    await keep(await open(kKept), file, bytes, type);
+  } catch {
+    // Not kept: it comes from the server next time too.
+  }
+}
+
+/// A page of another build than this one's, which the server holds by now, is that build's own to
+/// open: it finds its worker, and is kept by it.
+async function freshPage(file, response) {
+  const bytes = await response.arrayBuffer();
+  if (await isOurs(file, bytes)) await keepFetched(file, bytes, response.headers.get("Content-Type"));
+  else anotherBuild(null, file);
+  const { status, statusText, headers } = response;
+  return new Response(bytes, { status, statusText, headers });
+}
+
 async function answer(event, file) {
   const found = await kept(file);
   if (found) return found;
   const response = await fetchFresh(file);
-  if (response.ok) {
-    const copy = response.clone();
-    event.waitUntil(
-      (async () => {
-        try {
-          if (!(await keep(await open(kKept), file, copy))) self.registration.update().catch(() => {});
-        } catch {
-          // Not kept: it comes from the server next time too.
-        }
-      })(),
-    );
-  }
-  return response;
+  if (!response.ok || !response.body) return response;
+  if (event.request.mode === "navigate") return freshPage(file, response);
+  let over;
+  event.waitUntil(new Promise((resolve) => (over = resolve)));
+  return checked(file, response, { clientId: event.clientId, over });
 }
 
 /// The page that registered the first build, and its script, were fetched before there was a worker
-/// to keep them. They are fetched again for keeping once the sounds are asked for, which the title
-/// does not wait for, so that a first visit's title waits for no byte more than it needs.
+/// to keep them. They are taken for keeping from the browser's own copies once the sounds are asked
+/// for, which the title does not wait for; only a copy of another build is fetched again.
 const kPage = ["index.html", "page.js"];
 let pageKept = false;
+
+/// The browser holds the page under the address that it was opened by.
+const addressesOf = (file) => (file === "index.html" ? [kRoot.href, addressOf(file)] : [addressOf(file)]);
+
+async function keepPageFile(cache, file) {
+  if (await cache.match(addressOf(file))) return;
+  const cached = { cache: "only-if-cached", mode: "same-origin" };
+  const asks = addressesOf(file).map((address) => [address, cached]);
+  for (const [address, how] of [...asks, [addressOf(file), { cache: "no-cache" }]]) {
+    const response = await fetch(address, { ...how, credentials: "same-origin" }).catch(() => null);
+    if (!response?.ok) continue;
+    const bytes = await response.arrayBuffer();
+    if (await isOurs(file, bytes)) return keep(cache, file, bytes, response.headers.get("Content-Type"));
+  }
+}
 
 async function keepPage() {
   try {
     const cache = await open(kKept);
-    for (const file of kPage) {
-      if (await cache.match(addressOf(file))) continue;
-      const response = await fetchFresh(file);
-      if (response.ok) await keep(cache, file, response);
-    }
+    for (const file of kPage) await keepPageFile(cache, file);
   } catch {
     // Fetched again at the next visit.
   }
@@ -139,52 +213,51 @@ async function tellPages(message) {
   }
 }
 
-/// What the builds before kept of this one's files: each file that they hold, and for those that
-/// have not changed, the kept copy.
+/// Where the builds before kept each of this one's files: the first store that holds it.
 async function keptBefore() {
-  const wanted = new Map();
+  const where = new Map();
   for (const name of await caches.keys()) {
     if (!name.startsWith(kOurs) || name === kKept) continue;
     const cache = await caches.open(name);
     for (const request of await cache.keys()) {
       const file = request.url.startsWith(kRoot.href) ? request.url.slice(kRoot.href.length) : null;
-      if (file === null || !Object.hasOwn(kSite.files, file) || wanted.get(file)) continue;
-      const response = await cache.match(request);
-      const same = response?.headers.get(kHashHeader) === kSite.files[file];
-      wanted.set(file, same ? response : null);
+      if (file !== null && Object.hasOwn(kSite.files, file) && !where.has(file)) where.set(file, cache);
     }
   }
-  return wanted;
+  return where;
+}
+
+/// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this
+/// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses.
+async function gatherFile(cache, file, before) {
+  if (await cache.match(addressOf(file))) return;
+  const copy = await before.match(addressOf(file));
+  if (copy) {
+    const bytes = await copy.arrayBuffer();
+    if (await isOurs(file, bytes)) return keep(cache, file, bytes, copy.headers.get("Content-Type"));
+  }
+  const response = await fetchFresh(file);
+  if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
+  const bytes = await response.arrayBuffer();
+  if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
+  await keep(cache, file, bytes, response.headers.get("Content-Type"));
 }
 
 /// Gathers this build's copy of every file that the builds before had kept. Throws if one cannot be
 /// had, so that the browser keeps the build before, whole; a store that refuses leaves none kept.
 async function gatherWhole() {
-  let wanted;
+  let where;
   let cache;
   try {
-    wanted = await keptBefore();
+    where = await keptBefore();
     cache = await open(kKept);
   } catch {
     return;
   }
-  const files = [...wanted.keys()];
+  const files = [...where.keys()];
   let done = 0;
   const gather = async (file) => {
-    if (!(await cache.match(addressOf(file)))) {
-      const copy = wanted.get(file);
-      if (copy) {
-        try {
-          await cache.put(addressOf(file), copy);
-        } catch (error) {
-          throw new StoreError(String(error));
-        }
-      } else {
-        const response = await fetchFresh(file);
-        if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
-        if (!(await keep(cache, file, response))) throw new Error(`${file} is of another build`);
-      }
-    }
+    await gatherFile(cache, file, where.get(file));
     await tellPages({ installing: ++done, of: files.length });
   };
   try {

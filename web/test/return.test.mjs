@@ -6,28 +6,23 @@
 // ISLES_SITE names another site; CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
-import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../serve.mjs';
 import { writeWorker } from '../write_worker.mjs';
 import { launchChromium } from './chromium.mjs';
-import { Game } from './game.mjs';
+import { Game, soundsLoaded } from './game.mjs';
 import { screens } from './screens.mjs';
+import {
+  askedSince, comment, copyOf, kFirstLoad, keptNames as keptIn, kWorker, newContext as contextOf,
+  serveCounted, visit as visitTo,
+} from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
 const shots = path.join(root, 'build/web/test-shots/return');
-
-const kFirstLoad = 60_000;
-/// The files of a visit have all come once nothing has been asked for this long.
-const kQuiet = 2_000;
-/// What a return visit asks for: whether the server holds a new build.
-const kWorker = '/isles/worker.js';
 
 let browser;
 before(async () => {
@@ -37,37 +32,9 @@ after(async () => {
   await browser?.close();
 });
 
-/// A server of its own for each test, which notes the path of every request that it answers.
-async function serveCounted(folder) {
-  const served = await serve(folder, { base: '/isles/' });
-  served.asked = [];
-  served.server.prependListener('request', (request) => {
-    served.asked.push(new URL(request.url, 'http://host').pathname);
-  });
-  served.stop = () => {
-    served.server.closeAllConnections();
-    return new Promise((resolve) => served.server.close(resolve));
-  };
-  return served;
-}
-
-/// Once nothing has been asked for a while, the paths asked for since `from`.
-async function askedSince(served, from) {
-  for (let count = -1; count !== served.asked.length; await sleep(kQuiet)) count = served.asked.length;
-  return served.asked.slice(from);
-}
-
-/// A visit in `context`, to the title. The page before it must be gone: it holds the record.
-async function visit(context, served, name) {
-  const game = new Game(await context.newPage(), { shots: path.join(shots, name) });
-  await game.page.goto(served.url);
-  await game.waitFor(screens.title, { timeout: kFirstLoad });
-  return game;
-}
-
-function newContext(options = {}) {
-  return browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
-}
+const visit = (context, served, name) => visitTo(context, served, path.join(shots, name));
+const newContext = (options) => contextOf(browser, options);
+const keptNames = (game) => keptIn(game.page);
 
 /// A return visit asks whether a new build is out, once, and maybe once more when the browser also
 /// looks for itself after the page has come.
@@ -76,15 +43,18 @@ function assertOnlyAskedForNews(asked) {
   assert.ok(asked.length >= 1 && asked.length <= 2, `asked ${asked.length} times whether a new build is out`);
 }
 
-const keptNames = (game) => game.page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('ninety-isles-')));
-
 test('a return visit asks the server for nothing but whether a new build is out, and opens without it', { timeout: 240_000 }, async () => {
   const served = await serveCounted(site);
   const context = await newContext();
   try {
     const first = await visit(context, served, 'first');
+    // The page is kept once the sounds are asked for.
+    await first.poll('every sound has loaded', () => soundsLoaded(first.page), { timeout: kFirstLoad });
     const fetched = await askedSince(served, 0);
     assert.ok(fetched.includes('/isles/ninety-isles.wasm.gz'), fetched.join(' '));
+    const files = fetched.map((file) => (file.endsWith('/') ? `${file}index.html` : file));
+    const twice = files.filter((file, i) => files.indexOf(file) !== i);
+    assert.deepEqual(twice, [], 'the first visit asked for these twice');
     assert.equal((await keptNames(first)).length, 1);
     assert.deepEqual(first.errors, []);
     await first.page.close();
@@ -106,16 +76,7 @@ test('a return visit asks the server for nothing but whether a new build is out,
 });
 
 test('a new build is picked up whole at the next visit, which fetches only what it had not kept', { timeout: 300_000 }, async () => {
-  const work = await mkdtemp(path.join(tmpdir(), 'isles-return-'));
-  const copy = path.join(work, 'site');
-  await cp(site, copy, { recursive: true });
-  const comment = async (file, words) => {
-    const descriptor = path.join(copy, file);
-    await writeFile(descriptor, `${await readFile(descriptor, 'utf8')}\n<!-- ${words} -->\n`);
-  };
-  // A file that has changed on the server, as in the middle of an upload, is not the build's:
-  // it is not kept.
-  await comment('head/sd/atlas_loader.xml', 'half uploaded');
+  const { copy, done } = await copyOf(site);
   const served = await serveCounted(copy);
   const context = await newContext();
   try {
@@ -127,7 +88,7 @@ test('a new build is picked up whole at the next visit, which fetches only what 
     // A new build that changes the page and one descriptor of the title's.
     const page = path.join(copy, 'index.html');
     await writeFile(page, (await readFile(page, 'utf8')).replace('<title>', '<meta name="build" content="new">\n<title>'));
-    await comment('head/sd/atlas_menu.xml', 'new');
+    await comment(copy, 'head/sd/atlas_menu.xml', 'new');
     await writeWorker(path.join(root, 'web/worker.js'), copy);
 
     const from = served.asked.length;
@@ -144,7 +105,7 @@ test('a new build is picked up whole at the next visit, which fetches only what 
     assert.match(keptMenu ?? '', /<!-- new -->/);
     assert.deepEqual(
       [...new Set(fetched)].sort(),
-      ['/isles/head/sd/atlas_loader.xml', '/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
+      ['/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
       `fetched: ${fetched.join(' ')}`,
     );
     assert.deepEqual(second.errors, []);
@@ -157,7 +118,7 @@ test('a new build is picked up whole at the next visit, which fetches only what 
   } finally {
     await context.close();
     await served.stop();
-    await rm(work, { recursive: true, force: true });
+    await done();
   }
 });
 

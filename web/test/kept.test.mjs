@@ -1,0 +1,140 @@
+// The page's store is never trusted over the server, in headless Chromium: a kept file whose bytes
+// are not the build's is dropped and fetched again before anything is said, a new build copies only
+// what matches, and a tab that plays on one build is handed no file of another.
+//
+// ISLES_SITE names another site; CHROMIUM, another browser.
+
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { writeWorker } from '../write_worker.mjs';
+import { launchChromium } from './chromium.mjs';
+import { recordNow, storageWith } from './game.mjs';
+import { screens, taps } from './screens.mjs';
+import {
+  askedSince, comment, copyOf, keptBytes, keptNames, newContext, serveCounted, visit,
+} from './visits.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
+const shots = path.join(root, 'build/web/test-shots/kept');
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+});
+
+/// Puts other bytes in the place of the kept `file`, under the headers that it was kept with: the
+/// first half of them, which neither unpacks, decodes nor reads.
+function damage(page, file) {
+  return page.evaluate(async (file) => {
+    const [name] = (await caches.keys()).filter((kept) => kept.startsWith('ninety-isles-'));
+    const cache = await caches.open(name);
+    const kept = await cache.match(file);
+    if (!kept) throw new Error(`${file} is not kept`);
+    const bytes = new Uint8Array(await kept.arrayBuffer());
+    await cache.put(file, new Response(bytes.slice(0, bytes.length >> 1), { headers: kept.headers }));
+  }, file);
+}
+
+const served = (file) => `/isles/${file}`;
+
+for (const file of ['ninety-isles.wasm.gz', 'head/sd/atlas_menu.webp', 'head/sd/atlas_menu.xml']) {
+  test(`a damaged kept ${file} is fetched again, once, and kept whole`, { timeout: 240_000 }, async () => {
+    const server = await serveCounted(site);
+    const context = await newContext(browser);
+    try {
+      const first = await visit(context, server, path.join(shots, `${path.basename(file)}-first`));
+      await askedSince(server, 0);
+      const whole = await keptBytes(first.page, file);
+      await damage(first.page, file);
+      await first.page.close();
+
+      const from = server.asked.length;
+      const second = await visit(context, server, path.join(shots, `${path.basename(file)}-second`));
+      const asked = await askedSince(server, from);
+      assert.deepEqual(second.errors, []);
+      assert.equal(asked.filter((one) => one === served(file)).length, 1, asked.join(' '));
+      assert.deepEqual(await keptBytes(second.page, file), whole);
+      await second.page.close();
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+}
+
+test('a new build fetches a kept file that is damaged rather than copy it', { timeout: 240_000 }, async () => {
+  const { copy, done } = await copyOf(site);
+  const server = await serveCounted(copy);
+  const context = await newContext(browser);
+  const file = 'head/sd/atlas_menu.webp';
+  try {
+    const first = await visit(context, server, path.join(shots, 'new-build-first'));
+    await askedSince(server, 0);
+    const whole = await keptBytes(first.page, file);
+    await damage(first.page, file);
+    await first.page.close();
+
+    await comment(copy, 'index.html', 'new');
+    await writeWorker(path.join(root, 'web/worker.js'), copy);
+    const from = server.asked.length;
+    const second = await visit(context, server, path.join(shots, 'new-build-second'));
+    const asked = await askedSince(server, from);
+    assert.deepEqual(second.errors, []);
+    assert.ok(asked.includes(served(file)), asked.join(' '));
+    assert.equal((await keptNames(second.page)).length, 1);
+    assert.deepEqual(await keptBytes(second.page, file), whole);
+    await second.page.close();
+  } finally {
+    await context.close();
+    await server.stop();
+    await done();
+  }
+});
+
+/// Notes in the page the text of every descriptor that the game was given whole.
+function noteDescriptors() {
+  const fetchOfPage = window.fetch;
+  window.islesDescriptors = [];
+  window.fetch = async (...args) => {
+    const response = await fetchOfPage(...args);
+    if (/\.xml$/.test(response.url)) {
+      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
+    }
+    return response;
+  };
+}
+
+test('a tab that plays on when a new build is put on the server is handed none of its files', { timeout: 240_000 }, async () => {
+  const { copy, done } = await copyOf(site);
+  const server = await serveCounted(copy);
+  const record = await recordNow(path.join(root, 'web/test/one-win-away.json'));
+  const context = await newContext(browser, { storageState: storageWith(server.url, record) });
+  await context.addInitScript(noteDescriptors);
+  try {
+    const game = await visit(context, server, path.join(shots, 'playing'));
+    const asked = new Set(await askedSince(server, 0));
+    // Every descriptor that the tab has not fetched yet is another build's now.
+    const { files } = await writeWorker(path.join(root, 'web/worker.js'), copy);
+    const later = Object.keys(files).filter((file) => file.endsWith('.xml') && !asked.has(served(file)));
+    assert.ok(later.length > 0);
+    for (const file of later) await comment(copy, file, 'new');
+    await writeWorker(path.join(root, 'web/worker.js'), copy);
+
+    await game.tapAway(taps.play, screens.title, { how: 'click' });
+    await askedSince(server, 0);
+    const given = await game.page.evaluate(() => window.islesDescriptors);
+    assert.ok(given.length > 0);
+    assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
+  } finally {
+    await context.close();
+    await server.stop();
+    await done();
+  }
+});

@@ -1,0 +1,78 @@
+// Visits to a site of a test's own, counted at its server, in one browser context after another:
+// what the return visits' tests share.
+
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { serve } from '../serve.mjs';
+import { Game } from './game.mjs';
+import { screens } from './screens.mjs';
+
+export const kFirstLoad = 60_000;
+/// The files of a visit have all come once nothing has been asked for this long.
+const kQuiet = 2_000;
+/// What a return visit asks for: whether the server holds a new build.
+export const kWorker = '/isles/worker.js';
+
+/// A server of its own for each test, which notes the path of every request that it answers.
+export async function serveCounted(folder) {
+  const served = await serve(folder, { base: '/isles/' });
+  served.asked = [];
+  served.server.prependListener('request', (request) => {
+    served.asked.push(new URL(request.url, 'http://host').pathname);
+  });
+  served.stop = () => {
+    served.server.closeAllConnections();
+    return new Promise((resolve) => served.server.close(resolve));
+  };
+  return served;
+}
+
+/// Once nothing has been asked for a while, the paths asked for since `from`.
+export async function askedSince(served, from) {
+  for (let count = -1; count !== served.asked.length; await sleep(kQuiet)) count = served.asked.length;
+  return served.asked.slice(from);
+}
+
+/// A visit in `context`, to the title. The page before it must be gone: it holds the record.
+export async function visit(context, served, shots) {
+  const game = new Game(await context.newPage(), { shots });
+  await game.page.goto(served.url);
+  await game.waitFor(screens.title, { timeout: kFirstLoad });
+  return game;
+}
+
+export function newContext(browser, options = {}) {
+  return browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+}
+
+/// The names of the builds that the page's store holds.
+export const keptNames = (page) =>
+  page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('ninety-isles-')));
+
+/// The bytes that the page's store keeps of `file`, or null.
+export function keptBytes(page, file) {
+  return page.evaluate(async (file) => {
+    for (const name of await caches.keys()) {
+      const response = await (await caches.open(name)).match(file);
+      if (response) return Array.from(new Uint8Array(await response.arrayBuffer()));
+    }
+    return null;
+  }, file);
+}
+
+/// A copy of `site` to change, which `done` takes away.
+export async function copyOf(site) {
+  const work = await mkdtemp(path.join(tmpdir(), 'isles-visits-'));
+  const copy = path.join(work, 'site');
+  await cp(site, copy, { recursive: true });
+  return { copy, done: () => rm(work, { recursive: true, force: true }) };
+}
+
+/// Adds a comment to the end of a descriptor, or of the page: a file of another build.
+export async function comment(folder, file, words) {
+  const changed = path.join(folder, file);
+  await writeFile(changed, `${await readFile(changed, 'utf8')}\n<!-- ${words} -->\n`);
+}
