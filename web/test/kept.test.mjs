@@ -32,13 +32,13 @@ after(async () => {
 /// Puts other bytes in the place of the kept `file`, under the headers that it was kept with: the
 /// first half of them, which neither unpacks, decodes nor reads.
 function damage(page, file) {
-  return page.evaluate(async (file) => {
+  return page.evaluate(async (damaged) => {
     const [name] = (await caches.keys()).filter((kept) => kept.startsWith('ninety-isles-'));
     const cache = await caches.open(name);
-    const kept = await cache.match(file);
-    if (!kept) throw new Error(`${file} is not kept`);
+    const kept = await cache.match(damaged);
+    if (!kept) throw new Error(`${damaged} is not kept`);
     const bytes = new Uint8Array(await kept.arrayBuffer());
-    await cache.put(file, new Response(bytes.slice(0, bytes.length >> 1), { headers: kept.headers }));
+    await cache.put(damaged, new Response(bytes.slice(0, bytes.length >> 1), { headers: kept.headers }));
   }, file);
 }
 

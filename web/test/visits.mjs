@@ -54,9 +54,9 @@ export const keptNames = (page) =>
 
 /// The bytes that the page's store keeps of `file`, or null.
 export function keptBytes(page, file) {
-  return page.evaluate(async (file) => {
+  return page.evaluate(async (wanted) => {
     for (const name of await caches.keys()) {
-      const response = await (await caches.open(name)).match(file);
+      const response = await (await caches.open(name)).match(wanted);
       if (response) return Array.from(new Uint8Array(await response.arrayBuffer()));
     }
     return null;
