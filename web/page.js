@@ -1,6 +1,7 @@
-// The page's own script, which index.html runs once its cover is there: it shows the loading's
-// progress and why the game cannot go on, makes the sound's context, keeps the site's files through
-// the site's worker (worker.js), fetches and unpacks the program, and starts it.
+// The page's own script, which the build writes into index.html where the page names it, to run
+// once the page's cover is there (write_page.mjs). It shows the loading's progress and why the game
+// cannot go on, makes the sound's context, keeps the site's files through the site's worker
+// (worker.js), fetches and unpacks the program, and starts it.
 "use strict";
 (() => {
   const cover = document.getElementById("cover");

@@ -167,10 +167,10 @@ async function answer(event, file) {
   return checked(file, response, { clientId: event.clientId, over });
 }
 
-/// The page that registered the first build, and its script, were fetched before there was a worker
-/// to keep them. They are taken for keeping from the browser's own copies once the sounds are asked
-/// for, which the title does not wait for; only a copy of another build is fetched again.
-const kPage = ["index.html", "page.js"];
+/// The page that registered the first build, with its script written in, was fetched before there
+/// was a worker to keep it. It is taken for keeping from the browser's own copy once the sounds are
+/// asked for, which the title does not wait for; only a copy of another build is fetched again.
+const kPage = ["index.html"];
 let pageKept = false;
 
 /// The browser holds the page under the address that it was opened by.

@@ -19,7 +19,7 @@ const template = path.join(web, 'worker.js');
 /// The site's files, by their path in the site.
 const kSite = {
   'index.html': '<title>page</title>',
-  'page.js': '"use strict";',
+  'head/sd/atlas_loader.xml': '<atlas />',
   'ninety-isles.wasm.gz': Buffer.from([0x1f, 0x8b, 0, 255]),
   'head/hd/atlas_menu.webp': 'RIFF....WEBP',
   'head/hd/atlas_menu.xml': '<atlas/>',
