@@ -27,15 +27,29 @@ source_lists() {
 }
 
 download=$apt/downloads/$package
+dsc=$download/${package}_${version#*:}.dsc
+# A mirror may lack the upstream author's detached signature of a tarball, which unpacking does not
+# need: every other file that the package lists is enough.
+fetched() {
+  [[ -f $dsc ]] || return 1
+  local file
+  while read -r file; do
+    [[ $file == *.asc || -f $download/$file ]] || return 1
+  done < <(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* //p' "$dsc")
+}
+fetch() {
+  (cd "$download" && web_apt source -qq --download-only "$1") || fetched
+}
+
 rm -rf "$download" "$destination"
 mkdir -p "$download" "$apt"
 # One at a time on the lists, as the build fetches its packages side by side.
 exec 9>"$apt/fetching"
 flock 9
 [[ -d $apt/lists ]] || source_lists
-if ! (cd "$download" && web_apt source -qq --download-only "$1" 2>/dev/null); then
+if ! fetch "$1" 2>/dev/null; then
   source_lists # The lists may be older than the archive.
-  (cd "$download" && web_apt source -qq --download-only "$1")
+  fetch "$1"
 fi
-# apt has checked the files against the archive's signed index.
-dpkg-source --no-check -x "$download/${package}_${version#*:}.dsc" "$destination" >/dev/null
+# apt has checked each file that it kept against the archive's signed index.
+dpkg-source --no-check -x "$dsc" "$destination" >/dev/null
