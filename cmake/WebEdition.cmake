@@ -29,11 +29,13 @@ ExternalProject_Add(app-folder
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
 
-# web_library(PACKAGE VERSION [CMAKE OPTION...]): the source package of that version, built for the
-# browser and installed into libraries/. The answers to its configure checks, each a run of the
-# compiler, are taken from scripts/web-checks/ for the versions on that file's first line; each
-# build leaves them in library-builds/PACKAGE-VERSION/checks.cmake.
+# web_library(PACKAGE VERSION [SOURCE_SUBDIR FOLDER] [CMAKE OPTION...]): the source package of that
+# version, built for the browser from its CMake project (in FOLDER of it) and installed into
+# libraries/. The answers to its configure checks, each a run of the compiler, are taken from
+# scripts/web-checks/ for the versions on that file's first line; each build leaves them in
+# library-builds/PACKAGE-VERSION/checks.cmake.
 function(web_library package version)
+  cmake_parse_arguments(PARSE_ARGV 2 web "" SOURCE_SUBDIR "")
   set(key "# ${package}=${version} emscripten=${emscripten_version}")
   set(kept ${PROJECT_SOURCE_DIR}/scripts/web-checks/${package}.cmake)
   set(seed)
@@ -47,13 +49,14 @@ function(web_library package version)
   ExternalProject_Add(${package}
     PREFIX ${folder}
     SOURCE_DIR ${PROJECT_BINARY_DIR}/sources/${package}-${version}
+    SOURCE_SUBDIR "${web_SOURCE_SUBDIR}"
     BINARY_DIR ${folder}/build
     DOWNLOAD_COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-source.sh ${package}=${version}
       ${PROJECT_BINARY_DIR}/apt <SOURCE_DIR>
     CMAKE_COMMAND ${emscripten_env} ${CMAKE_COMMAND}
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS ${seed} -DCMAKE_TOOLCHAIN_FILE=${ISLES_EMSCRIPTEN_TOOLCHAIN}
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${libraries} ${ARGN}
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${libraries} ${web_UNPARSED_ARGUMENTS}
     BUILD_COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
     INSTALL_COMMAND ${CMAKE_COMMAND} --install <BINARY_DIR>
     LOG_DOWNLOAD ON LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
@@ -63,11 +66,19 @@ function(web_library package version)
     DEPENDEES configure DEPENDERS build)
 endfunction()
 
-# SDL2 with its browser back end for the window, input, WebGL and audio; pugixml.
+# SDL2 with its browser back end for the window, input, WebGL and audio; pugixml; libmpg123.
 web_library(libsdl2 2.26.5+dfsg-1
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF)
 web_library(pugixml 1.13-0.2
   -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions)
+# libmpg123 alone, for layer 3, as the sounds are: the browser's own decoder gives a sound only
+# whole, and the music is decoded as it plays. Its CMake project uses check_type_size without
+# including it, and the check cannot read a size out of emscripten's objects: wasm32's are given.
+web_library(mpg123 1.31.2-1+deb12u1 SOURCE_SUBDIR ports/cmake
+  -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF -DNETWORK=OFF
+  -DNO_LAYER1=ON -DNO_LAYER2=ON -DNO_ICY=ON -DNO_STRING=ON -DNO_MESSAGES=ON
+  -DCMAKE_PROJECT_INCLUDE=${CMAKE_ROOT}/Modules/CheckTypeSize.cmake
+  -DHAVE_SIZEOF_LONG=TRUE -DSIZEOF_LONG=4 -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8)
 
 ExternalProject_Add(game
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -79,9 +90,10 @@ ExternalProject_Add(game
     -DISLES_APP_DIR=${ISLES_APP_DIR} -DISLES_SITE_DIR=${site}
     -DISLES_WEB_EDITION=ON -DBUILD_TESTING=OFF
     -DSDL2_DIR=${libraries}/lib/cmake/SDL2 -Dpugixml_DIR=${libraries}/lib/cmake/pugixml
+    -Dmpg123_DIR=${libraries}/lib/cmake/mpg123
   BUILD_COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
   INSTALL_COMMAND ""
-  DEPENDS app-folder libsdl2 pugixml
+  DEPENDS app-folder libsdl2 pugixml mpg123
   BUILD_ALWAYS ON
   USES_TERMINAL_CONFIGURE ON USES_TERMINAL_BUILD ON)
 
@@ -118,7 +130,7 @@ add_test(NAME bench.frame_speed.build
 add_test(NAME bench.frame_speed COMMAND ${ISLES_NODE} ${PROJECT_BINARY_DIR}/game/frame-speed.js)
 set_tests_properties(bench.frame_speed.build PROPERTIES FIXTURES_SETUP frame_speed)
 set_tests_properties(bench.frame_speed PROPERTIES FIXTURES_REQUIRED frame_speed)
-foreach(script web_speed first_visit)
+foreach(script web_speed first_visit sound_load)
   add_test(NAME bench.${script} COMMAND ${ISLES_NODE} ${PROJECT_SOURCE_DIR}/bench/${script}.mjs ${site})
 endforeach()
 isles_label_folder(browser)

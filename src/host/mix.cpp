@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "host/playhead.h"
+
 namespace isles::host {
 namespace {
 
@@ -48,10 +50,9 @@ class Mix::Channel {
   Channel(std::shared_ptr<const Recording> recording, const engine::Playback& playback)
       : volume(static_cast<float>(playback.volume)),
         recording_(std::move(recording)),
-        loop_(playback.loop),
-        position_(static_cast<std::size_t>(std::max(0.0, playback.offsetMs) * kSampleRate / 1000)),
+        playhead_(startOf(playback), playback.loop),
         // A sound keeps its attack, but one that is entered part-way has to fade in.
-        gain_(position_ == 0 ? volume.load() : 0) {}
+        gain_(startOf(playback) == 0 ? volume.load() : 0) {}
 
   void addTo(std::span<Level> output) {
     const bool held = paused || stopped;
@@ -68,27 +69,32 @@ class Mix::Channel {
 
  private:
   void advance(std::span<Level> output, float target, bool held) {
-    const auto samples = recording_->samples();
     begun_ = true;
-    for (Level& level : output) {
-      if (position_ >= samples.size()) {
-        if (!loop_ || samples.empty()) {
-          finished = true;
-          return;
-        }
-        position_ %= samples.size();
+    auto level = output.begin();
+    while (level != output.end()) {
+      const auto samples = playhead_.ahead(*recording_);
+      if (samples.empty()) {
+        finished = true;
+        return;
       }
+      std::size_t heard = 0;
+      for (; heard < samples.size() && level != output.end(); ++heard, ++level) {
+        if (held && gain_ == 0) break;
+        gain_ = std::clamp(target, gain_ - kGlide, gain_ + kGlide);
+        level->left += gain_ * static_cast<float>(samples[heard].left) / kFullScale;
+        level->right += gain_ * static_cast<float>(samples[heard].right) / kFullScale;
+      }
+      playhead_.move(heard);
       if (held && gain_ == 0) return;
-      gain_ = std::clamp(target, gain_ - kGlide, gain_ + kGlide);
-      const Sample sample = samples[position_++];
-      level.left += gain_ * static_cast<float>(sample.left) / kFullScale;
-      level.right += gain_ * static_cast<float>(sample.right) / kFullScale;
     }
   }
 
+  static std::size_t startOf(const engine::Playback& playback) {
+    return static_cast<std::size_t>(std::max(0.0, playback.offsetMs) * kSampleRate / 1000);
+  }
+
   std::shared_ptr<const Recording> recording_;
-  bool loop_;
-  std::size_t position_;
+  Playhead playhead_;
   float gain_;
   bool begun_ = false;
 };
@@ -110,7 +116,7 @@ class Mix::Voice final : public engine::Voice {
 
 std::unique_ptr<engine::Voice> Mix::play(std::shared_ptr<const Recording> recording,
                                          const engine::Playback& playback) {
-  const bool silent = recording->filled() && recording->samples().empty();
+  const bool silent = recording->filled() && recording->silent();
   auto channel = std::make_shared<Channel>(std::move(recording), playback);
   channel->finished = silent;
 

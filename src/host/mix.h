@@ -40,7 +40,9 @@ class Mix {
   /// The voice waits for a recording that isn't filled yet, and may outlive the mix.
   std::unique_ptr<engine::Voice> play(std::shared_ptr<const Recording> recording,
                                       const engine::Playback& playback);
-  /// For the audio thread: it neither allocates nor frees.
+  /// For the audio thread: it neither allocates nor frees, but for the decoder that a voice of a
+  /// recording kept as an mp3 opens as it starts. Only the browser keeps those, and its audio runs
+  /// on the page's thread.
   void render(std::span<Level> output);
 
  private:

@@ -6,6 +6,7 @@
 
 #include "host/folders.h"
 #include "host/mixer.h"
+#include "host/mp3.h"
 #include "scratch_folder.h"
 #include "support/test_host.h"
 

@@ -6,7 +6,7 @@
 #include "bake_sound/mixdown.h"
 #include "bake_sound/programs.h"
 #include "host/folders.h"
-#include "host/recording.h"
+#include "host/mp3.h"
 
 namespace isles::bake {
 namespace {

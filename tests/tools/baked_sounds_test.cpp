@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bake_sound/audio.h"
-#include "host/recording.h"
+#include "host/mp3.h"
 #include "support/test_host.h"
 
 namespace isles::bake {

@@ -253,29 +253,4 @@ mergeInto(LibraryManager.library, {
     if (!Module.islesPictures) Module.islesPictures = islesPictures();
     Module.islesPictures.decode(calls, id, new Blob([HEAPU8.slice(bytes, bytes + size)]));
   },
-
-  // host/browser/sound_decoding.cpp.
-  isles_decode_sound: function(calls, id, bytes, size, rate) {
-    const data = HEAPU8.slice(bytes, bytes + size).buffer;
-    if (!Module.islesSoundDecoder) {
-      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-      Module.islesSoundDecoder = new Offline(2, 1, rate);
-    }
-    Module.islesSoundDecoder.decodeAudioData(data)
-      .then(function(audio) {
-        const frames = audio.length;
-        const left = audio.getChannelData(0);
-        const right = audio.numberOfChannels > 1 ? audio.getChannelData(1) : left;
-        const samples = new Int16Array(frames * 2);
-        for (let i = 0; i < frames; ++i) {
-          samples[2 * i] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32767)));
-          samples[2 * i + 1] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32767)));
-        }
-        const at = _isles_sound_buffer(calls, id, frames);
-        if (!at && frames > 0) return;
-        HEAP16.set(samples, at >> 1);
-        _isles_sound_done(calls, id);
-      })
-      .catch(function() { _isles_sound_failed(calls, id); });
-  },
 });

@@ -9,8 +9,6 @@
 
 #include "engine/device.h"
 #include "host/pending_calls.h"
-#include "host/recording.h"
-#include "host/sound_decoding.h"
 
 namespace isles::host {
 
@@ -24,19 +22,10 @@ struct FetchCall {
 /// A picture that the page is decoding; it leaves its registry as it goes.
 class BrowserDecoding;
 
-/// A sound that the page is decoding.
-struct SoundCall {
-  std::string path;
-  std::shared_ptr<Recording> recording;
-  SoundFailure failed;
-  std::vector<Sample> samples;
-};
-
 /// All that waits for the page. The device's files hold it, and it must outlive every call.
 struct PageCalls {
   PendingCalls<FetchCall> fetches;
   PendingCalls<BrowserDecoding*> pictures;
-  PendingCalls<SoundCall> sounds;
 };
 
 /// The registry of the device whose files these are: in the browser, every file of the

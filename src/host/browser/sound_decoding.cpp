@@ -1,68 +1,85 @@
-// In the browser a sound comes over HTTP and the browser's own decoder turns it into samples at our
-// rate, which our mix then plays like any other.
+// In the browser a sound comes over HTTP and is decoded as on the desktop, but on the page's
+// thread, which no task may hold for long: a short sound is decoded whole, a few milliseconds at a
+// time between the page's other work, and a longer one, such as every track, is kept as its mp3 and
+// decoded a block at a time as it plays. So the music never holds the program's memory with its
+// samples whole, and nothing waits for a sound.
 
 #include "host/sound_decoding.h"
 
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include <emscripten.h>
 
-#include "host/browser/page_calls.h"
-
-// Decodes the sound at `rate` for the call `id` of `calls`, which hears back below: in bridges.js.
-extern "C" void isles_decode_sound(void* calls, int id, const char* bytes, int size, int rate);
+#include "host/mp3.h"
 
 namespace isles::host {
 namespace {
 
-using Sounds = PendingCalls<SoundCall>;
+/// Longer ones are kept as their mp3: the tracks and a few fanfares. The shorter are played often
+/// and over one another, as the blows of a fight are, where each voice of a kept one would need a
+/// decoder of its own; decoded, they hold 9 MB together.
+constexpr std::size_t kLongestWhole = 3 * kSampleRate;
+/// Of the page's thread, at a time.
+constexpr double kSliceMs = 8;
 
-void fail(SoundCall decoding, const std::string& why) {
-  decoding.failed(engine::AssetError(why));
-  decoding.recording->fill({});
+/// A sound being decoded whole, which owns itself from one slice to the next.
+struct Slices {
+  Slices(std::shared_ptr<const std::string> bytes, const std::string& path,
+         std::shared_ptr<Recording> recording, SoundFailure failed)
+      : mp3(std::move(bytes), path), recording(std::move(recording)), failed(std::move(failed)) {}
+
+  WholeMp3 mp3;
+  std::shared_ptr<Recording> recording;
+  SoundFailure failed;
+};
+
+void fail(Recording& recording, const SoundFailure& failed, const engine::AssetError& error) {
+  failed(error);
+  recording.fill({});
+}
+
+void decodeSlice(void* slices) {
+  std::unique_ptr<Slices> decoding(static_cast<Slices*>(slices));
+  const double until = emscripten_get_now() + kSliceMs;
+  try {
+    while (decoding->mp3.more()) {
+      if (emscripten_get_now() < until) continue;
+      emscripten_async_call(decodeSlice, decoding.release(), 0);
+      return;
+    }
+    decoding->recording->fill(decoding->mp3.take());
+  } catch (const engine::AssetError& error) {
+    fail(*decoding->recording, decoding->failed, error);
+  }
+}
+
+void decodeArrived(std::shared_ptr<const std::string> bytes, const std::string& path,
+                   const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
+  Mp3 mp3(bytes, path);
+  if (mp3.length() <= kLongestWhole) {
+    decodeSlice(new Slices(std::move(bytes), path, recording, failed));
+  } else if (mp3.next().empty()) {  // Its first block says that it can be decoded at all.
+    throw engine::AssetError(path + " is broken");
+  } else {
+    recording->keep(std::move(bytes));
+  }
 }
 
 }  // namespace
 
-extern "C" {
-
-/// Null if the sound waits no longer.
-EMSCRIPTEN_KEEPALIVE Sample* isles_sound_buffer(Sounds* calls, int id, int frames) {
-  SoundCall* decoding = calls->find(id);
-  if (!decoding) return nullptr;
-  decoding->samples.resize(static_cast<std::size_t>(frames));
-  return decoding->samples.data();
-}
-
-EMSCRIPTEN_KEEPALIVE void isles_sound_done(Sounds* calls, int id) {
-  if (auto decoding = calls->take(id)) decoding->recording->fill(std::move(decoding->samples));
-}
-
-EMSCRIPTEN_KEEPALIVE void isles_sound_failed(Sounds* calls, int id) {
-  if (auto decoding = calls->take(id)) {
-    const std::string why = decoding->path + " is broken: the browser cannot decode it";
-    fail(std::move(*decoding), why);
-  }
-}
-
-}  // extern "C"
-
 void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
                  const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
-  Sounds& calls = pageCalls(files).sounds;
-  const int id = calls.add(SoundCall{path, recording, failed, {}});
   const auto file = files.fetch(path);
   // The file holds this only until it has come, so the two keep each other no longer.
-  file->then([&calls, id, arrived = file] {
+  file->then([path, recording, failed, arrived = file] {
     try {
       if (!arrived->ready()) return;
+      decodeArrived(std::make_shared<const std::string>(arrived->contents()), path, recording,
+                    failed);
     } catch (const engine::AssetError& error) {
-      if (auto decoding = calls.take(id)) fail(std::move(*decoding), error.what());
-      return;
+      fail(*recording, failed, error);
     }
-    const std::string& bytes = arrived->contents();
-    isles_decode_sound(&calls, id, bytes.data(), static_cast<int>(bytes.size()), kSampleRate);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "host/sound_decoding.h"
 
+#include "host/mp3.h"
+
 namespace isles::host {
 
 void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
