@@ -9,8 +9,10 @@
 #include <map>
 #include <string>
 
+#include "crew/calls.h"
 #include "host/host.h"
 #include "process.h"
+#include "shell/calls.h"
 #include "support/departure.h"
 #include "support/home.h"
 #include "support/melee.h"
@@ -62,9 +64,9 @@ class Tour {
     visit("upgB", "boat upgrades");
     time("map to region", [&] { test::openRegion(player_, region); });
     sail(region);
-    player_.tap("back");
+    player_.tap(crew::calls::kBack);
     time(
-        "home to title", [&] { player_.tap("back"); }, SceneId::menu);
+        "home to title", [&] { player_.tap(crew::calls::kBack); }, SceneId::menu);
     if (region == 1) watchComic();
   }
 
@@ -82,7 +84,7 @@ class Tour {
  private:
   void visit(const char* button, const std::string& screen) {
     time("map to " + screen, [&] { player_.tap(button); });
-    time(screen + " to map", [&] { player_.tap("back"); });
+    time(screen + " to map", [&] { player_.tap(crew::calls::kBack); });
   }
 
   /// To the region's boss if it has one, as those battles have the most to load.
@@ -102,7 +104,7 @@ class Tour {
   void watchComic() {
     player_.record().game_ex = false;
     time(
-        "title to comic", [&] { player_.tap("play"); }, SceneId::comics);
+        "title to comic", [&] { player_.tap(shell::calls::kPlay); }, SceneId::comics);
     time("comic to home", [&] { player_.tap(player_.app().centre()); });
     player_.jumpTo(SceneId::menu);
   }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "battle/calls.h"
+
 namespace isles::battle {
 namespace {
 
@@ -35,7 +37,7 @@ Game::Game(App& app, units::PoseLibrary& poseLibrary)
   } else {
     skills.addBoatSkills();
   }
-  initTuto(_make_button("pause", zone_panel, xy(app.constants().GameW - 35, 32), "pause"));
+  initTuto(_make_button("pause", zone_panel, xy(app.constants().GameW - 35, 32), calls::kPause));
 }
 
 /// From here on the vikings exist only in the battle. Only a victory brings them back.
@@ -110,41 +112,42 @@ void Game::touch_end_f(Point at) {
   act(tappedButton(at));
 }
 
-std::string Game::tappedButton(Point at) {
-  const std::string pressed = std::exchange(name_press_bt_, {});
+std::optional<shell::CallName> Game::tappedButton(Point at) {
+  const std::optional<shell::CallName> pressed = std::exchange(name_press_bt_, {});
   const shell::Any_button* button = buttonAt(at);
-  return button && button->call_name == pressed ? pressed : std::string();
+  return button && button->call_name == pressed ? pressed : std::nullopt;
 }
 
-void Game::actInPause(std::string_view action) {
-  const bool offered = pause_.tabSureEx() ? action == "nopause" || action == "yespause"
-                                          : action == "flag" || action == "back2";
+void Game::actInPause(std::optional<shell::CallName> action) {
+  const bool offered = pause_.tabSureEx()
+                           ? action == shell::calls::kNoPause || action == shell::calls::kYesPause
+                           : action == calls::kFlag || action == calls::kBack2;
   if (!offered) return;
   sounds().play("click");
-  if (action == "flag") pause_.addSureTab();
-  if (action == "back2") pause_.playGame();
-  if (action == "nopause") pause_.removeSureTab();
-  if (action == "yespause") {
+  if (action == calls::kFlag) pause_.addSureTab();
+  if (action == calls::kBack2) pause_.playGame();
+  if (action == shell::calls::kNoPause) pause_.removeSureTab();
+  if (action == shell::calls::kYesPause) {
     _app.voyageOver();  // The crew is lost for good, even if the game is killed on the way home.
     goToHome();
   }
 }
 
-void Game::act(std::string_view action) {
-  if (action == "pause" && !result_) {
+void Game::act(std::optional<shell::CallName> action) {
+  if (action == calls::kPause && !result_) {
     pause_.gameStop();
     sounds().play("click");
-  } else if (action == "gold") {
+  } else if (action == calls::kGold) {
     sounds().play("click");
     advert_.video(shell::RewardZone::doubledLoot, [this](bool rewarded) {
       if (rewarded) result_->doublePayment();
     });
-  } else if (action == "house") {
+  } else if (action == calls::kHouse) {
     leaveResult();
-  } else if (action == "fromAdd") {
+  } else if (action == calls::kFromAdd) {
     newMap_.close();
     offerChestOrLeave();
-  } else if (action == "house2" || action == "house3") {
+  } else if (action == calls::kHouse2 || action == calls::kHouse3) {
     sounds().play("click");
     goToHome();
   }

@@ -30,9 +30,10 @@ class Game : public DataGame {
   void touch_began_f(Point at);
   void touch_end_f(Point at);
   /// The call name of the button on which the touch both began and ended, or nothing.
-  std::string tappedButton(Point at);
-  void actInPause(std::string_view action);
-  void act(std::string_view action);
+  /// The button that the touch began and ended on, if it did both on one.
+  std::optional<shell::CallName> tappedButton(Point at);
+  void actInPause(std::optional<shell::CallName> action);
+  void act(std::optional<shell::CallName> action);
 
   void leaveResult();
   void offerChestOrLeave();
@@ -46,7 +47,7 @@ class Game : public DataGame {
   std::optional<ResultPanel> result_;
   shell::AdvertWait advert_{_app, *this};
   bool openNewRegion_ = false;
-  std::string name_press_bt_;
+  std::optional<shell::CallName> name_press_bt_;
 
   Phase main_;
   Phase upkeep_;

@@ -1,5 +1,7 @@
 #include "battle/new_map_panel.h"
 
+#include "battle/calls.h"
+
 namespace isles::battle {
 
 NewMapPanel::NewMapPanel(DataGame& game)
@@ -20,12 +22,12 @@ void NewMapPanel::waitMap_f() {
   game_._sp(*panel_, "lightNewMap_mc", app.centre());
   game_._sp(*panel_, "world_map" + std::to_string(piece) + "_mc", app.centre());
   game_._tx(*panel_, {360, 90, 25, kPanelGold}, "Found a new map", {app.centre().x, 60});
-  game_._make_button("next", game_.zone_panel, {app.centre().x, 415}, "fromAdd");
+  game_._make_button("next", game_.zone_panel, {app.centre().x, 415}, calls::kFromAdd);
 }
 
 void NewMapPanel::close() {
   engine::discard(panel_);
-  game_.re_special_bt("fromAdd");
+  game_.re_special_bt(calls::kFromAdd);
 }
 
 }  // namespace isles::battle

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "battle/calls.h"
+
 namespace isles::battle {
 
 void PausePanel::gameStop() {
@@ -10,8 +12,8 @@ void PausePanel::gameStop() {
   game_.pauseMode = true;
   dark_cl_ = &game_.addDark();
   pause_cl_ = &game_._sp(game_.zone_pause, "word_pause_mc", {middle, 110});
-  game_._make_button("flag", game_.zone_pause, {middle + 110, 200}, "flag");
-  game_._make_button("back", game_.zone_pause, {middle - 110, 200}, "back2");
+  game_._make_button("flag", game_.zone_pause, {middle + 110, 200}, calls::kFlag);
+  game_._make_button("back", game_.zone_pause, {middle - 110, 200}, calls::kBack2);
   sound_ =
       &game_.zone_pause.add<shell::SoundButton>(game_._app, shell::SoundButton::Type::pausePanel);
 }
@@ -22,8 +24,8 @@ void PausePanel::playGame() {
   engine::discard(dark_cl_);
   engine::discard(pause_cl_);
   engine::discard(sound_);
-  game_.re_special_bt("flag");
-  game_.re_special_bt("back2");
+  game_.re_special_bt(calls::kFlag);
+  game_.re_special_bt(calls::kBack2);
 }
 
 void PausePanel::addSureTab() {
@@ -32,14 +34,14 @@ void PausePanel::addSureTab() {
   game_._sp(*tabSure_, "tabEscape", {middle, 322});
   game_._tx(*tabSure_, {180, 60, 24, kPanelGold}, "Are you sure?", {middle, 299});
   game_._tx(*tabSure_, {208, 67, 21, kPanelGold}, "You will lose all your income", {middle, 342});
-  game_._make_button("panel_close", game_.zone_pause, {middle + 62, 415}, "nopause");
-  game_._make_button("yes", game_.zone_pause, {middle - 62, 415}, "yespause");
+  game_._make_button("panel_close", game_.zone_pause, {middle + 62, 415}, shell::calls::kNoPause);
+  game_._make_button("yes", game_.zone_pause, {middle - 62, 415}, shell::calls::kYesPause);
 }
 
 void PausePanel::removeSureTab() {
   engine::discard(tabSure_);
-  game_.re_special_bt("nopause");
-  game_.re_special_bt("yespause");
+  game_.re_special_bt(shell::calls::kNoPause);
+  game_.re_special_bt(shell::calls::kYesPause);
 }
 
 }  // namespace isles::battle

@@ -1,5 +1,6 @@
 #include "battle/premium_chest.h"
 
+#include "battle/calls.h"
 #include "battle/spoils.h"
 #include "shell/award_text.h"
 
@@ -80,15 +81,15 @@ void PremiumChest::flyChest_f() {
 void PremiumChest::offer() {
   due_ = false;
   closed_ = &game_._sp(game_.zone_panel, "chestBig_0001", chestPlace(game_._app));
-  game_._make_button("panel_close", game_.zone_panel, buttonPlace(game_._app), "house2");
+  game_._make_button("panel_close", game_.zone_panel, buttonPlace(game_._app), calls::kHouse2);
 }
 
 void PremiumChest::open() {
   App& app = game_._app;
   engine::discard(closed_);
   game_._sp(game_.zone_panel, "chestBig_0002", chestPlace(app));
-  game_.re_special_bt("house2");
-  game_._make_button("next", game_.zone_panel, buttonPlace(app), "house3");
+  game_.re_special_bt(calls::kHouse2);
+  game_._make_button("next", game_.zone_panel, buttonPlace(app), calls::kHouse3);
 
   const Take loot = premiumChestLoot(app.handover.location, app.random());
   earn(app.record(), loot);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/calls.h"
 #include "shell/award_text.h"
 
 namespace isles::battle {
@@ -43,8 +44,9 @@ void ResultPanel::build(Outcome outcome) {
                                  xy(middle + 40, (won ? kWinRows : kDefeatRows)[kind])));
   }
   const bool video = !game_._app.webVersion() && !(won && inEarlyTutorial(game_._app.record()));
-  if (video) game_._make_button("gold_x2", game_.zone_panel, {middle - 80, buttonY_}, "gold");
-  game_._make_button("next", game_.zone_panel, {video ? middle + 80 : middle, buttonY_}, "house");
+  if (video) game_._make_button("gold_x2", game_.zone_panel, {middle - 80, buttonY_}, calls::kGold);
+  game_._make_button("next", game_.zone_panel, {video ? middle + 80 : middle, buttonY_},
+                     calls::kHouse);
 }
 
 void ResultPanel::pay(Outcome outcome) {
@@ -94,7 +96,7 @@ void ResultPanel::add_x2_f() {
   settle();
   goal_ += payment_;
   counting_.start();
-  game_.re_special_bt("gold");
+  game_.re_special_bt(calls::kGold);
   game_.arr_buttons.back()->place({game_._app.centre().x, buttonY_});
 }
 
@@ -106,8 +108,8 @@ void ResultPanel::close() {
   counting_.detach();
   counts_.clear();
   engine::discard(panel_);
-  game_.re_special_bt("gold");
-  game_.re_special_bt("house");
+  game_.re_special_bt(calls::kGold);
+  game_.re_special_bt(calls::kHouse);
 }
 
 }  // namespace isles::battle

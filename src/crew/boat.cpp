@@ -1,6 +1,7 @@
 #include "crew/boat.h"
 
 #include "crew/boat_tutorial.h"
+#include "crew/calls.h"
 #include "crew/colours.h"
 #include "crew/counter_text.h"
 #include "crew/roster.h"
@@ -66,9 +67,9 @@ void Boat::makeDeck(units::PoseLibrary& poses) {
 void Boat::makePanel() {
   const int middle = _app.constants().CenterX;
   const int right = _app.constants().GameW;
-  _make_button("back", *this, {44, 44}, "back");
-  _make_button("delete_vik", *this, xy(middle - 55, 436), "remove");
-  _make_button("gain_vik", *this, xy(middle + 55, 436), "auto");
+  _make_button("back", *this, {44, 44}, calls::kBack);
+  _make_button("delete_vik", *this, xy(middle - 55, 436), calls::kRemove);
+  _make_button("gain_vik", *this, xy(middle + 55, 436), calls::kAuto);
   _sp(*this, "food_panel_mc", xy(right - 60, 26));
   _tx(*this, {62, 28, 23}, convertText(_app.record().amount(shell::Resource::food)),
       xy(right - 46, 26));
@@ -77,7 +78,7 @@ void Boat::makePanel() {
 void Boat::offerVideo() {
   const int middle = _app.constants().CenterX;
   _tx(*this, {400, 32, 22, kYellow}, "Watch the video - get 3 free departures", xy(middle, 20));
-  _make_button("film", *this, xy(middle, 66), "film");
+  _make_button("film", *this, xy(middle, 66), calls::kFilm);
 }
 
 void Boat::setHorn(units::PoseLibrary& poses) {
@@ -126,18 +127,18 @@ void Boat::tapFare() {
   if (fare_.affordable()) toPlay();
 }
 
-void Boat::tapButton(std::string_view action) {
-  if (action == "film") {
+void Boat::tapButton(shell::CallName action) {
+  if (action == calls::kFilm) {
     watchVideo();
-  } else if (action == "auto") {
+  } else if (action == calls::kAuto) {
     _app.sounds().play("addAllViking");
     crew_->autoSet(fistType(_app.handover));
     crewPanel_.refresh();
-  } else if (action == "remove") {
+  } else if (action == calls::kRemove) {
     _app.sounds().play("delViking");
     crew_->removeAllV();
     crewPanel_.refresh();
-  } else if (action == "back") {
+  } else if (action == calls::kBack) {
     _app.sounds().play("click");
     goHome();
   }

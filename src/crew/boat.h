@@ -45,7 +45,7 @@ class Boat : public shell::Scene {
   void game_f();
   void touch_end_f(engine::Point point);
   void tapFare();
-  void tapButton(std::string_view action);
+  void tapButton(shell::CallName action);
   void watchVideo();
   void openHouse();
 

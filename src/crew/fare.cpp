@@ -1,5 +1,6 @@
 #include "crew/fare.h"
 
+#include "crew/calls.h"
 #include "crew/colours.h"
 #include "shell/app.h"
 #include "units/info_location.h"
@@ -47,16 +48,16 @@ void Fare::refresh() {
   switch (kind()) {
     case Kind::food: showFoodPrice(); break;
     case Kind::freeRun:
-      _make_button("panel_swim", *this, byButton(_app), "freeRun");
+      _make_button("panel_swim", *this, byButton(_app), calls::kFreeRun);
       _tx(*this, {56, 26, 22, kYellow}, std::to_string(_app.record().freeRuns),
           byButton(_app, 0, kPriceY));
       break;
-    case Kind::nothing: _make_button("panel_swim", *this, byButton(_app), "pirate"); break;
+    case Kind::nothing: _make_button("panel_swim", *this, byButton(_app), calls::kPirate); break;
   }
 }
 
 void Fare::showFoodPrice() {
-  _make_button("food", *this, byButton(_app), "food").visible = affordable();
+  _make_button("food", *this, byButton(_app), calls::kFood).visible = affordable();
   if (!affordable()) _sp(*this, "food_gray_bt", byButton(_app)).touchable = false;
   _sp(*this, "food_swim_mc", byButton(_app, -18, kPriceY));
   _tx(*this, {36, 26, 22, kYellow}, std::to_string(price), byButton(_app, 11, kPriceY));

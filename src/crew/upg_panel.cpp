@@ -1,5 +1,6 @@
 #include "crew/upg_panel.h"
 
+#include "crew/calls.h"
 #include "crew/colours.h"
 #include "shell/app.h"
 
@@ -21,9 +22,9 @@ constexpr double kLowerPriceY = 319;
 UpgPanel::UpgPanel(shell::App& app)
     : DataGeneral(app),
       page_(add()),
-      upg_(_make_button("upg_manag", *this, kBuySpot, "upg")),
+      upg_(_make_button("upg_manag", *this, kBuySpot, calls::kUpg)),
       upg2_(_sp(*this, "upg2_manag_bt", kBuySpot)),
-      upgRune_(_make_button("buyButtonRune", *this, kBuySpot, "upgRune")) {
+      upgRune_(_make_button("buyButtonRune", *this, kBuySpot, calls::kUpgRune)) {
   hidePanel();
 }
 

@@ -2,12 +2,11 @@
 
 namespace isles::realm {
 
-SortSwitch::SortSwitch(shell::App& app, engine::Point at, const std::string& callName,
-                       Resource shown)
+SortSwitch::SortSwitch(shell::App& app, engine::Point at, const Calls& calls, Resource shown)
     : DataGeneral(app) {
-  faces_[Resource::gold] = &_make_button("money_manag", *this, at, callName + "1");
-  faces_[Resource::stuff] = &_make_button("hammer_manag", *this, at, callName + "3");
-  faces_[Resource::food] = &_make_button("food_manag", *this, at, callName + "2");
+  faces_[Resource::gold] = &_make_button("money_manag", *this, at, calls.gold);
+  faces_[Resource::stuff] = &_make_button("hammer_manag", *this, at, calls.stuff);
+  faces_[Resource::food] = &_make_button("food_manag", *this, at, calls.food);
   show(shown);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "realm/economy.h"
 #include "shell/data_general.h"
 
@@ -10,8 +8,14 @@ namespace isles::realm {
 /// A round button that shows gold, stuff or food.
 class SortSwitch : public shell::DataGeneral {
  public:
-  /// The call names of its three faces begin with `callName`.
-  SortSwitch(shell::App& app, engine::Point at, const std::string& callName, Resource shown);
+  /// The call names of its three faces.
+  struct Calls {
+    shell::CallName gold;
+    shell::CallName stuff;
+    shell::CallName food;
+  };
+
+  SortSwitch(shell::App& app, engine::Point at, const Calls& calls, Resource shown);
 
   void show(Resource shown);
   /// The hit area, which counts even while the switch is hidden.

@@ -14,7 +14,8 @@ constexpr double kHeadRise = 54;  ///< Of the badge and the toggle above the anc
 UpgIsleIcon::UpgIsleIcon(shell::App& app, int id, engine::Point anchor)
     : DataGeneral(app),
       location(id),
-      toggle(add<SortSwitch>(app, shell::xy(anchor.x + 22, anchor.y - kHeadRise), "icon",
+      toggle(add<SortSwitch>(app, shell::xy(anchor.x + 22, anchor.y - kHeadRise),
+                             SortSwitch::Calls{.gold = "icon1", .stuff = "icon3", .food = "icon2"},
                              isle().sort)),
       upgrade(_make_button("upg_manag", *this, {anchor.x, anchor.y + 48}, "upgM")) {
   const engine::Point plate{anchor.x, anchor.y - 2};

@@ -9,10 +9,10 @@ constexpr double kPressedScale = 0.9;
 
 }  // namespace
 
-Any_button::Any_button(App& app, const std::string& name, engine::Point at, std::string callName,
+Any_button::Any_button(App& app, const std::string& name, engine::Point at, CallName callName,
                        PressLook look)
     : DataF(app),
-      call_name(std::move(callName)),
+      call_name(callName),
       skin1(_sp(*this, name + "_bt")),
       zone_(skin1.bounds()),
       // Every touch passes through App, so a button lets go wherever the finger lifts.

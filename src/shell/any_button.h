@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/call_name.h"
 #include "shell/data_f.h"
 
 namespace isles::shell {
@@ -15,7 +16,7 @@ enum class PressLook { shrink, none };
 class Any_button : public DataF {
  public:
   /// Shows the picture `name` + "_bt".
-  Any_button(App& app, const std::string& name, engine::Point at, std::string callName,
+  Any_button(App& app, const std::string& name, engine::Point at, CallName callName,
              PressLook look);
 
   /// The hit area.
@@ -24,7 +25,7 @@ class Any_button : public DataF {
   /// Moves both the picture and the hit area.
   void place(engine::Point at);
 
-  const std::string call_name;
+  const CallName call_name;
   engine::Image& skin1;
 
  private:

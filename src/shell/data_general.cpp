@@ -6,12 +6,11 @@
 namespace isles::shell {
 
 Any_button& DataGeneral::_make_button(const std::string& name, Container& layer, engine::Point at,
-                                      std::string callName, PressLook look) {
-  return *arr_buttons.emplace_back(
-      &layer.add<Any_button>(_app, name, at, std::move(callName), look));
+                                      CallName callName, PressLook look) {
+  return *arr_buttons.emplace_back(&layer.add<Any_button>(_app, name, at, callName, look));
 }
 
-void DataGeneral::re_special_bt(std::string_view callName) {
+void DataGeneral::re_special_bt(CallName callName) {
   const auto found = std::ranges::find(arr_buttons, callName, &Any_button::call_name);
   if (found == arr_buttons.end()) return;
   (*found)->remove();

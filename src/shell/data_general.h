@@ -15,9 +15,9 @@ class DataGeneral : public DataF {
 
   /// Makes a button on top of `layer` and appends it to `arr_buttons`.
   Any_button& _make_button(const std::string& name, engine::Container& layer, engine::Point at,
-                           std::string callName, PressLook look = PressLook::shrink);
+                           CallName callName, PressLook look = PressLook::shrink);
   /// Removes the first button with this call name, if there is one.
-  void re_special_bt(std::string_view callName);
+  void re_special_bt(CallName callName);
 
   /// The buttons whose hit areas hold the point, hidden ones too, in creation order. The list is a
   /// copy, so acting on a button may make and remove others.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/app.h"
+#include "shell/calls.h"
 
 namespace isles::shell {
 namespace {
@@ -43,28 +44,29 @@ void Menu::makeErasePanel() {
   _sp(*tabRemove_, "tabRemove", web ? xy(cx, cy - 15) : xy(146, 270));
   _tx(*tabRemove_, {182, 73, 20, 0xF8DA00}, "Are you sure? This will erase your progress!",
       web ? xy(cx, cy) : xy(144, 255));
-  _make_button("panel_close", *tabRemove_, web ? xy(cx + 54, cy + 70) : xy(200, 340), "nopause");
-  _make_button("yes", *tabRemove_, web ? xy(cx - 64, cy + 70) : xy(84, 340), "yespause");
+  _make_button("panel_close", *tabRemove_, web ? xy(cx + 54, cy + 70) : xy(200, 340),
+               calls::kNoPause);
+  _make_button("yes", *tabRemove_, web ? xy(cx - 64, cy + 70) : xy(84, 340), calls::kYesPause);
 }
 
 void Menu::makeCreditsPanel() {
   const int cx = _app.constants().CenterX;
   _sp(*tabCredits_, "tabCredits", xy(cx, 193));
-  _make_button("menu_vorlix", *tabCredits_, xy(cx - 140, 300), "vorlix");
-  _make_button("menu_facebook", *tabCredits_, xy(cx + 107, 300), "facebook");
+  _make_button("menu_vorlix", *tabCredits_, xy(cx - 140, 300), calls::kVorlix);
+  _make_button("menu_facebook", *tabCredits_, xy(cx + 107, 300), calls::kFacebook);
 }
 
 void Menu::makeButtons(Container& layer) {
   const int right = _app.constants().GameW;
-  _make_button("menu_play", layer, xy(_app.constants().CenterX, 412), "play");
+  _make_button("menu_play", layer, xy(_app.constants().CenterX, 412), calls::kPlay);
   if (_app.webVersion()) {
-    _make_button("menu_credits", layer, xy(42, 44), "list");
-    _make_button("googleplay", layer, xy(right - 85, 327), "google");
-    _make_button("appstore", layer, xy(right - 85, 380), "appstore");
-    _make_button("zimpass", layer, xy(right - 66, 448), "zimpass");
+    _make_button("menu_credits", layer, xy(42, 44), calls::kList);
+    _make_button("googleplay", layer, xy(right - 85, 327), calls::kGoogle);
+    _make_button("appstore", layer, xy(right - 85, 380), calls::kAppStore);
+    _make_button("zimpass", layer, xy(right - 66, 448), calls::kZimpass);
   } else {
-    _make_button("menu_remove", layer, xy(42, 440), "clear");
-    _make_button("menu_credits", layer, xy(right - 42, 440), "list");
+    _make_button("menu_remove", layer, xy(42, 440), calls::kClear);
+    _make_button("menu_credits", layer, xy(right - 42, 440), calls::kList);
   }
 }
 
@@ -96,34 +98,34 @@ void Menu::touch_end_f(engine::Point point) {
   }
 }
 
-void Menu::tapOnCredits(std::string_view action) {
+void Menu::tapOnCredits(CallName action) {
   const Links& links = _app.settings().links;
-  if (action == "vorlix" || action == "facebook") {
+  if (action == calls::kVorlix || action == calls::kFacebook) {
     click();
-    _app.openLink(action == "vorlix" ? links.webSite : links.socialPage);
-  } else if (action == "list") {
+    _app.openLink(action == calls::kVorlix ? links.webSite : links.socialPage);
+  } else if (action == calls::kList) {
     click();
     show(Panel::none);
   }
 }
 
-void Menu::tapOnErase(std::string_view action) {
-  if (action != "nopause" && action != "yespause") return;
-  if (action == "yespause") _app.record().game_ex = false;
+void Menu::tapOnErase(CallName action) {
+  if (action != calls::kNoPause && action != calls::kYesPause) return;
+  if (action == calls::kYesPause) _app.record().game_ex = false;
   show(Panel::none);
   click();
 }
 
-void Menu::tapOnTitle(std::string_view action) {
-  if (action == "play") {
+void Menu::tapOnTitle(CallName action) {
+  if (action == calls::kPlay) {
     click();
     playGo();
-  } else if (action == "clear" || action == "list") {
+  } else if (action == calls::kClear || action == calls::kList) {
     click();
-    show(action == "clear" ? Panel::erase : Panel::credits);
-  } else if (action == "google") {
+    show(action == calls::kClear ? Panel::erase : Panel::credits);
+  } else if (action == calls::kGoogle) {
     _app.openLink(_app.settings().links.storePage);
-  } else if (action == "zimpass") {
+  } else if (action == calls::kZimpass) {
     _app.openLink(_app.settings().links.account);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/call_name.h"
 #include "shell/scene.h"
 #include "shell/sound_button.h"
 
@@ -18,9 +19,9 @@ class Menu : public Scene {
   void makeButtons(engine::Container& layer);
   void game_f();
   void touch_end_f(engine::Point point);
-  void tapOnCredits(std::string_view action);
-  void tapOnErase(std::string_view action);
-  void tapOnTitle(std::string_view action);
+  void tapOnCredits(CallName action);
+  void tapOnErase(CallName action);
+  void tapOnTitle(CallName action);
   void show(Panel panel);
   void click();
   void playGo();

@@ -1,14 +1,15 @@
 #include "shell/sound_button.h"
 
 #include "shell/app.h"
+#include "shell/calls.h"
 
 namespace isles::shell {
 
 SoundButton::SoundButton(App& app, Type type) : DataGeneral(app) {
   const bool title = type == Type::title;
   const auto at = title ? xy(app.constants().GameW - 40, 42) : xy(app.constants().CenterX, 200);
-  _make_button(title ? "menu_sound1" : "sound1", *this, at, "sound1");
-  _make_button(title ? "menu_sound2" : "sound2", *this, at, "sound2");
+  _make_button(title ? "menu_sound1" : "sound1", *this, at, calls::kSound1);
+  _make_button(title ? "menu_sound2" : "sound2", *this, at, calls::kSound2);
   setStatus();
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/calls.h"
+#include "crew/calls.h"
+#include "shell/calls.h"
 #include "support/departure.h"
 #include "support/sailing.h"
 
@@ -30,7 +33,7 @@ Record readyToSail() {
 Record depart(test::Player& player, const shell::Handover& voyage) {
   test::openBoat(player, voyage);
   test::watchArrival(player);
-  player.tap("auto");
+  player.tap(crew::calls::kAuto);
   Record before = player.record();
   player.tap(test::boatOf(player).fare().spot().centre());
   return before;
@@ -90,9 +93,13 @@ TEST(CutShort, AVoyageCostsNothingUntilItsResultIsPaid) {
     player.run(30);
     expectStored(player, before, "in a fight");
 
-    for (const char* button : {"pause", "flag"}) player.tap(button);
+    for (const shell::CallName button : {battle::calls::kPause, battle::calls::kFlag}) {
+      player.tap(button);
+    }
     expectStored(player, before, "about to give up");
-    for (const char* button : {"nopause", "back2"}) player.tap(button);
+    for (const shell::CallName button : {shell::calls::kNoPause, battle::calls::kBack2}) {
+      player.tap(button);
+    }
 
     int looks = 0;
     ASSERT_TRUE(test::fightToTheEnd(player, [&](test::Player& sailor) {
@@ -126,7 +133,10 @@ TEST(CutShort, AGiveUpLosesTheCrewEvenIfTheGameIsKilledAtOnce) {
   player.waitFor(SceneId::game);
   const Game& game = test::currentBattle(player);
   player.runUntil([&] { return game.world_battle_mode; });
-  for (const char* button : {"pause", "flag", "yespause"}) player.tap(button);
+  for (const shell::CallName button :
+       {battle::calls::kPause, battle::calls::kFlag, shell::calls::kYesPause}) {
+    player.tap(button);
+  }
   const Record lost = player.storedRecord();
   EXPECT_EQ(lost.army, 0);
   EXPECT_EQ(lost.slot_viking, Record().slot_viking);

@@ -1,5 +1,6 @@
 // The frame counts between the phases of a voyage.
 
+#include "battle/calls.h"
 #include "battle/skirmish.h"
 
 namespace isles::battle {
@@ -45,9 +46,9 @@ TEST_F(Pace, ADefeatIsCountedFromTheEndOfTheLastFallAndNotDuringAPause) {
   fight({1});
   slay(game->crew[0]);
   player.runUntil([&] { return !game->crew[0].exist; });
-  player.tap("pause");
+  player.tap(battle::calls::kPause);
   player.run(100);
-  player.tap("back2");
+  player.tap(battle::calls::kBack2);
   EXPECT_EQ(framesUntilHeard("defeat"), 31);
 }
 
@@ -56,7 +57,7 @@ TEST_F(Pace, TheStrongholdBringsTheFanfareAndThenTheResult) {
   game = &test::setSail(player, 1);
   player.runUntil([&] { return game->wayAhead.empty() && !game->world_run_mode; }, 10'000);
   EXPECT_EQ(framesUntilHeard("wonIsland"), 5);
-  EXPECT_EQ(5 + player.runUntil([&] { return player.button("house"); }), 61);
+  EXPECT_EQ(5 + player.runUntil([&] { return player.button(battle::calls::kHouse); }), 61);
 }
 
 TEST_F(Pace, ThePiratesStandOffOnceTheirHealthIsCounted) {

@@ -1,6 +1,8 @@
 // What lies around the fights: hints, the pause, adverts, awards and the panels at the end.
 
+#include "battle/calls.h"
 #include "battle/skirmish.h"
+#include "shell/calls.h"
 
 namespace isles::battle {
 namespace {
@@ -15,7 +17,7 @@ class BattleScreen : public Skirmish {
     for (int voyage = 0; voyage < 50; ++voyage) {
       test::putCrewOnDeck(record, 12, 500, kTough);
       game = &test::setSail(player, location);
-      while (!player.button("house")) {
+      while (!player.button(battle::calls::kHouse)) {
         player.run(10);
         const auto awards = player.visible<Awards>();
         if (!awards.empty() && awards[0]->type == kind) return *awards[0];
@@ -34,7 +36,7 @@ class BattleScreen : public Skirmish {
 TEST_F(BattleScreen, TheFirstBattleWaitsAtEachHintAndPaysAFixedTake) {
   record.tuto4 = record.tutoEnd = record.tutoRes = 1;
   sail({1, 1, 5, 5, 5});
-  EXPECT_FALSE(player.button("pause"));
+  EXPECT_FALSE(player.button(battle::calls::kPause));
   EXPECT_TRUE(player.visible<AbyBoat>().empty());
   for (const Hint expected : {Hint::useVikingSkill, Hint::useSecondSkill, Hint::useBoatSkill}) {
     const shell::Tutorial& hint = awaitHint();
@@ -46,7 +48,7 @@ TEST_F(BattleScreen, TheFirstBattleWaitsAtEachHintAndPaysAFixedTake) {
     player.tap(hint.fingertip());
   }
   ASSERT_TRUE(test::fightToTheEnd(player));
-  EXPECT_FALSE(player.button("gold"));
+  EXPECT_FALSE(player.button(battle::calls::kGold));
   EXPECT_EQ(record.amount(Resource::gold), 100);
   EXPECT_EQ(record.amount(Resource::stuff), 50 + 50);
   EXPECT_EQ(record.tuto4, 2);
@@ -55,16 +57,16 @@ TEST_F(BattleScreen, TheFirstBattleWaitsAtEachHintAndPaysAFixedTake) {
 TEST_F(BattleScreen, ThePauseFreezesTheFieldAndItsQuestionBlocksTheOtherButtons) {
   fight({1, 2, 3});
   player.run(40);
-  player.tap("pause");
+  player.tap(battle::calls::kPause);
   const int step = game->crew[2].step;
   player.tap(*game->skills.abyOf(1));
-  player.tap("flag");
-  player.tap("back2");
+  player.tap(battle::calls::kFlag);
+  player.tap(battle::calls::kBack2);
   player.run(100);
   EXPECT_EQ(game->crew[2].step, step);
   EXPECT_EQ(player.host.mixer.heard("Music_battle"), 0);
-  player.tap("nopause");
-  player.tap("back2");
+  player.tap(shell::calls::kNoPause);
+  player.tap(battle::calls::kBack2);
   player.run(5);
   EXPECT_NE(game->crew[2].step, step);
   EXPECT_GT(player.host.mixer.heard("Music_battle"), 0);
@@ -88,24 +90,24 @@ TEST_F(BattleScreen, OnlyAWatchedVideoDoublesThePaymentAndOnlyOnce) {
   sail({1, 2, 3, 4, 5, 6});
   ASSERT_TRUE(test::fightToTheEnd(player));
   const int paid = record.amount(Resource::gold);
-  player.press(player.button("gold")->zone().centre());
-  player.release(player.button("house")->zone().centre());
+  player.press(player.button(battle::calls::kGold)->zone().centre());
+  player.release(player.button(battle::calls::kHouse)->zone().centre());
   player.host.videos.outcome = Advert::skipped;
-  player.tap("gold");
+  player.tap(battle::calls::kGold);
   player.run(100);
   EXPECT_EQ(record.amount(Resource::gold), paid);
 
   player.host.videos.outcome = Advert::watched;
-  player.tap("gold");
-  player.runUntil([&] { return player.button("house"); });
+  player.tap(battle::calls::kGold);
+  player.runUntil([&] { return player.button(battle::calls::kHouse); });
   player.run(5);
-  player.tap("house");  // Too early to leave.
-  game->settle();       // The game might be closing now.
+  player.tap(battle::calls::kHouse);  // Too early to leave.
+  game->settle();                     // The game might be closing now.
   EXPECT_EQ(record.amount(Resource::gold), 2 * paid);
   player.run(150);
   EXPECT_EQ(record.amount(Resource::gold), 2 * paid);
   EXPECT_TRUE(player.text(std::to_string(2 * paid)));
-  EXPECT_FALSE(player.button("gold"));
+  EXPECT_FALSE(player.button(battle::calls::kGold));
 }
 
 TEST_F(BattleScreen, FreedCaptivesJoinTheCrewAndComeHome) {
@@ -121,12 +123,12 @@ TEST_F(BattleScreen, FreedCaptivesJoinTheCrewAndComeHome) {
 TEST_F(BattleScreen, TheNewMapComesBeforeThePremiumChest) {
   meet(AwardKind::islandChest, 39);
   ASSERT_TRUE(test::fightToTheEnd(player));
-  player.tap("house");
+  player.tap(battle::calls::kHouse);
   player.runUntil([&] { return player.image("world_map3_mc"); });
-  player.tap("fromAdd");
+  player.tap(battle::calls::kFromAdd);
   const Record before = record;
   player.tap(*player.image("chestBig_0001"));
-  player.runUntil([&] { return player.button("house3"); });
+  player.runUntil([&] { return player.button(battle::calls::kHouse3); });
   player.run(60);
   for (const Resource kind : kResources) {
     EXPECT_TRUE(player.text('+' + std::to_string(record.amount(kind) - before.amount(kind))));
@@ -140,7 +142,7 @@ TEST(BattleWeb, TheResultOffersNoVideo) {
   test::putCrewOnDeck(player.record(), 1, 1, 1);
   test::setSail(player, 1);
   ASSERT_FALSE(test::fightToTheEnd(player));
-  EXPECT_FALSE(player.button("gold"));
+  EXPECT_FALSE(player.button(battle::calls::kGold));
 }
 
 }  // namespace

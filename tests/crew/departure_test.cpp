@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "crew/calls.h"
 #include "crew/roster.h"
 #include "tap_areas.h"
 #include "units/info_location.h"
@@ -39,14 +40,14 @@ TEST(Departure, IsPaidByFoodAFreeRunOrNothing) {
     shell::Handover voyage;
     bool web;
     int food, freeRuns;
-    const char* button;
+    shell::CallName button;
     int foodLeft, freeRunsLeft, landscape;
   } cases[] = {
-      {"food", {}, false, 10, 0, "food", 0, 0, 2},
-      {"free run", {}, false, 50, 2, "freeRun", 50, 1, 2},
-      {"web", {}, true, 50, 2, "food", 40, 2, 2},
-      {"riot", {.riotBattle = true}, false, 0, 2, "pirate", 0, 2, 2},
-      {"pirates", {.pirateBattle = true}, false, 0, 2, "pirate", 0, 2, 8},
+      {"food", {}, false, 10, 0, crew::calls::kFood, 0, 0, 2},
+      {"free run", {}, false, 50, 2, crew::calls::kFreeRun, 50, 1, 2},
+      {"web", {}, true, 50, 2, crew::calls::kFood, 40, 2, 2},
+      {"riot", {.riotBattle = true}, false, 0, 2, crew::calls::kPirate, 0, 2, 2},
+      {"pirates", {.pirateBattle = true}, false, 0, 2, crew::calls::kPirate, 0, 2, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,9 +56,10 @@ TEST(Departure, IsPaidByFoodAFreeRunOrNothing) {
     record.res[3] = c.food;
     record.freeRuns = c.freeRuns;
     openBoat(player, c.voyage);
-    EXPECT_EQ(player.button("film") != nullptr, !c.web && std::string_view(c.button) != "pirate");
+    EXPECT_EQ(player.button(crew::calls::kFilm) != nullptr,
+              !c.web && c.button != crew::calls::kPirate);
     player.tap(c.button);  // Nobody is on deck yet.
-    player.tap("auto");
+    player.tap(crew::calls::kAuto);
     player.tap(c.button);
     EXPECT_EQ(player.app().sceneId(), SceneId::none);
     EXPECT_EQ(std::tuple(record.res[3], record.freeRuns, record.day, record.dayGo),
@@ -76,15 +78,15 @@ TEST(Departure, WithoutFoodOnlyAWholeVideoHelps) {
     openBoat(player);
     setSail(player);
     ASSERT_TRUE(player.image("food_gray_bt"));
-    player.tap("film");
-    player.runUntil([&] { return player.button("film") != nullptr; });
+    player.tap(crew::calls::kFilm);
+    player.runUntil([&] { return player.button(crew::calls::kFilm) != nullptr; });
     player.run(2);
     const bool watched = outcome == Advert::watched;
     EXPECT_EQ(player.record().freeRuns, watched ? 3 : 0);
-    EXPECT_EQ(player.button("freeRun") != nullptr, watched);
+    EXPECT_EQ(player.button(crew::calls::kFreeRun) != nullptr, watched);
     EXPECT_EQ(player.image("food_gray_bt") != nullptr, !watched);
 
-    player.tap("back");
+    player.tap(crew::calls::kBack);
     player.waitFor(SceneId::house);
     EXPECT_NO_THROW(player.app().picture("side_panel_mc"));
   }
@@ -106,7 +108,7 @@ TEST(Deck, FillsTheLowestSlotAndKeepsItsCrewBetweenVisits) {
   std::vector<int> backToFront;
   for (auto* viking : player.visible<units::Viking>()) backToFront.push_back(viking->boatPos);
   EXPECT_THAT(backToFront, ElementsAre(2, 1, 3));
-  player.tap("remove");
+  player.tap(crew::calls::kRemove);
   EXPECT_EQ(player.record().army, 0);
   EXPECT_TRUE(player.image("card_vik3_mc"));
 }
@@ -125,7 +127,7 @@ TEST(Deck, FillsItselfWithTheFistTypeAndThenInTurn) {
     Player player({.record = crewed()});
     openBoat(player, {.location = islandOfNation(6), .pirateBattle = c.pirates});
     for (int type = 1; type <= 6; ++type) player.record().hero[type].nOf = c.pools[type - 1];
-    player.tap("auto");
+    player.tap(crew::calls::kAuto);
     EXPECT_EQ(deck(player), c.expected);
     EXPECT_EQ(player.host.mixer.timesPlayed("addViking"), 0);
   }
@@ -158,7 +160,7 @@ TEST(Arrival, ClearsTheDeckAndATapOnlyCutsItShort) {
   player.record().hero[1].nOf = 10;
   const crew::Boat& boat = openBoat(player);
   EXPECT_FALSE(player.text("+1"));
-  player.tap("auto");
+  player.tap(crew::calls::kAuto);
   EXPECT_FALSE(boat.addNewMode());
   EXPECT_EQ(player.record().army, 0);
   EXPECT_EQ(crew::vikingsInPools(player.record()), 12);
@@ -183,11 +185,13 @@ TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {
     shell::Record& record = player.record();
     const auto tryToStray = [&](int type) {
       watchArrival(player);
-      for (const char* button : {"auto", "food"}) player.tap(button);
+      for (const shell::CallName button : {crew::calls::kAuto, crew::calls::kFood}) {
+        player.tap(button);
+      }
       player.tap(boatOf(player).backButton().skin1);
       player.tap(boatOf(player).crewPanel().card(type));
       EXPECT_EQ(record.army, 0);
-      EXPECT_FALSE(player.button("back") || player.button("film"));
+      EXPECT_FALSE(player.button(crew::calls::kBack) || player.button(crew::calls::kFilm));
     };
 
     openBoat(player);
@@ -201,7 +205,7 @@ TEST(DepartureTutorial, ThreeVisitsFollowTheHand) {
     record.horn = true;
     record.hero[1].nOf = 2;
     openBoat(player, {.location = 2});
-    player.tap("back");  // It only ends the arrival.
+    player.tap(crew::calls::kBack);  // It only ends the arrival.
     const engine::Point tip = boatOf(player).tutorial()->fingertip().value();
     const engine::Rect fist = player.image("fistIcon")->stageBounds();
     EXPECT_TRUE(fist.contains(tip));
@@ -227,7 +231,7 @@ TEST(Departure, NoControlOverlapsAnotherOrTheCrew) {
     for (shell::HeroRecord& hero : saved.hero) hero.nOf = 40;
     Player player({.record = saved, .screen = screen});
     openBoat(player, {.location = islandOfNation(1)});
-    player.tap("auto");
+    player.tap(crew::calls::kAuto);
     std::vector<engine::Rect> areas{boatOf(player).crew().stageBounds()};
     for (auto* button : player.visible<shell::Any_button>()) areas.push_back(button->zone());
     for (auto* card : player.visible<crew::CardViking>()) areas.push_back(card->bounds());

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "crew/calls.h"
 #include "crew/upg_boat.h"
 #include "crew/upg_viking.h"
 #include "tap_areas.h"
@@ -72,11 +73,11 @@ TEST(BoatScreen, TheCrewStopsAtThirtyAndChargesAtTheLastRune) {
   EXPECT_EQ(yard.record.maxArmy, 30);
   EXPECT_TRUE(yard.player.image("upgIconBoatMax4"));
   EXPECT_FALSE(yard.player.image("upgIconFrame"));
-  EXPECT_FALSE(yard.player.button("upg"));
+  EXPECT_FALSE(yard.player.button(crew::calls::kUpg));
 
   yard.player.tap(yard.screen.icon(BoatItem::timePotion));
-  yard.player.tap("upgRune");
-  yard.player.tap("upgRune");
+  yard.player.tap(crew::calls::kUpgRune);
+  yard.player.tap(crew::calls::kUpgRune);
   EXPECT_THAT(yard.player.storedRecord().runeAby.items, ElementsAre(0, 0, 0, 0, 1));
   EXPECT_TRUE(yard.player.text("149"));
 }
@@ -88,7 +89,7 @@ TEST(VikingScreen, GoldBuysAStatOfTheTypeShownWithoutStoring) {
   player.tap(armoury.screen.card(2));
   armoury.tapBuy();  // The card has cleared the choice.
   player.tap(armoury.screen.icon(VikingItem::health));
-  player.tap("upg");
+  player.tap(crew::calls::kUpg);
   armoury.tapBuy();
   EXPECT_EQ(armoury.record.hero[2].hp, 44);
   EXPECT_EQ(armoury.record.res[1], 0);

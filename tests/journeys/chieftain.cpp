@@ -1,5 +1,7 @@
 #include "journeys/chieftain.h"
 
+#include "battle/calls.h"
+#include "crew/calls.h"
 #include "journeys/steward.h"
 #include "journeys/tactics.h"
 #include "shell/overlays.h"
@@ -46,7 +48,7 @@ void Chieftain::comeHome() {
     player_.tap(player_.app().centre());
     sitOutAdvert();
   }
-  if (house(player_).region()) player_.tap("back");
+  if (house(player_).region()) player_.tap(crew::calls::kBack);
 }
 
 /// By turns he closes the game, which must keep everything, and has it killed, which must keep what
@@ -116,8 +118,8 @@ void Chieftain::sail(const Voyage& voyage) {
   player_.tap("battle");
   player_.waitFor(SceneId::boat);
   if (boatOf(player_).addNewMode()) player_.tap(player_.app().centre());
-  if (player_.button("film") && record().freeRuns == 0) {
-    player_.tap("film");
+  if (player_.button(crew::calls::kFilm) && record().freeRuns == 0) {
+    player_.tap(crew::calls::kFilm);
     sitOutAdvert();
   }
   setSail(player_);
@@ -137,12 +139,12 @@ void Chieftain::fight(Errand errand) {
 
 /// He watches every video that pays.
 void Chieftain::takeSpoils() {
-  if (player_.button("gold")) {
-    player_.tap("gold");
+  if (player_.button(battle::calls::kGold)) {
+    player_.tap(battle::calls::kGold);
     sitOutAdvert();
-    player_.runUntil([&] { return !player_.button("gold"); });
+    player_.runUntil([&] { return !player_.button(battle::calls::kGold); });
   }
-  player_.tap("house");
+  player_.tap(battle::calls::kHouse);
   if (player_.image("chestBig_0001")) {
     player_.tapImage("chestBig_0001");
     sitOutAdvert();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crew/calls.h"
 #include "crew/price.h"
 #include "crew/upg_boat.h"
 #include "crew/upg_viking.h"
@@ -69,7 +70,7 @@ void manageIslands(Player& player, int foodToKeep) {
     tapWhile(player, panel->upgrade.zone(),
              [&] { return worthRaising(record, panel->location, foodToKeep); });
   }
-  player.tap("back");
+  player.tap(crew::calls::kBack);
 }
 
 struct Stat {
@@ -119,7 +120,7 @@ std::optional<Stat> nextForVikings(const Record& record) {
 }
 
 template <class Screen>
-Screen& openUpgrades(Player& player, std::string_view button) {
+Screen& openUpgrades(Player& player, shell::CallName button) {
   player.tap(button);
   player.runUntil([&] { return !player.visible<Screen>().empty(); });
   return *player.visible<Screen>().front();
@@ -159,7 +160,7 @@ void tendIslands(Player& player, int foodToKeep) {
       if (player.button("backR")) player.tap("backR");  // It lay close to a port.
     }
     if (needsManaging(record, region, foodToKeep)) manageIslands(player, foodToKeep);
-    player.tap("back");
+    player.tap(crew::calls::kBack);
   }
 }
 
@@ -167,7 +168,7 @@ void upgradeBoat(Player& player) {
   if (!nextForBoat(player.record())) return;
   const auto& screen = openUpgrades<crew::UpgBoat>(player, "upgB");
   while (const auto item = nextForBoat(player.record())) buy(player, screen, screen.icon(*item));
-  player.tap("back");
+  player.tap(crew::calls::kBack);
 }
 
 void buyCharges(Player& player) {
@@ -177,7 +178,7 @@ void buyCharges(Player& player) {
     if (!crew::canPay(record, Resource::runes, crew::gotRunePrice(item))) continue;
     const auto& screen = openUpgrades<crew::UpgBoat>(player, "upgB");
     buy(player, screen, screen.icon(item));
-    player.tap("back");
+    player.tap(crew::calls::kBack);
   }
 }
 
@@ -188,7 +189,7 @@ void upgradeVikings(Player& player) {
     player.tap(screen.card(stat->type));
     buy(player, screen, screen.icon(stat->item));
   }
-  player.tap("back");
+  player.tap(crew::calls::kBack);
 }
 
 }  // namespace isles::test

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "crew/calls.h"
 #include "host/pixels.h"
 #include "support/home.h"
 #include "units/info_location.h"
@@ -195,7 +196,7 @@ TEST(Layouts, EveryPortChestAndShipAnswersItsTap) {
       EXPECT_EQ(house(player).choseId(), realm::kPirateShip);
       EXPECT_TRUE(player.record().region[region].tax);
       player.tap("backR");
-      player.tap("back");
+      player.tap(crew::calls::kBack);
     }
   }
 }

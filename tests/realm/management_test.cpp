@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "crew/calls.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -75,14 +76,14 @@ TEST_F(IslandManagement, AnUpgradeTakesItsPriceAndStopsAtTheTop) {
 }
 
 TEST_F(IslandManagement, BackLeavesOneLevelAtATime) {
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   EXPECT_FALSE(house(player).management());
   EXPECT_GT(player.host.mixer.heard("Music_water"), 0);
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   EXPECT_FALSE(house(player).region());
   EXPECT_EQ(player.host.mixer.heard("Music_water"), 0);
   EXPECT_TRUE(player.image("riot_worldmap"));
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   player.waitFor(shell::SceneId::menu);
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "crew/calls.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -30,11 +31,11 @@ TEST(Regions, EachOpensAndSendsAVoyageAndIsBackAfterIt) {
       tapPort(player, 4);
       ASSERT_EQ(player.app().sceneId(), SceneId::boat);
       EXPECT_EQ(player.app().handover.location, shell::locationOf(region, 4));
-      player.tap("back");
+      player.tap(crew::calls::kBack);
       player.waitFor(SceneId::house);
       player.runUntil([&] { return house(player).region(); }, 10);
       EXPECT_EQ(house(player).region()->type, region);
-      player.tap("back");
+      player.tap(crew::calls::kBack);
     }
     EXPECT_EQ(player.host.mixer.timesPlayed("selectSkill"), shell::kRegions);
   }
@@ -47,7 +48,7 @@ TEST(Regions, AnUpgradeScreenLeadsBackToWhereItWasOpened) {
     const auto atlases = player.host.graphics.alive();
     player.tap(screen);
     player.runUntil([&] { return !player.button(screen); }, 10);
-    player.tap("back");
+    player.tap(crew::calls::kBack);
     player.run();
     EXPECT_EQ(player.host.graphics.alive(), atlases);
   };
@@ -73,7 +74,7 @@ TEST(Regions, ThePanelTellsOfTheChosenIslandUntilTheSeaIsTapped) {
   EXPECT_FALSE(house(player).choseId());
   EXPECT_FALSE(player.image("loupe_open_island_mc"));
 
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   openRegion(player, 4);
   tapPort(player, 7);
   EXPECT_TRUE(player.image("panel_boss2_mc"));
@@ -139,7 +140,7 @@ TEST(Regions, RiotsAreAnnouncedOneByOneAndFoughtForFree) {
   goHome(player);
   for (const char* region : {"Central Region", "Western Region"}) {
     EXPECT_THAT(player.texts(), testing::Contains(testing::HasSubstr(region)));
-    player.tap("back");
+    player.tap(crew::calls::kBack);
     player.tap(*player.image("world_map4_mc"));
     player.tap("yesriot");
   }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "crew/calls.h"
 #include "realm/economy.h"
 #include "support/home.h"
 
@@ -92,10 +93,10 @@ TEST_F(Taxes, AreNotWatchedDuringManagementButAtOnceOnLeavingARegion) {
   player.run(10);
   player.tap("management");
   waitForTheTax();
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   player.run();
   EXPECT_FALSE(player.record().region[1].tax);
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   player.run();
   EXPECT_TRUE(player.image("taxBag"));
 }
@@ -234,7 +235,7 @@ TEST(BrokenFiles, EndTheGameOnlyOnceWhatWasEarnedIsStored) {
 
 TEST_F(Taxes, InTheAirKeepThePlayerAtHome) {
   collectTheBag();
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   openRegion(player, 1);
   tapPort(player, 3);
   tapPort(player, 3);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/calls.h"
 #include "crew/boat_tutorial.h"
+#include "crew/calls.h"
 #include "shell/tuto_step.h"
 #include "support/departure.h"
 #include "support/home.h"
@@ -131,7 +133,7 @@ void goRoundTheRealm(Player& player) {
     player.tap(screen);
     player.runUntil([&] { return !player.button(screen); }, 30);
     EXPECT_TRUE(noHint()) << screen;
-    player.tap("back");
+    player.tap(crew::calls::kBack);
     player.runUntil([&] { return player.button(screen); }, 30);
   };
   EXPECT_TRUE(noHint());
@@ -143,14 +145,14 @@ void goRoundTheRealm(Player& player) {
   player.tap("management");
   player.runUntil([&] { return house(player).management(); }, 30);
   EXPECT_TRUE(noHint());
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   player.runUntil([&] { return !house(player).management(); }, 30);
   tapPort(player, 3);
   player.tap("battle");
   player.waitFor(SceneId::boat);
   EXPECT_TRUE(noHint() && !boatOf(player).tutorial());
   watchArrival(player);
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   player.waitFor(SceneId::house);
   openRegion(player, 1);
   tapPort(player, 3);
@@ -158,7 +160,7 @@ void goRoundTheRealm(Player& player) {
   player.waitFor(SceneId::boat);
   setSail(player);
   player.waitFor(SceneId::game);
-  player.runUntil([&] { return player.button("pause"); }, 60);
+  player.runUntil([&] { return player.button(battle::calls::kPause); }, 60);
   EXPECT_TRUE(noHint());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "crew/calls.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -30,7 +31,7 @@ TEST(Week, TurnsWithAWalkThatTakesNoTapsAndThenTheCards) {
   Player player({.record = afterSeventhDeparture()});
   goHome(player);
   player.tap(*player.image("world_map5_mc"));
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   EXPECT_EQ(player.runUntil([&] { return cardsAreOpen(player); }), 96);
   EXPECT_FALSE(house(player).region());
   EXPECT_EQ(player.image("vikingMiniature")->x, player.app().constants().GameW - 458);
@@ -38,7 +39,7 @@ TEST(Week, TurnsWithAWalkThatTakesNoTapsAndThenTheCards) {
   const engine::Image& card = *player.image("cardDescription_1");
   EXPECT_EQ(player.runUntil([&] { return card.stageBounds().centre().y < 196; }), 110);
   EXPECT_TRUE(player.text(realm::gotInfoDay(player.record(), realm::Omen::bad)));
-  player.tap("back");
+  player.tap(crew::calls::kBack);
   EXPECT_FALSE(cardsAreOpen(player));
 }
 

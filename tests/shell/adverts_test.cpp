@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "shell/advert_wait.h"
+#include "shell/calls.h"
 #include "support/player.h"
 
 namespace isles::test {
@@ -33,13 +34,13 @@ TEST(Adverts, OnlyAVideoWatchedToItsEndIsRewarded) {
     asker.player.host.videos.outcome = outcome;
     ASSERT_TRUE(asker.askForVideo());
     EXPECT_FALSE(asker.askForVideo());
-    EXPECT_FALSE(asker.player.button("play"));
+    EXPECT_FALSE(asker.player.button(shell::calls::kPlay));
     asker.player.run(2);
     EXPECT_EQ(asker.stopped(), outcome != Advert::neverComes);
     EXPECT_EQ(2 + asker.framesToEnd(), outcome == Advert::neverComes ? 501 : 6);
     asker.player.run(10);
     EXPECT_THAT(asker.ends, ElementsAre(outcome == Advert::watched));
-    EXPECT_TRUE(asker.player.button("play"));
+    EXPECT_TRUE(asker.player.button(shell::calls::kPlay));
     EXPECT_FALSE(asker.player.image("runeLoader"));
   }
 }

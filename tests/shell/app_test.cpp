@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/game.h"
+#include "shell/calls.h"
 #include "shell/tutorial.h"
 #include "support/player.h"
 
@@ -89,7 +90,7 @@ TEST(SceneAssets, OneRegionIsHeldAtATimeAndLoadsBehindAVeil) {
 
 TEST(SceneAssets, TheWebEditionHoldsEverythingFromTheStartAndDropsNothing) {
   Player player({.record = afterTutorial(), .web = true});
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   EXPECT_TRUE(player.text("0%"));
   player.waitFor(SceneId::house);
   EXPECT_THAT(player.host.graphics.alive(),
@@ -106,7 +107,7 @@ TEST(SceneAssets, TheWebEditionsTitleComesBeforeItsSoundsAndItsMusicStartsWhenIt
   player.run(120);
   EXPECT_EQ(player.host.mixer.loaded, std::vector<std::string>{"sounds/music/Music_menu.mp3"});
   EXPECT_EQ(player.host.mixer.heard("Music_menu"), 0);
-  player.tap("list");  // A click that has not come yet is not heard.
+  player.tap(shell::calls::kList);  // A click that has not come yet is not heard.
   player.host.mixer.deliver();
   player.run(61);
   EXPECT_EQ(player.host.mixer.timesPlayed("click"), 0);
@@ -121,7 +122,7 @@ TEST(SceneAssets, TheWebEditionsTitleComesBeforeItsSoundsAndItsMusicStartsWhenIt
 TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidToBeASlowConnection) {
   Player player({.record = afterTutorial()});
   player.host.graphics.stalled = true;
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   player.run(239);
   EXPECT_TRUE(player.text("loading..."));
   player.run();
@@ -138,7 +139,7 @@ TEST(Background, StopsFramesAndSoundAndRestoresTheMute) {
   for (const bool muted : {false, true}) {
     Player player;
     player.run(61);
-    if (muted) player.tap("sound1");
+    if (muted) player.tap(shell::calls::kSound1);
     const double logoY = player.image("menuTitle")->y;
     player.main().deactivate();
     player.main().deactivate();
@@ -149,13 +150,13 @@ TEST(Background, StopsFramesAndSoundAndRestoresTheMute) {
     player.run();
     EXPECT_NE(player.image("menuTitle")->y, logoY);
     EXPECT_EQ(player.host.mixer.heard("Music_menu"), muted ? 0 : 1);
-    EXPECT_EQ(player.button("sound2") != nullptr, muted);
+    EXPECT_EQ(player.button(shell::calls::kSound2) != nullptr, muted);
   }
 }
 
 TEST(Hint, LetsTapsThrough) {
   Player player;
-  const engine::Point credits = player.button("list")->zone().centre();
+  const engine::Point credits = player.button(shell::calls::kList)->zone().centre();
   player.app().add<shell::Tutorial>(player.app(), shell::Hint::collectTaxes,
                                     shell::HintLayout{credits, credits, 600, 100});
   player.tap(credits);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "shell/calls.h"
 #include "support/player.h"
 
 namespace isles::test {
@@ -33,7 +34,7 @@ TEST(Title, PlayContinuesOnlyAGamePastItsTutorial) {
       {{}, SceneId::comics, 0}, {unfinished, SceneId::comics, 0}, {finished, SceneId::house, 77}};
   for (const auto& c : cases) {
     Player player({.record = c.saved});
-    player.tap("play");
+    player.tap(shell::calls::kPlay);
     player.waitFor(c.next, 10);
     EXPECT_EQ(player.record().res[1], c.gold);
     EXPECT_EQ(player.host.mixer.heard("Music_menu"), 0);
@@ -42,28 +43,28 @@ TEST(Title, PlayContinuesOnlyAGamePastItsTutorial) {
 
 TEST(Title, ErasingNeedsConfirmingAndSurvivesARestart) {
   Player player({.record = afterTutorial()});
-  player.tap("clear");
-  player.tap("play");
-  player.tap("list");
+  player.tap(shell::calls::kClear);
+  player.tap(shell::calls::kPlay);
+  player.tap(shell::calls::kList);
   EXPECT_FALSE(player.image("tabCredits"));
-  player.tap("nopause");
+  player.tap(shell::calls::kNoPause);
   EXPECT_TRUE(player.record().game_ex);
   EXPECT_FALSE(player.image("tabRemove"));
 
-  player.tap("clear");
-  player.tap("yespause");
+  player.tap(shell::calls::kClear);
+  player.tap(shell::calls::kYesPause);
   player.restart();
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   player.waitFor(SceneId::comics, 10);
 }
 
 TEST(Title, CreditsOpenLinksAndCloseOnATapBeside) {
   Player player({.screen = k4by3});
-  player.tap("list");
-  player.tap("vorlix");
-  player.tap("facebook");
-  player.tap("play");
-  player.tap("sound1");
+  player.tap(shell::calls::kList);
+  player.tap(shell::calls::kVorlix);
+  player.tap(shell::calls::kFacebook);
+  player.tap(shell::calls::kPlay);
+  player.tap(shell::calls::kSound1);
   EXPECT_THAT(player.host.browser.opened, ElementsAre("site", "social"));
   ASSERT_TRUE(player.image("tabCredits"));
   player.tap(engine::Point{20, 200});
@@ -72,17 +73,18 @@ TEST(Title, CreditsOpenLinksAndCloseOnATapBeside) {
 
 TEST(Title, TheWebEditionHasLinksInsteadOfErase) {
   Player player({.web = true});
-  EXPECT_FALSE(player.button("clear"));
-  for (const char* link : {"google", "appstore", "zimpass"}) player.tap(link);
+  EXPECT_FALSE(player.button(shell::calls::kClear));
+  using namespace shell::calls;
+  for (const shell::CallName link : {kGoogle, kAppStore, kZimpass}) player.tap(link);
   EXPECT_THAT(player.host.browser.opened, ElementsAre("store", "account"));
 }
 
 TEST(Buttons, LookPressedUntilTheFingerLiftsAndActWhereItLifts) {
   Player player;
-  const shell::Any_button& credits = *player.button("list");
+  const shell::Any_button& credits = *player.button(shell::calls::kList);
   player.press(credits.zone().centre());
   EXPECT_EQ(credits.skin1.scaleX, 0.9);
-  player.release(player.button("clear")->zone().centre());
+  player.release(player.button(shell::calls::kClear)->zone().centre());
   EXPECT_EQ(credits.skin1.scaleX, 1);
   EXPECT_TRUE(player.image("tabRemove"));
   EXPECT_FALSE(player.image("tabCredits"));
@@ -94,7 +96,7 @@ TEST(Buttons, LookPressedUntilTheFingerLiftsAndActWhereItLifts) {
 
 TEST(Comics, TheIntroKeepsItsTimeline) {
   Player player({.screen = k4by3});
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   player.waitFor(SceneId::comics);
   const struct {
     int frame;

@@ -4,6 +4,7 @@
 
 #include "crew/boat.h"
 #include "crew/boat_tutorial.h"
+#include "crew/calls.h"
 #include "support/player.h"
 
 namespace isles::test {
@@ -28,7 +29,7 @@ inline void watchArrival(Player& player) {
 /// Fills the deck and taps the departure button, whichever that is.
 inline void setSail(Player& player) {
   watchArrival(player);
-  player.tap("auto");
+  player.tap(crew::calls::kAuto);
   player.tap(boatOf(player).fare().spot().centre());
 }
 

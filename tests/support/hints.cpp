@@ -1,10 +1,12 @@
 #include "support/hints.h"
 
+#include "battle/calls.h"
 #include "battle/skill_button.h"
 #include "crew/card_viking.h"
 #include "crew/upg_icon.h"
 #include "realm/management.h"
 #include "realm/port.h"
+#include "shell/calls.h"
 #include "shell/tuto_step.h"
 #include "shell/tutorial.h"
 #include "support/departure.h"
@@ -55,7 +57,7 @@ std::optional<Pointing> pointing(Player& player) {
 std::vector<Control> controlsInView(Player& player) {
   std::vector<Control> controls;
   for (const shell::Any_button* button : player.visible<shell::Any_button>()) {
-    controls.push_back({"button " + button->call_name, button->zone()});
+    controls.push_back({"button " + std::string(button->call_name.text()), button->zone()});
   }
   // Island management lies over the chart, and its ports take no taps.
   if (player.visible<realm::Management>().empty()) {
@@ -78,7 +80,7 @@ std::vector<Control> controlsInView(Player& player) {
 }
 
 void followHints(Player& player, const TutorialRun& run) {
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   player.waitFor(SceneId::comics);
   player.tap(player.app().centre());
 
@@ -89,7 +91,7 @@ void followHints(Player& player, const TutorialRun& run) {
       player.tap(hint->fingertip);
     } else if (player.app().sceneId() == SceneId::game) {
       weakenCrewIfDoomed(player, run);
-      if (player.button("house")) player.tap("house");
+      if (player.button(battle::calls::kHouse)) player.tap(battle::calls::kHouse);
     } else if (player.record().tuto3 == shell::tuto::kOver) {
       return;
     }

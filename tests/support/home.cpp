@@ -1,6 +1,7 @@
 #include "support/home.h"
 
 #include "realm/map_slots.h"
+#include "shell/calls.h"
 
 namespace isles::test {
 
@@ -11,7 +12,7 @@ realm::House& house(Player& player) {
 }
 
 void goHome(Player& player) {
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   player.waitFor(shell::SceneId::house);
 }
 

@@ -123,9 +123,9 @@ void Player::tap(engine::Point at) {
   release(at);
 }
 
-void Player::tap(std::string_view callName) {
+void Player::tap(shell::CallName callName) {
   const shell::Any_button* found = button(callName);
-  if (!found) throw std::logic_error("no button " + std::string(callName) + " can be seen");
+  if (!found) throw std::logic_error("no button " + std::string(callName.text()) + " can be seen");
   tap(found->skin1);
 }
 
@@ -153,7 +153,7 @@ void Player::forEachVisible(engine::Node& node, const std::function<void(engine:
   }
 }
 
-shell::Any_button* Player::button(std::string_view callName) {
+shell::Any_button* Player::button(shell::CallName callName) {
   return topmost(visible<shell::Any_button>(),
                  [&](auto* one) { return one->call_name == callName; });
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/draw_list.h"
+#include "shell/call_name.h"
 #include "shell/main_entry.h"
 #include "support/test_host.h"
 
@@ -64,7 +65,7 @@ class Player {
   void tap(engine::Point at);
   void tap(const engine::Node& node) { tap(node.stageBounds().centre()); }
   /// Taps the topmost visible button with this call name.
-  void tap(std::string_view callName);
+  void tap(shell::CallName callName);
   /// Taps the topmost visible image of this picture.
   void tapImage(std::string_view picture);
 
@@ -86,7 +87,7 @@ class Player {
     return found;
   }
   /// Each gives the topmost visible match, or null.
-  shell::Any_button* button(std::string_view callName);
+  shell::Any_button* button(shell::CallName callName);
   engine::Image* image(std::string_view picture);
   engine::TextField* text(std::string_view whole);
   std::vector<std::string> texts();

@@ -1,5 +1,7 @@
 #include "support/sailing.h"
 
+#include "battle/calls.h"
+#include "shell/calls.h"
 #include "units/info_location.h"
 
 namespace isles::test {
@@ -66,7 +68,7 @@ void useSkills(Player& player) {
 
 bool fightToTheEnd(Player& player, const std::function<void(Player&)>& tactics) {
   const battle::Game& game = currentBattle(player);
-  for (int frames = 0; game.arr_buttons.back()->call_name != "house";
+  for (int frames = 0; game.arr_buttons.back()->call_name != battle::calls::kHouse;
        frames += kFramesBetweenLooks) {
     if (frames > kLongestBattle) throw std::logic_error("the battle doesn't end");
     if (game.world_battle_mode) tactics(player);
@@ -77,7 +79,8 @@ bool fightToTheEnd(Player& player, const std::function<void(Player&)>& tactics) 
 
 void leaveBattle(Player& player) {
   player.runUntil([&] {
-    for (const char* onward : {"house", "fromAdd", "house2", "house3"}) {
+    using namespace battle::calls;
+    for (const shell::CallName onward : {kHouse, kFromAdd, kHouse2, kHouse3}) {
       if (inBattle(player) && player.button(onward)) player.tap(onward);
     }
     return !inBattle(player);
@@ -86,7 +89,10 @@ void leaveBattle(Player& player) {
 }
 
 void giveUp(Player& player) {
-  for (const char* button : {"pause", "flag", "yespause"}) player.tap(button);
+  for (const shell::CallName button :
+       {battle::calls::kPause, battle::calls::kFlag, shell::calls::kYesPause}) {
+    player.tap(button);
+  }
   waitForNextScene(player);
 }
 

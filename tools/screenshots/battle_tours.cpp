@@ -3,6 +3,7 @@
 #include <set>
 
 #include "battle/awards.h"
+#include "battle/calls.h"
 #include "support/sailing.h"
 #include "tours.h"
 #include "units/info_location.h"
@@ -41,7 +42,7 @@ void awaitGoal(Player& player) {
 }
 
 void awaitResult(Player& player) {
-  player.runUntil([&] { return player.button("house"); }, kLongestVoyage);
+  player.runUntil([&] { return player.button(battle::calls::kHouse); }, kLongestVoyage);
 }
 
 /// The nation's last island without a boss, which has its strongest defenders.
@@ -122,7 +123,7 @@ void awards(Camera& camera) {
   while (seen.size() < kNames.size()) {
     player.record() = ashore;
     const Game& game = test::setSail(player, kRichIsland);
-    while (!player.button("house")) {
+    while (!player.button(battle::calls::kHouse)) {
       player.run(5);
       const auto found = player.visible<battle::Awards>();
       if (found.empty() || !seen.insert(found.front()->type).second) continue;
@@ -139,9 +140,9 @@ void pauseAndDefeat(Camera& camera) {
   test::putCrewOnDeck(player.record(), 6, 30, 60);
   test::setSail(player, kRichIsland);
   awaitFight(player);
-  player.tap("pause");
+  player.tap(battle::calls::kPause);
   camera.shoot("pause");
-  player.tap("flag");
+  player.tap(battle::calls::kFlag);
   camera.shoot("give-up");
   for (const char* button : {"nopause", "back2"}) player.tap(button);
   awaitResult(player);
@@ -155,16 +156,17 @@ void victory(Camera& camera) {
   for (bool chest = false; !chest;) {
     player.record() = ashore;
     test::setSail(player, kRichIsland);
-    for (; !player.button("house"); player.run(20)) chest = chest || player.image("chestLoc");
+    for (; !player.button(battle::calls::kHouse); player.run(20))
+      chest = chest || player.image("chestLoc");
   }
   camera.shootAfter(120, "result");
-  player.tap("house");
-  player.runUntil([&] { return player.button("fromAdd"); });
+  player.tap(battle::calls::kHouse);
+  player.runUntil([&] { return player.button(battle::calls::kFromAdd); });
   camera.shootAfter(60, "new-map");
-  player.tap("fromAdd");
+  player.tap(battle::calls::kFromAdd);
   camera.shootAfter(10, "chest");
   player.tap(*player.image("chestBig_0001"));
-  player.runUntil([&] { return player.button("house3"); });
+  player.runUntil([&] { return player.button(battle::calls::kHouse3); });
   camera.shootAfter(60, "chest-opened");
 }
 

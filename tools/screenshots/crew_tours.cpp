@@ -1,5 +1,6 @@
 // The departure screen and the two upgrade screens.
 
+#include "crew/calls.h"
 #include "crew/upg_boat.h"
 #include "crew/upg_viking.h"
 #include "support/departure.h"
@@ -24,7 +25,7 @@ void departure(Camera& camera) {
   camera.shootAfter(200, "no-food");
   record.freeRuns = 3;
   test::openBoat(player, {.pirateBattle = true});
-  player.tap("auto");
+  player.tap(crew::calls::kAuto);
   camera.shootAfter(200, "pirates");
   for (shell::HeroRecord& hero : record.hero) hero.gold = true;
   test::openBoat(player, {.location = 25});
@@ -32,7 +33,7 @@ void departure(Camera& camera) {
 }
 
 template <class Screen>
-const Screen& openUpgrades(Player& player, std::string_view button) {
+const Screen& openUpgrades(Player& player, shell::CallName button) {
   player.record().res = {{1'250, 640, 300, 180}};
   test::goHome(player);
   player.tap(button);

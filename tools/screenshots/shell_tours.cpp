@@ -1,6 +1,8 @@
 // The title, the comics, the overlays, and the tutorial from its first hint to its last.
 
+#include "crew/calls.h"
 #include "host/advert_card.h"
+#include "shell/calls.h"
 #include "support/departure.h"
 #include "support/hints.h"
 #include "tours.h"
@@ -16,10 +18,10 @@ constexpr int kLogoAtRest = 100;
 void title(Camera& camera) {
   Player& player = camera.launch(test::afterTutorial());
   camera.shootAfter(kLogoAtRest, "screen");
-  player.tap("clear");
+  player.tap(shell::calls::kClear);
   camera.shoot("erase");
-  player.tap("nopause");
-  player.tap("list");
+  player.tap(shell::calls::kNoPause);
+  player.tap(shell::calls::kList);
   camera.shoot("credits");
   camera.launch(test::afterTutorial(), true);
   camera.shootAfter(kLogoAtRest, "web");
@@ -45,7 +47,7 @@ void advertCard(Camera& camera, Player& player, host::AdvertCard::Kind kind, con
 void overlays(Camera& camera) {
   Player& player = camera.launch(test::afterTutorial());
   player.host.graphics.stalled = true;
-  player.tap("play");
+  player.tap(shell::calls::kPlay);
   camera.shootAfter(20, "loader");
   player.host.graphics.stalled = false;
   player.waitFor(SceneId::house);
@@ -60,7 +62,7 @@ void overlays(Camera& camera) {
   test::openBoat(player);
   test::watchArrival(player);
   player.host.videos.outcome = test::Advert::neverComes;
-  player.tap("film");
+  player.tap(crew::calls::kFilm);
   camera.shootAfter(20, "advert-wait");
   advertCard(camera, player, host::AdvertCard::Kind::video, "video");
   advertCard(camera, player, host::AdvertCard::Kind::interstitial, "interstitial");

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "battle/skill_button.h"
+#include "crew/calls.h"
 #include "crew/card_viking.h"
 #include "crew/upg_icon.h"
 #include "realm/port.h"
+#include "shell/calls.h"
 
 namespace isles::test {
 namespace {
@@ -17,7 +19,7 @@ using engine::TouchPhase;
 /// Long enough to watch the opening comic.
 constexpr int kLongestRest = 600;
 
-constexpr auto kOnwardButtons = std::to_array<std::string_view>(
+constexpr auto kOnwardButtons = std::to_array<shell::CallName>(
     {"play", "yesriot", "battle", "auto", "food", "freeRun", "pirate", "back2", "nopause", "gold"});
 /// What is tapped without being a button, by the beginning of its picture's name.
 constexpr auto kTappablePictures =
@@ -77,7 +79,7 @@ void Fingers::gesture() {
 void Fingers::touch(TouchPhase phase, Point at) {
   // Giving up would hide a battle that never ends by itself, so it has to be rare.
   if (phase == TouchPhase::ended && !mood_.reckless) {
-    const shell::Any_button* yes = player_.button("yespause");
+    const shell::Any_button* yes = player_.button(shell::calls::kYesPause);
     if (yes && yes->contains(at)) return;
   }
   player_.main().touch({phase, at});
@@ -97,7 +99,9 @@ std::vector<Rect> Fingers::waysOnward() {
   std::vector<Rect> areas;
   for (const shell::Any_button* button : player_.visible<shell::Any_button>()) {
     const bool onward = std::ranges::count(kOnwardButtons, button->call_name) > 0;
-    if (onward || (mood_.urged && button->call_name == "back")) areas.push_back(button->zone());
+    if (onward || (mood_.urged && button->call_name == crew::calls::kBack)) {
+      areas.push_back(button->zone());
+    }
   }
   for (const realm::Port* port : player_.visible<realm::Port>()) {
     if (!port->captured()) areas.push_back(port->zone);
