@@ -48,20 +48,23 @@ Store::Values Store::load(const Check& check) {
 void Store::flush(const Values& values) {
   try {
     failure_.clear();
+    setAsideWhatIsStuck();
     const std::string text = print(values);
     if (text == current_) return;
     // The values come first: a copy before them that cannot be kept is only warned of, unless
     // the values fail too, most likely for the same cause.
     std::string lostCopy;
-    if (current_ && !stuck_.contains(previousFile())) {
+    if (const auto stuck = stuck_.find(previousFile()); stuck != stuck_.end()) {
+      lostCopy = stuck->second;
+    } else if (current_) {
       try {
         writeOver(previousFile(), *current_);
       } catch (const std::runtime_error& error) {
         lostCopy = error.what();
       }
     }
-    if (stuck_.contains(currentFile())) {
-      throw std::runtime_error("the damaged file there could not be set aside");
+    if (const auto stuck = stuck_.find(currentFile()); stuck != stuck_.end()) {
+      throw std::runtime_error(stuck->second);
     }
     writeOver(currentFile(), text);
     current_ = text;
@@ -70,6 +73,28 @@ void Store::flush(const Values& values) {
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
     log_.warn("cannot save " + currentFile() + ": " + failure_);
+  }
+}
+
+/// Each try starts afresh, as the cause may be gone, and so may the file.
+void Store::setAsideWhatIsStuck() {
+  for (auto stuck = stuck_.begin(); stuck != stuck_.end();) {
+    const std::string file = stuck->first;
+    ++stuck;
+    const std::string outcome = setAside(file);
+    if (!stuck_.contains(file)) {
+      log_.warn(file + ", which is damaged, is set aside now: " + outcome);
+    } else if (!standsThere(file)) {
+      stuck_.erase(file);
+    }
+  }
+}
+
+bool Store::standsThere(const std::string& file) const {
+  try {
+    return folder_.read(file).has_value();
+  } catch (const std::runtime_error&) {
+    return true;
   }
 }
 
@@ -104,12 +129,16 @@ std::string Store::setAside(const std::string& file) {
   try {
     for (int number = 1;; ++number) {
       const std::string aside = name_ + ".damaged-" + std::to_string(number) + ".json";
-      if (folder_.renameToNew(file, aside)) return "it is kept as " + aside;
+      if (folder_.renameToNew(file, aside)) {
+        stuck_.erase(file);
+        return "it is kept as " + aside;
+      }
     }
   } catch (const FileDropped& error) {
+    stuck_.erase(file);
     return std::string("it is dropped: ") + error.what();
   } catch (const std::runtime_error& error) {
-    stuck_.insert(file);
+    stuck_[file] = "the damaged " + file + " cannot be set aside: " + error.what();
     return std::string("it cannot be set aside, so it is left as it is: ") + error.what();
   }
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/device.h"
@@ -27,7 +26,8 @@ class Store {
   /// copy that it needs cannot be read.
   Values load(const Check& check);
   /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
-  /// a file is set aside as if it were damaged.
+  /// a file is set aside as if it were damaged, and a damaged file that could not be set aside
+  /// before is tried again first.
   void flush(const Values& values);
   /// Why the last flush failed; empty if it succeeded.
   const std::string& failure() const { return failure_; }
@@ -35,6 +35,8 @@ class Store {
  private:
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
   std::string setAside(const std::string& file);
+  void setAsideWhatIsStuck();
+  bool standsThere(const std::string& file) const;
   void writeOver(const std::string& file, const std::string& text);
   std::string currentFile() const { return name_ + ".json"; }
   std::string previousFile() const { return name_ + ".previous.json"; }
@@ -44,7 +46,8 @@ class Store {
   std::string name_;
   std::optional<std::string> current_;  ///< The text of the current file, if it is good.
   std::string failure_;
-  std::set<std::string> stuck_;  ///< The damaged files that could not be set aside.
+  /// The damaged files that could not be set aside when last tried, and why.
+  std::map<std::string, std::string> stuck_;
 };
 
 }  // namespace isles::engine

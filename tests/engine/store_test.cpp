@@ -236,6 +236,88 @@ TEST(Store, NeverWritesOverADamagedFile) {
   }
 }
 
+TEST(Store, ADamagedFileThatCouldNotBeSetAsideIsSetAsideAtTheFirstSaveThatCan) {
+  const std::string damage = "{\"gold\": 2";
+  // Only the record is damaged, so the copy before takes over; or both are.
+  for (const bool both : {false, true}) {
+    test::MemoryFolder folder;
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store writer(folder, log, "s");
+    writer.flush({{"gold", 1}});
+    writer.flush({{"gold", 1.5}});
+    folder.files["s.json"] = damage;
+    if (both) folder.files["s.previous.json"] = damage;
+    folder.failure = "the folder is read-only";
+    Store store(folder, log, "s");
+    const Values loaded = both ? Values{} : Values{{"gold", 1}};
+    EXPECT_EQ(store.load(anything), loaded);
+    store.flush({{"gold", 3}});
+    EXPECT_THAT(store.failure(), testing::AllOf(testing::HasSubstr("s.json cannot be set aside"),
+                                                testing::HasSubstr("the folder is read-only")));
+    folder.failure = "the disk is full";
+    store.flush({{"gold", 4}});
+    EXPECT_THAT(store.failure(), testing::HasSubstr("the disk is full")) << both;
+    folder.failure.clear();
+    log.warnings.clear();
+    store.flush({{"gold", 5}});
+    EXPECT_EQ(store.failure(), "") << both;
+    EXPECT_EQ(folder.files.at("s.damaged-1.json"), damage) << both;
+    EXPECT_EQ(folder.files.contains("s.damaged-2.json"), both);
+    EXPECT_THAT(log.warnings, testing::Contains(testing::HasSubstr("kept as s.damaged-1.json")));
+    EXPECT_EQ(reopen(folder).at("gold"), 5) << both;
+    store.flush({{"gold", 6}});
+    EXPECT_EQ(reopen(folder).at("gold"), 6) << both;
+    EXPECT_EQ(folder.files.at("s.previous.json"), "{\n \"gold\": 5\n}\n") << both;
+  }
+}
+
+TEST(Store, ADamagedFileThatCouldNotBeSetAsideAndThenWentIsNoLongerInTheWay) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  log.expectWarnings = true;
+  folder.files["s.json"] = "?";
+  folder.failure = "the folder is read-only";
+  Store store(folder, log, "s");
+  store.load(anything);
+  folder.files.erase("s.json");  // By the player, say.
+  store.flush({{"gold", 1}});
+  EXPECT_EQ(store.failure(), "cannot write s.json: the folder is read-only");
+  folder.failure.clear();
+  store.flush({{"gold", 1}});
+  EXPECT_EQ(store.failure(), "");
+  EXPECT_FALSE(folder.files.contains("s.damaged-1.json"));
+  EXPECT_EQ(reopen(folder).at("gold"), 1);
+}
+
+TEST(Store, AKillAtAnyStepOfSettingAsideLateLeavesTheOldValuesOrTheNew) {
+  for (int step = 0;; ++step) {
+    FailingFolder<Killed> folder;
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store(folder, log, "s").flush({{"gold", 1}});
+    folder.files["s.previous.json"] = folder.files.at("s.json");
+    folder.files["s.json"] = "?";
+    folder.failure = "the folder is read-only";
+    Store store(folder, log, "s");
+    store.load(anything);
+    folder.failure.clear();
+    folder.changesLeft = step;
+    try {
+      store.flush({{"gold", 2}});
+    } catch (const Killed&) {
+      test::FakeLog afterwards;
+      afterwards.expectWarnings = true;
+      EXPECT_THAT(Store(folder, afterwards, "s").load(anything).at("gold"), testing::AnyOf(1, 2));
+      EXPECT_TRUE(folder.files.contains("s.json") || folder.files.contains("s.damaged-1.json"));
+      continue;
+    }
+    EXPECT_EQ(reopen(folder).at("gold"), 2);
+    EXPECT_EQ(folder.files.at("s.damaged-1.json"), "?");
+    break;
+  }
+}
+
 /// Is denied the files that are locked, as if they belonged to another user.
 class LockedFolder : public test::MemoryFolder {
  public:

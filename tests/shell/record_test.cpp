@@ -115,6 +115,37 @@ TEST(Record, EveryFailedSaveIsSaidInTheWindowAndSoIsTheNextThatWorks) {
   EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 5);
 }
 
+TEST(Record, ARunThatStartsOnADamagedRecordInAFolderThatIsFreedLaterSavesAllItPlayed) {
+  Player player({.record = afterTutorial()});
+  player.host.log.expectWarnings = true;
+  const int gold = player.record().amount(Resource::gold);
+  const auto earnAndSave = [&] {
+    player.record().earn(Resource::gold, 1);
+    player.main().deactivate();
+    player.main().activate();
+    player.run();
+  };
+  earnAndSave();  // So that the copy before holds the game too.
+  test::MemoryFolder& folder = player.host.userFiles;
+  folder.files["record.json"] = "?";
+  folder.failure = "the folder is read-only";
+  player.crashAndRestart();
+  EXPECT_EQ(player.record().amount(Resource::gold), gold);
+  earnAndSave();
+  EXPECT_THAT(notices(player), ElementsAre(HasSubstr("the folder is read-only")));
+
+  folder.failure.clear();
+  std::vector<std::string> said;
+  for (int save = 0; save < 3; ++save) {
+    earnAndSave();
+    std::ranges::copy(notices(player), std::back_inserter(said));
+    player.run(5 * engine::kFramesPerSecond);
+  }
+  EXPECT_THAT(said, ElementsAre("The game is saved again."));
+  EXPECT_EQ(folder.files.at("record.damaged-1.json"), "?");
+  EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+}
+
 TEST(Record, AGameThatCannotBePlayedIsRefused) {
   const std::pair<const char*, double> damage[] = {{"game_ex", 2},
                                                    {"isle3_4_lev", 6},

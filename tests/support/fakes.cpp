@@ -49,6 +49,7 @@ void MemoryFolder::write(const std::string& name, const std::string& contents) {
 }
 
 bool MemoryFolder::renameToNew(const std::string& from, const std::string& to) {
+  if (!failure.empty()) throw std::runtime_error("cannot rename " + from + ": " + failure);
   if (!files.contains(from)) throw std::runtime_error("there is no " + from);
   if (files.contains(to)) return false;
   files[to] = files.at(from);

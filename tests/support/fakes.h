@@ -60,7 +60,7 @@ class MemoryFolder : public engine::UserFolder {
   std::map<std::string, std::string> files;
   /// Hears of each file that has just been written.
   std::function<void(const std::string&)> onWrite;
-  /// While it is set, every write fails for this cause.
+  /// While it is set, every write and rename fails for this cause.
   std::string failure;
 };
 
