@@ -6,10 +6,12 @@ set -euo pipefail
 work=$(mktemp -d)
 app=$work/app
 record=$work/data/ninety-isles/record.json
-game='' server='' feeder=''
+game='' server='' feeder='' other=''
+player=()
 
 clean_up() {
   [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
+  [[ -z $other ]] || kill "$other" 2>/dev/null || true
   [[ -z $feeder ]] || kill "$feeder" 2>/dev/null || true
   [[ -z $server ]] || kill "$server" 2>/dev/null || true
   wait
@@ -63,7 +65,7 @@ close_box() { xdotool key --window "$box" Return 2>/dev/null; }
 has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1$"; }
 
 start_game() {
-  "$app/ninety-isles" "$@" 2>stderr &
+  "${player[@]}" "$app/ninety-isles" "$@" 2>stderr &
   game=$!
   wait_until "the window opens" find_window
 }
@@ -306,6 +308,61 @@ test_pipe_for_a_record() {
   expect_one_line "record.json is damaged"
   [[ -p ${record%.json}.damaged-1.json ]] || fail "the pipe was not set aside"
   grep -q game_ex "$record" || fail "the game was not saved at the end"
+}
+
+# The game, from now on, is played bound by the files' permissions, as root is not.
+play_as_nobody() {
+  ((EUID == 0)) || return 0
+  player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod a+rx "$work"
+  chown -R 65534:65534 data
+}
+
+find_elsewhere() { elsewhere=$(xdotool search --name '^xmessage$' 2>/dev/null); }
+
+# Moving the focus to another window and back has the game save, as when it goes into the background.
+save_by_focus() {
+  if [[ -z $other ]]; then
+    xmessage -geometry +700+0 elsewhere 2>/dev/null &
+    other=$!
+  fi
+  wait_until "the other window opens" find_elsewhere
+  xdotool windowfocus --sync "$elsewhere" && sleep 0.5
+  wait_until "$1" "${@:2}"
+  xdotool windowfocus --sync "$window"
+}
+
+test_folder_freed_in_play() {
+  local folder=${record%/*} damaged=${record%.json}.damaged-1.json
+  mkdir -p "$folder"
+  echo '{"gold": 2' >"$record"
+  play_as_nobody
+  chmod a-w "$folder"
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  save_by_focus "it says that it cannot save" grep -q "cannot save" stderr
+  chmod u+w "$folder"
+  save_by_focus "it sets the damaged record aside" test -e "$damaged"
+  stop_game TERM
+  expect_saved game_ex 1
+  [[ $(<"$damaged") == '{"gold": 2' ]] || fail "the damaged record was not kept"
+  [[ $(grep -c "cannot save" stderr) == 1 ]] || fail "expected one failed save"
+}
+
+test_record_beyond_the_longest_path() {
+  # Where no record can be, as its path is a byte longer than the system takes, none is found.
+  local home=$work within=/ninety-isles/record.json
+  while ((${#home} + 200 < 4096 - ${#within} - 1)); do home+=/$(printf 'd%.0s' {1..199}); done
+  home+=/$(printf 'h%.0s' $(seq $((4096 - ${#within} - ${#home} - 1))))
+  record=$home$within
+  mkdir -p "$home"
+  start_display
+  XDG_DATA_HOME=$home start_game --size 640x480
+  tap_play 320 412
+  stop_game TERM
+  expect_one_line "record.json: File name too long"
+  ((${#record} == 4096)) || fail "the path is ${#record} bytes long"
 }
 
 test_sizes_and_signals() {

@@ -55,6 +55,12 @@ void checkPlain(const fs::path& path, const struct stat& status) {
       std::system_error(error, std::generic_category(), "cannot read " + path.string()).what());
 }
 
+/// Whether errno, from a look at a name, says that nothing can be stored there: the name is too
+/// long, or the way to it leads through a file, a circle of links or a folder that is not there.
+bool noneCanBeThere(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
+}
+
 /// Whether it is held now. Only another process that holds it keeps it from being held; a file
 /// system that has no locks cannot keep out a second copy, but should not stop the first.
 bool hold(const File& file, const fs::path& root) {
@@ -74,10 +80,38 @@ std::unique_ptr<File> openQuietly(const fs::path& path, int flags) {
 }  // namespace
 
 DiskUserFolder::DiskUserFolder(const fs::path& root) : root_(fs::absolute(root)) {
-  for (int attempt = 0; !holdFolder(); ++attempt) {
-    if (attempt == 10) throw std::runtime_error("cannot hold " + root_.string());
+  takeHold();
+}
+
+/// Throws SecondCopy if another copy holds it, and then holds nothing.
+void DiskUserFolder::takeHold() {
+  try {
+    for (int attempt = 0; !holdFolder(); ++attempt) {
+      if (attempt == 10) throw std::runtime_error("cannot hold " + root_.string());
+    }
+  } catch (const std::runtime_error& error) {
+    folderLock_.reset();
+    fileLock_.reset();
+    unusable_ = error.what();
+    throw;
   }
-  removeTemporaries();
+  if (unusable_.empty()) removeTemporaries();
+}
+
+/// Whatever kept it from being held may be gone, and the folder that it held may have gone.
+void DiskUserFolder::holdAgainIfLost() {
+  if (!unusable_.empty() || !holdsTheFolder()) takeHold();
+  if (!unusable_.empty()) throw std::runtime_error(unusable_);
+}
+
+/// The copy that held it may have just ended, removing the folder, or the lock within it.
+bool DiskUserFolder::holdsTheFolder() const {
+  struct stat named {};
+  if (folderLock_) {
+    return ::stat(root_.c_str(), &named) == 0 && sameFile(folderLock_->status(), named);
+  }
+  return fileLock_ && ::lstat((root_ / kLock).c_str(), &named) == 0 &&
+         sameFile(fileLock_->status(), named);
 }
 
 /// The folder itself is the lock, which nothing in it can stand in the way of, and which a folder
@@ -103,12 +137,7 @@ bool DiskUserFolder::holdFolder() {
   // Whatever else stands at its name is stepped around.
   if (fileLock_ && !S_ISREG(fileLock_->status().st_mode)) fileLock_.reset();
   if (fileLock_) hold(*fileLock_, root_);
-  // The copy that held it may have just ended, removing the folder, or the lock within it.
-  struct stat named {};
-  if (folderLock_) {
-    return ::stat(root_.c_str(), &named) == 0 && sameFile(folderLock_->status(), named);
-  }
-  if (fileLock_) return ::lstat(lock.c_str(), &named) == 0 && sameFile(fileLock_->status(), named);
+  if (folderLock_ || fileLock_) return holdsTheFolder();
   // A folder that can be neither listed nor written to is no place to save in.
   unusable_ = "cannot save in " + root_.string() + ": " + whyNot;
   return true;
@@ -117,7 +146,7 @@ bool DiskUserFolder::holdFolder() {
 DiskUserFolder::~DiskUserFolder() {
   // The lock is still held, so no other copy is inside.
   std::error_code ignored;
-  if (!made_.empty() && holdsNothingButTheLock()) {
+  if (!made_.empty() && unusable_.empty() && holdsTheFolder() && holdsNothingButTheLock()) {
     fs::remove(root_ / kLock, ignored);
     std::for_each(made_.rbegin(), made_.rend(),
                   [&](const fs::path& made) { fs::remove(made, ignored); });
@@ -129,17 +158,16 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     const int error = errno;
-    struct stat folder {};
-    const bool noFolder = ::stat(root_.c_str(), &folder) != 0;
-    if (noFolder && errno != ENOENT && errno != ENOTDIR) cannotRead(root_);
-    // Where there is no folder, no game was ever saved.
-    if (noFolder || !S_ISDIR(folder.st_mode)) return std::nullopt;
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (noneCanBeThere(errno)) return std::nullopt;
+      cannotRead(path);  // Such as a folder on the way that it may not look in.
+    }
+    // A link, then, that leads to nothing, through a file or round in a circle: no file that the
+    // game wrote.
+    if (error == ENOENT) throw std::runtime_error(path.string() + " is a link to nothing");
     errno = error;
-    // Links that lead round in a circle, or through a file, are no file that the game wrote.
-    if (errno == ELOOP || errno == ENOTDIR) failWithErrno("read", path);
-    if (errno != ENOENT) cannotRead(path);
-    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
-    throw std::runtime_error(path.string() + " is a link to nothing");
+    if (noneCanBeThere(error)) failWithErrno("read", path);
+    cannotRead(path);
   }
   // Only opened once it is known to be a file, as a pipe or a device could hang the game.
   checkPlain(path, status);
@@ -153,13 +181,14 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
 }
 
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {
-  if (!unusable_.empty()) throw std::runtime_error(unusable_);
+  holdAgainIfLost();
   const fs::path path = root_ / name;
   std::string temporary = path.string() + ".tmp-" + std::string(kTemporaryEnding, 'X');
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) failWithErrno("write", path);
   try {
-    const File file(temporary, descriptor, File::Adopted{});
+    // Its errors name the file that is written, not the temporary that the player never sees.
+    const File file(path, descriptor, File::Adopted{});
     file.writeAll(contents);
     file.sync();
     std::error_code notALink;
@@ -185,7 +214,7 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
 }
 
 bool DiskUserFolder::renameToNew(const std::string& from, const std::string& to) {
-  if (!unusable_.empty()) throw std::runtime_error(unusable_);
+  holdAgainIfLost();
   const fs::path source = root_ / from;
   const fs::path target = root_ / to;
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {

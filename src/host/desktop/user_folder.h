@@ -18,7 +18,7 @@ class SecondCopy : public std::runtime_error {
 /// A folder of the player's own, held by one copy of the game at a time. It is made when it is
 /// opened, and goes again at the end if nothing was written to it, so a game that fails to start
 /// leaves no trace. A folder that cannot be made or held is no reason not to play: each write then
-/// says why it fails.
+/// tries again, and says why it fails. So does each write once the folder has gone.
 class DiskUserFolder final : public engine::UserFolder {
  public:
   /// Throws SecondCopy if another process holds it. The hold ends with this object, or with the
@@ -34,7 +34,10 @@ class DiskUserFolder final : public engine::UserFolder {
   bool renameToNew(const std::string& from, const std::string& to) override;
 
  private:
+  void takeHold();
   bool holdFolder();
+  void holdAgainIfLost();
+  bool holdsTheFolder() const;
   void removeTemporaries() const;
   bool holdsNothingButTheLock() const;
 

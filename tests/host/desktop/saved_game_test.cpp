@@ -163,5 +163,42 @@ TEST(SavedGame, ARecordThatCannotBeReadIsLeftAsItIsAndSaidWhy) {
   EXPECT_FALSE(fs::exists(game / "record.damaged-1.json"));
 }
 
+TEST(SavedGame, ARunThatCouldNotSaveAtFirstSavesAllItPlayedOnceItCan) {
+  const std::string damage = "{\"gold\": 2";
+  // A damaged record in a folder that cannot be written, so that it cannot be set aside; or no
+  // folder, in one where none can be made.
+  for (const bool damaged : {true, false}) {
+    const test::ScratchFolder scratch;
+    const fs::path game = scratch.path / "share/game";
+    const fs::path locked = damaged ? game : game.parent_path();
+    if (damaged) {
+      saveTwice(game);
+      std::ofstream(game / "record.json") << damage;
+    }
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    test::asOrdinaryUser(scratch.path, [&] {
+      DiskUserFolder folder(game);
+      test::FakeLog log;
+      log.expectWarnings = true;
+      Store store(folder, log, "record");
+      const Store::Values loaded = damaged ? Store::Values{{"gold", 1}} : Store::Values{};
+      EXPECT_EQ(store.load(anything), loaded);
+      store.flush({{"gold", 3}});
+      EXPECT_THAT(store.failure(), HasSubstr("Permission denied"));
+      if (damaged) {
+        EXPECT_THAT(store.failure(), HasSubstr("record.json cannot be set aside"));
+      }
+      fs::permissions(locked, fs::perms::owner_all);
+      store.flush({{"gold", 4}});
+      EXPECT_EQ(store.failure(), "") << damaged;
+    });
+    if (damaged) {
+      EXPECT_EQ(contents(game / "record.damaged-1.json"), damage);
+    }
+    EXPECT_EQ(loadAndSave(game, 5, 0), 4) << damaged;
+  }
+}
+
 }  // namespace
 }  // namespace isles::host

@@ -140,6 +140,7 @@ TEST(DiskUserFolder, AFolderThatCannotBeWrittenOrMadeIsPlayedOnAndSaysWhyAtEachW
   fs::create_directories(game);
   std::ofstream(game / "record") << "old";
   std::ofstream(scratch.path / "file") << "not a folder";
+  fs::create_directory_symlink("loop", scratch.path / "loop");
   fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec);
   fs::permissions(game.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
   test::asOrdinaryUser(scratch.path, [&] {
@@ -147,7 +148,8 @@ TEST(DiskUserFolder, AFolderThatCannotBeWrittenOrMadeIsPlayedOnAndSaysWhyAtEachW
         {game, "Permission denied"},
         {game.parent_path() / "none", "Permission denied"},
         {scratch.path / "file", "Not a directory"},
-        {scratch.path / "file/game", "Not a directory"}};
+        {scratch.path / "file/game", "Not a directory"},
+        {scratch.path / "loop/game", "Too many levels of symbolic links"}};
     for (const auto& [folder, why] : folders) {
       DiskUserFolder held(folder);
       EXPECT_EQ(held.read("record"), folder == game ? std::optional("old") : std::nullopt);
