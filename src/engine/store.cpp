@@ -42,6 +42,7 @@ Store::Values Store::load(const Check& check) {
     current_ = print(*values);
     return *values;
   }
+  foundNone_ = true;
   return tryLoad(previousFile(), check).value_or(Values{});
 }
 
@@ -51,6 +52,7 @@ void Store::flush(const Values& values) {
     setAsideWhatIsStuck();
     const std::string text = print(values);
     if (text == current_) return;
+    if (!current_ && foundNone_) keepWhatCameSince();
     // The values come first: a copy before them that cannot be kept is only warned of, unless
     // the values fail too, most likely for the same cause.
     std::string lostCopy;
@@ -87,6 +89,14 @@ void Store::setAsideWhatIsStuck() {
     } else if (!standsThere(file)) {
       stuck_.erase(file);
     }
+  }
+}
+
+/// Such as the game of another copy that held the folder while this one could not: it is kept
+/// rather than saved over.
+void Store::keepWhatCameSince() {
+  if (standsThere(currentFile())) {
+    log_.warn(currentFile() + " was not there when the game started; " + setAside(currentFile()));
   }
 }
 

@@ -27,7 +27,7 @@ class Store {
   Values load(const Check& check);
   /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
   /// a file is set aside as if it were damaged, and a damaged file that could not be set aside
-  /// before is tried again first.
+  /// before is tried again first. So is a current file that came after a load that found none.
   void flush(const Values& values);
   /// Why the last flush failed; empty if it succeeded.
   const std::string& failure() const { return failure_; }
@@ -36,6 +36,7 @@ class Store {
   std::optional<Values> tryLoad(const std::string& file, const Check& check);
   std::string setAside(const std::string& file);
   void setAsideWhatIsStuck();
+  void keepWhatCameSince();
   bool standsThere(const std::string& file) const;
   void writeOver(const std::string& file, const std::string& text);
   std::string currentFile() const { return name_ + ".json"; }
@@ -45,6 +46,7 @@ class Store {
   Log& log_;
   std::string name_;
   std::optional<std::string> current_;  ///< The text of the current file, if it is good.
+  bool foundNone_ = false;  ///< Whether the load found no good current file, and left none.
   std::string failure_;
   /// The damaged files that could not be set aside when last tried, and why.
   std::map<std::string, std::string> stuck_;

@@ -318,6 +318,26 @@ TEST(Store, AKillAtAnyStepOfSettingAsideLateLeavesTheOldValuesOrTheNew) {
   }
 }
 
+TEST(Store, ARecordThatCameAfterALoadThatFoundNoneIsKeptRatherThanSavedOver) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  log.expectWarnings = true;
+  Store store(folder, log, "s");
+  EXPECT_THAT(store.load(anything), testing::IsEmpty());
+  folder.failure = "the disk is full";
+  store.flush({{"gold", 1}});
+  folder.failure.clear();
+  Store(folder, log, "s").flush({{"gold", 7}});  // Such as another copy's game, saved meanwhile.
+  store.flush({{"gold", 2}});
+  EXPECT_EQ(store.failure(), "");
+  EXPECT_EQ(reopen(folder).at("gold"), 2);
+  EXPECT_EQ(folder.files.at("s.damaged-1.json"), "{\n \"gold\": 7\n}\n");
+  EXPECT_THAT(log.warnings, testing::Contains(testing::HasSubstr("kept as s.damaged-1.json")));
+  store.flush({{"gold", 3}});
+  EXPECT_EQ(reopen(folder).at("gold"), 3);
+  EXPECT_FALSE(folder.files.contains("s.damaged-2.json"));
+}
+
 /// Is denied the files that are locked, as if they belonged to another user.
 class LockedFolder : public test::MemoryFolder {
  public:

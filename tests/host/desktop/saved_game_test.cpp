@@ -200,5 +200,27 @@ TEST(SavedGame, ARunThatCouldNotSaveAtFirstSavesAllItPlayedOnceItCan) {
   }
 }
 
+TEST(SavedGame, AGameThatASecondCopySavedWhileThisOneCouldNotIsKept) {
+  const test::ScratchFolder scratch;
+  const fs::path game = scratch.path / "share/game";
+  fs::create_directory(game.parent_path());
+  fs::permissions(game.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  test::asOrdinaryUser(scratch.path, [&] {
+    DiskUserFolder folder(game);
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store store(folder, log, "record");
+    store.load(anything);
+    store.flush({{"gold", 1}});
+    fs::permissions(game.parent_path(), fs::perms::owner_all);
+    test::ChildProcess second([&] { saveTwice(game); });
+    EXPECT_EQ(second.wait(), 0);
+    store.flush({{"gold", 3}});
+    EXPECT_EQ(store.failure(), "");
+  });
+  EXPECT_EQ(contents(game / "record.damaged-1.json"), "{\n \"gold\": 2\n}\n");
+  EXPECT_EQ(loadAndSave(game, 4, 0), 3);
+}
+
 }  // namespace
 }  // namespace isles::host
