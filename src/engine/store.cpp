@@ -85,7 +85,7 @@ void Store::setAsideWhatIsStuck() {
     ++stuck;
     const std::string outcome = setAside(file);
     if (!stuck_.contains(file)) {
-      log_.warn(file + ", which is damaged, is set aside now: " + outcome);
+      log_.warn(file + " is set aside now: " + outcome);
     } else if (!standsThere(file)) {
       stuck_.erase(file);
     }
@@ -95,7 +95,7 @@ void Store::setAsideWhatIsStuck() {
 /// Such as the game of another copy that held the folder while this one could not: it is kept
 /// rather than saved over.
 void Store::keepWhatCameSince() {
-  if (standsThere(currentFile())) {
+  if (!stuck_.contains(currentFile()) && standsThere(currentFile())) {
     log_.warn(currentFile() + " was not there when the game started; " + setAside(currentFile()));
   }
 }
@@ -148,7 +148,7 @@ std::string Store::setAside(const std::string& file) {
     stuck_.erase(file);
     return std::string("it is dropped: ") + error.what();
   } catch (const std::runtime_error& error) {
-    stuck_[file] = "the damaged " + file + " cannot be set aside: " + error.what();
+    stuck_[file] = file + " cannot be set aside: " + error.what();
     return std::string("it cannot be set aside, so it is left as it is: ") + error.what();
   }
 }

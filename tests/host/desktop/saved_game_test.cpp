@@ -46,12 +46,16 @@ std::string contents(const fs::path& file) {
 }
 
 /// Saves gold 1 and then gold 2, so that the previous copy holds 1.
-void saveTwice(const fs::path& game) {
-  DiskUserFolder folder(game);
+void saveTwice(engine::UserFolder& folder) {
   test::FakeLog log;
   Store store(folder, log, "record");
   store.flush({{"gold", 1}});
   store.flush({{"gold", 2}});
+}
+
+void saveTwice(const fs::path& game) {
+  DiskUserFolder folder(game);
+  saveTwice(folder);
 }
 
 /// Loads the record, and then saves this much gold.
@@ -213,10 +217,26 @@ TEST(SavedGame, AGameThatASecondCopySavedWhileThisOneCouldNotIsKept) {
     store.load(anything);
     store.flush({{"gold", 1}});
     fs::permissions(game.parent_path(), fs::perms::owner_all);
-    test::ChildProcess second([&] { saveTwice(game); });
+    const test::Signpost saved;
+    const test::Signpost gate;
+    test::ChildProcess second([&] {
+      DiskUserFolder theirs(game);
+      saveTwice(theirs);
+      saved.say('y');
+      gate.hear();
+    });
+    ASSERT_EQ(saved.hear(), 'y');
+    for (int flush = 0; flush < 2; ++flush) {
+      store.flush({{"gold", 2}});
+      EXPECT_THAT(store.failure(), HasSubstr("another copy of the game is playing"));
+    }
+    gate.say('g');
     EXPECT_EQ(second.wait(), 0);
     store.flush({{"gold", 3}});
     EXPECT_EQ(store.failure(), "");
+    EXPECT_THAT(log.warnings, testing::Contains(HasSubstr("not there when the game started")));
+    EXPECT_THAT(log.warnings, testing::Contains("record.json is set aside now: it is kept as "
+                                                "record.damaged-1.json"));
   });
   EXPECT_EQ(contents(game / "record.damaged-1.json"), "{\n \"gold\": 2\n}\n");
   EXPECT_EQ(loadAndSave(game, 4, 0), 3);
