@@ -12,6 +12,7 @@
 #include "crew/calls.h"
 #include "host/host.h"
 #include "process.h"
+#include "realm/calls.h"
 #include "shell/calls.h"
 #include "support/departure.h"
 #include "support/home.h"
@@ -60,8 +61,8 @@ class Tour {
     player_.record() = lateGame();
     player_.app().handover = {};
     time("title to home", [&] { test::goHome(player_); });
-    visit("upgV", "viking upgrades");
-    visit("upgB", "boat upgrades");
+    visit(realm::calls::kUpgV, "viking upgrades");
+    visit(realm::calls::kUpgB, "boat upgrades");
     time("map to region", [&] { test::openRegion(player_, region); });
     sail(region);
     player_.tap(crew::calls::kBack);
@@ -82,7 +83,7 @@ class Tour {
   }
 
  private:
-  void visit(const char* button, const std::string& screen) {
+  void visit(shell::CallName button, const std::string& screen) {
     time("map to " + screen, [&] { player_.tap(button); });
     time(screen + " to map", [&] { player_.tap(crew::calls::kBack); });
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "realm/calls.h"
 #include "realm/home.h"
 #include "shell/app.h"
 #include "units/info_location.h"
@@ -51,8 +52,8 @@ double ribbonX(std::string_view name) {
 
 InfoPanel::InfoPanel(shell::App& app)
     : DataGeneral(app),
-      battle(_make_button("panel_swim", *this, {48, 312}, "battle")),
-      close(_make_button("panel_close", *this, {48, 426}, "backR")) {
+      battle(_make_button("panel_swim", *this, {48, 312}, calls::kBattle)),
+      close(_make_button("panel_close", *this, {48, 426}, calls::kBackR)) {
   _sp(*this, "food_swim_mc", {45, 354});
   _sp(*this, "lv_island_mc", {48, 210});
   iconEnemy_ = &_sp(*this, "panel_race1_mc", {104, 235});

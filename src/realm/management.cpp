@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "realm/calls.h"
 #include "realm/geography.h"
 #include "realm/side_panel.h"
 #include "shell/app.h"
@@ -43,11 +44,11 @@ Management::Management(shell::App& app, Home& home, int region)
 void Management::addHeader() {
   const double right = _app.constants().GameW;
   const double middle = (kSidePanelWidth + right) / 2 - 6;
-  switchAll_ = &add<SortSwitch>(
-      _app, xy(middle, 74),
-      SortSwitch::Calls{
-          .gold = "typechangeicon1", .stuff = "typechangeicon3", .food = "typechangeicon2"},
-      _app.record().region[region_].taxType);
+  switchAll_ = &add<SortSwitch>(_app, xy(middle, 74),
+                                SortSwitch::Calls{.gold = calls::kTypeChangeIcon1,
+                                                  .stuff = calls::kTypeChangeIcon3,
+                                                  .food = calls::kTypeChangeIcon2},
+                                _app.record().region[region_].taxType);
   _sp(*this, "panel1_manag_mc", {168, 50});
   for (const Resource kind : kTaxKinds) {
     income_tx[kind] =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "realm/calls.h"
 #include "realm/economy.h"
 #include "shell/app.h"
 #include "shell/tuto_step.h"
@@ -15,7 +16,7 @@ Region::Region(shell::App& app, Home& home, int region)
       type(region),
       chart(add<SeaChart>(app, region)),
       collect(_make_button("collect_manag1", *this, shell::xy(app.constants().GameW - 60, 48),
-                           "collectRegion")),
+                           calls::kCollectRegion)),
       home_(home),
       onFrame_(app.frames(), *this, [this] { game_f(); }),
       onTap_(*this, [this](engine::Point point) { touch_end_f(point); }) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "realm/calls.h"
 #include "realm/geography.h"
 #include "shell/app.h"
 #include "units/info_location.h"
@@ -23,7 +24,7 @@ RiotMessages::RiotMessages(shell::App& app, const std::vector<int>& locations)
   _sp(*this, "dark_mc", app.centre()).alpha = 0.5;
   _sp(*this, "riot_tab", {middle, 180});
   text_ = &_tx(*this, {.width = 356, .height = 150, .size = 25}, {}, {middle, 184});
-  yes_ = &_make_button("yes", *this, {middle, 315}, "yesriot");
+  yes_ = &_make_button("yes", *this, {middle, 315}, calls::kYesRiot);
   checkRiot();
 }
 

@@ -1,6 +1,7 @@
 #include "realm/side_panel.h"
 
 #include "crew/counter_text.h"
+#include "realm/calls.h"
 #include "realm/home.h"
 #include "shell/app.h"
 
@@ -13,14 +14,14 @@ double counterRow(Resource kind) {
 
 SidePanel::SidePanel(shell::App& app)
     : DataGeneral(app),
-      upgV(_make_button("upg_vikings", *this, {48, 147}, "upgV")),
-      upgB(_make_button("upg_boat", *this, {48, 240}, "upgB")),
-      back(_make_button("back", *this, {48, 426}, "back")),
-      management(_make_button("management", *this, {48, 333}, "management")) {
+      upgV(_make_button("upg_vikings", *this, {48, 147}, calls::kUpgV)),
+      upgB(_make_button("upg_boat", *this, {48, 240}, calls::kUpgB)),
+      back(_make_button("back", *this, {48, 426}, crew::calls::kBack)),
+      management(_make_button("management", *this, {48, 333}, calls::kManagement)) {
   setChildIndex(_sp(*this, "side_panel_mc", {kSidePanelWidth / 2, shell::Constants::CenterY}), 0);
   if (app.webVersion()) {
     managementLock_ = &_make_button("managementlock", *this, management.skin1.position(),
-                                    "managementlock", shell::PressLook::none);
+                                    calls::kManagementLock, shell::PressLook::none);
   }
   for (const Resource kind : kTaxKinds) {
     counters_[kind] =

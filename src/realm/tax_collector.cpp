@@ -1,5 +1,6 @@
 #include "realm/tax_collector.h"
 
+#include "realm/calls.h"
 #include "realm/economy.h"
 #include "shell/app.h"
 
@@ -24,7 +25,7 @@ TaxCollector::TaxCollector(shell::App& app, Home& home, int region, engine::Poin
       region_(region),
       onFrame_(app.frames(), *this, [this] { game_f(); }) {
   _sp(*this, "panel2_manag_mc", at);
-  button_ = &_make_button("collect_manag1", *this, {at.x, at.y - 10}, "collect");
+  button_ = &_make_button("collect_manag1", *this, {at.x, at.y - 10}, calls::kCollect);
   timer_tx = &_tx(*this, {.width = 80, .height = 28, .size = 22}, {}, {at.x, at.y + 36});
 }
 

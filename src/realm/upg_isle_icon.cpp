@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "realm/calls.h"
 #include "shell/app.h"
 
 namespace isles::realm {
@@ -14,10 +15,11 @@ constexpr double kHeadRise = 54;  ///< Of the badge and the toggle above the anc
 UpgIsleIcon::UpgIsleIcon(shell::App& app, int id, engine::Point anchor)
     : DataGeneral(app),
       location(id),
-      toggle(add<SortSwitch>(app, shell::xy(anchor.x + 22, anchor.y - kHeadRise),
-                             SortSwitch::Calls{.gold = "icon1", .stuff = "icon3", .food = "icon2"},
-                             isle().sort)),
-      upgrade(_make_button("upg_manag", *this, {anchor.x, anchor.y + 48}, "upgM")) {
+      toggle(add<SortSwitch>(
+          app, shell::xy(anchor.x + 22, anchor.y - kHeadRise),
+          SortSwitch::Calls{.gold = calls::kIcon1, .stuff = calls::kIcon3, .food = calls::kIcon2},
+          isle().sort)),
+      upgrade(_make_button("upg_manag", *this, {anchor.x, anchor.y + 48}, calls::kUpgM)) {
   const engine::Point plate{anchor.x, anchor.y - 2};
   if (isle().riot) {
     addRiotLook(plate);
@@ -32,7 +34,7 @@ shell::IsleRecord& UpgIsleIcon::isle() const {
 
 void UpgIsleIcon::addRiotLook(engine::Point plate) {
   toggle.visible = upgrade.visible = false;
-  _make_button("manag_riot", *this, toggle.zone().centre(), "riot", shell::PressLook::none);
+  _make_button("manag_riot", *this, toggle.zone().centre(), calls::kRiot, shell::PressLook::none);
   _sp(*this, "slot_riot_manag_mc", plate);
 }
 

@@ -9,8 +9,7 @@ namespace isles::shell {
 /// that a name that is misspelt doesn't compile.
 class CallName {
  public:
-  // NOLINTNEXTLINE(google-explicit-constructor): until every screen names its buttons so.
-  constexpr CallName(const char* text) : text_(text) {}
+  consteval explicit CallName(const char* text) : text_(text) {}
 
   constexpr std::string_view text() const { return text_; }
   friend constexpr bool operator==(CallName, CallName) = default;

@@ -4,6 +4,7 @@
 #include "crew/calls.h"
 #include "journeys/steward.h"
 #include "journeys/tactics.h"
+#include "realm/calls.h"
 #include "shell/overlays.h"
 #include "support/departure.h"
 #include "support/home.h"
@@ -42,7 +43,7 @@ void Chieftain::conquer(int islands) {
 void Chieftain::comeHome() {
   sitOutAdvert();
   player_.run();  // The region of the voyage may take a frame to reopen.
-  while (player_.button("yesriot")) player_.tap("yesriot");
+  while (player_.button(realm::calls::kYesRiot)) player_.tap(realm::calls::kYesRiot);
   player_.runUntil([&] { return !house(player_).busy(); });
   if (house(player_).week().dayInfo()) {
     player_.tap(player_.app().centre());
@@ -115,7 +116,7 @@ void Chieftain::sail(const Voyage& voyage) {
   } else {
     tapPort(player_, voyage.slot);
   }
-  player_.tap("battle");
+  player_.tap(realm::calls::kBattle);
   player_.waitFor(SceneId::boat);
   if (boatOf(player_).addNewMode()) player_.tap(player_.app().centre());
   if (player_.button(crew::calls::kFilm) && record().freeRuns == 0) {

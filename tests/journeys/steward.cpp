@@ -6,6 +6,7 @@
 #include "crew/price.h"
 #include "crew/upg_boat.h"
 #include "crew/upg_viking.h"
+#include "realm/calls.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -63,7 +64,7 @@ void tapWhile(Player& player, const engine::Rect& zone, const std::function<bool
 
 void manageIslands(Player& player, int foodToKeep) {
   const Record& record = player.record();
-  player.tap("management");
+  player.tap(realm::calls::kManagement);
   for (const realm::UpgIsleIcon* panel : house(player).management()->panels()) {
     tapWhile(player, panel->toggle.zone(),
              [&] { return needsOtherYield(record, panel->location); });
@@ -157,7 +158,8 @@ void tendIslands(Player& player, int foodToKeep) {
     player.run(engine::kFramesPerSecond);  // The day bar gets out of the way.
     for (int chest = 0; chest < chests; ++chest) {
       player.tapImage("prize0001");
-      if (player.button("backR")) player.tap("backR");  // It lay close to a port.
+      // It lay close to a port.
+      if (player.button(realm::calls::kBackR)) player.tap(realm::calls::kBackR);
     }
     if (needsManaging(record, region, foodToKeep)) manageIslands(player, foodToKeep);
     player.tap(crew::calls::kBack);
@@ -166,7 +168,7 @@ void tendIslands(Player& player, int foodToKeep) {
 
 void upgradeBoat(Player& player) {
   if (!nextForBoat(player.record())) return;
-  const auto& screen = openUpgrades<crew::UpgBoat>(player, "upgB");
+  const auto& screen = openUpgrades<crew::UpgBoat>(player, realm::calls::kUpgB);
   while (const auto item = nextForBoat(player.record())) buy(player, screen, screen.icon(*item));
   player.tap(crew::calls::kBack);
 }
@@ -176,7 +178,7 @@ void buyCharges(Player& player) {
     const Record& record = player.record();
     if (crew::levelOf(record, item) > 0) continue;
     if (!crew::canPay(record, Resource::runes, crew::gotRunePrice(item))) continue;
-    const auto& screen = openUpgrades<crew::UpgBoat>(player, "upgB");
+    const auto& screen = openUpgrades<crew::UpgBoat>(player, realm::calls::kUpgB);
     buy(player, screen, screen.icon(item));
     player.tap(crew::calls::kBack);
   }
@@ -184,7 +186,7 @@ void buyCharges(Player& player) {
 
 void upgradeVikings(Player& player) {
   if (!nextForVikings(player.record())) return;
-  const auto& screen = openUpgrades<crew::UpgViking>(player, "upgV");
+  const auto& screen = openUpgrades<crew::UpgViking>(player, realm::calls::kUpgV);
   while (const auto stat = nextForVikings(player.record())) {
     player.tap(screen.card(stat->type));
     buy(player, screen, screen.icon(stat->item));

@@ -2,6 +2,7 @@
 
 #include "crew/calls.h"
 #include "host/pixels.h"
+#include "realm/calls.h"
 #include "support/home.h"
 #include "units/info_location.h"
 
@@ -195,7 +196,7 @@ TEST(Layouts, EveryPortChestAndShipAnswersItsTap) {
       player.tap(*player.image("pirateBoat1"));
       EXPECT_EQ(house(player).choseId(), realm::kPirateShip);
       EXPECT_TRUE(player.record().region[region].tax);
-      player.tap("backR");
+      player.tap(realm::calls::kBackR);
       player.tap(crew::calls::kBack);
     }
   }

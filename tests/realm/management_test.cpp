@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "crew/calls.h"
+#include "realm/calls.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -26,7 +27,7 @@ struct IslandManagement : testing::Test {
     goHome(player);
     openRegion(player, 1);
     player.run(30);
-    player.tap("management");
+    player.tap(realm::calls::kManagement);
   }
 
   const realm::UpgIsleIcon& panel(int index) {
@@ -47,11 +48,11 @@ TEST_F(IslandManagement, SwitchesChangeWhatPeacefulIslandsYield) {
   EXPECT_THAT(sorts(), ElementsAre(food, gold, gold));
   EXPECT_TRUE(player.text("+70") && player.text("+5"));
 
-  player.tap("typechangeicon1");
+  player.tap(realm::calls::kTypeChangeIcon1);
   EXPECT_THAT(sorts(), ElementsAre(stuff, gold, stuff));
   EXPECT_TRUE(player.text("+40"));
-  player.tap("typechangeicon3");
-  player.tap("typechangeicon2");
+  player.tap(realm::calls::kTypeChangeIcon3);
+  player.tap(realm::calls::kTypeChangeIcon2);
   EXPECT_THAT(sorts(), ElementsAre(gold, gold, gold));
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "crew/calls.h"
+#include "realm/calls.h"
 #include "support/home.h"
 
 namespace isles::test {
@@ -24,7 +25,7 @@ TEST(Regions, EachOpensAndSendsAVoyageAndIsBackAfterIt) {
     goHome(player);
     player.runUntil([&] { return player.app().sounds().allLoaded(); });  // Else they are silent.
     for (int region = 1; region <= shell::kRegions; ++region) {
-      EXPECT_EQ(player.button("managementlock") != nullptr, web);
+      EXPECT_EQ(player.button(realm::calls::kManagementLock) != nullptr, web);
       EXPECT_EQ(openRegion(player, region).type, region);
       tapPort(player, 1);
       tapPort(player, 4);
@@ -44,7 +45,7 @@ TEST(Regions, EachOpensAndSendsAVoyageAndIsBackAfterIt) {
 TEST(Regions, AnUpgradeScreenLeadsBackToWhereItWasOpened) {
   Player player({.record = allRegionsOpen()});
   goHome(player);
-  const auto visit = [&](const char* screen) {
+  const auto visit = [&](shell::CallName screen) {
     const auto atlases = player.host.graphics.alive();
     player.tap(screen);
     player.runUntil([&] { return !player.button(screen); }, 10);
@@ -52,10 +53,10 @@ TEST(Regions, AnUpgradeScreenLeadsBackToWhereItWasOpened) {
     player.run();
     EXPECT_EQ(player.host.graphics.alive(), atlases);
   };
-  visit("upgV");
+  visit(realm::calls::kUpgV);
   EXPECT_FALSE(house(player).region());
   openRegion(player, 3);
-  visit("upgB");
+  visit(realm::calls::kUpgB);
   ASSERT_TRUE(house(player).region());
   EXPECT_EQ(house(player).region()->type, 3);
 }
@@ -69,7 +70,7 @@ TEST(Regions, ThePanelTellsOfTheChosenIslandUntilTheSeaIsTapped) {
   tapPort(player, 1);
   EXPECT_THAT(player.texts(), IsSupersetOf({"Tautra", "1", "3", "2", "10"}));
   EXPECT_TRUE(player.image("panel_race2_mc") && player.image("loupe_open_island_mc"));
-  EXPECT_FALSE(player.button("upgV"));
+  EXPECT_FALSE(player.button(realm::calls::kUpgV));
   tapPort(player, 2);
   EXPECT_FALSE(house(player).choseId());
   EXPECT_FALSE(player.image("loupe_open_island_mc"));
@@ -79,7 +80,7 @@ TEST(Regions, ThePanelTellsOfTheChosenIslandUntilTheSeaIsTapped) {
   tapPort(player, 7);
   EXPECT_TRUE(player.image("panel_boss2_mc"));
   EXPECT_THAT(player.texts(), IsSupersetOf({"30", "1", "0", "0", "130"}));  // One 0 is the gold.
-  player.tap("backR");
+  player.tap(realm::calls::kBackR);
   EXPECT_TRUE(house(player).region() && player.image("loupe_boss_mc"));
 }
 
@@ -142,15 +143,15 @@ TEST(Regions, RiotsAreAnnouncedOneByOneAndFoughtForFree) {
     EXPECT_THAT(player.texts(), testing::Contains(testing::HasSubstr(region)));
     player.tap(crew::calls::kBack);
     player.tap(*player.image("world_map4_mc"));
-    player.tap("yesriot");
+    player.tap(realm::calls::kYesRiot);
   }
-  EXPECT_FALSE(player.button("yesriot"));
+  EXPECT_FALSE(player.button(realm::calls::kYesRiot));
 
   openRegion(player, 1);
   tapPort(player, 3);
   EXPECT_TRUE(player.image("map_riot_open_bt"));
   EXPECT_FALSE(player.text("10"));
-  player.tap("battle");
+  player.tap(realm::calls::kBattle);
   EXPECT_TRUE(player.app().handover.riotBattle);
   EXPECT_EQ(player.app().handover.location, 3);
 }

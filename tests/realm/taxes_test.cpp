@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "crew/calls.h"
+#include "realm/calls.h"
 #include "realm/economy.h"
 #include "support/home.h"
 
@@ -54,23 +55,23 @@ TEST_F(Taxes, AreCollectedFromTheMapTheRegionAndManagement) {
   EXPECT_TRUE(player.text("55"));
 
   openRegion(player, 1);
-  EXPECT_FALSE(player.button("collectRegion"));
+  EXPECT_FALSE(player.button(realm::calls::kCollectRegion));
   waitForTheTax();
   player.run();
-  const engine::Point collect = player.button("collectRegion")->zone().centre();
+  const engine::Point collect = player.button(realm::calls::kCollectRegion)->zone().centre();
   player.tap(collect);
   player.tap(collect);
   letThemLand();
   EXPECT_EQ(gold(), 40);
 
-  player.tap("management");
+  player.tap(realm::calls::kManagement);
   player.run();
-  player.tap("collect");
+  player.tap(realm::calls::kCollect);
   EXPECT_FALSE(house(player).taxesInTheAir());
   waitForTheTax();
   EXPECT_TRUE(player.text("ready"));
-  player.tap("collect");
-  player.tap("collect");
+  player.tap(realm::calls::kCollect);
+  player.tap(realm::calls::kCollect);
   letThemLand();
   EXPECT_EQ(gold(), 60);
   EXPECT_FALSE(player.text("ready"));
@@ -79,10 +80,10 @@ TEST_F(Taxes, AreCollectedFromTheMapTheRegionAndManagement) {
 TEST_F(Taxes, AreNotPaidAgainByTheButtonBehindManagement) {
   openRegion(player, 1);
   waitForTheTax();
-  player.tap("management");
+  player.tap(realm::calls::kManagement);
   player.run();
-  player.tap("collect");
-  player.tap("management");
+  player.tap(realm::calls::kCollect);
+  player.tap(realm::calls::kManagement);
   player.tap(house(player).region()->collect.zone().centre());
   letThemLand();
   EXPECT_EQ(gold(), 20);
@@ -91,7 +92,7 @@ TEST_F(Taxes, AreNotPaidAgainByTheButtonBehindManagement) {
 TEST_F(Taxes, AreNotWatchedDuringManagementButAtOnceOnLeavingARegion) {
   openRegion(player, 1);
   player.run(10);
-  player.tap("management");
+  player.tap(realm::calls::kManagement);
   waitForTheTax();
   player.tap(crew::calls::kBack);
   player.run();
@@ -199,7 +200,7 @@ TEST(BrokenFiles, EndTheGameOnlyOnceWhatWasEarnedIsStored) {
   };
   const Case cases[] = {
       // Between two frames, while the tax is in the air.
-      {"head/hd/atlas_upgV.png", [](Player& player) { player.tap("upgV"); }},
+      {"head/hd/atlas_upgV.png", [](Player& player) { player.tap(realm::calls::kUpgV); }},
       // While the world map opens a region.
       {"layouts/region1.json", [&](Player& player) { leave(player); }},
       // In the middle of the tap that leaves the home screen.
@@ -208,7 +209,7 @@ TEST(BrokenFiles, EndTheGameOnlyOnceWhatWasEarnedIsStored) {
          leave(player);
          tapPort(player, 3);
          tapPort(player, 3);
-         player.tap("battle");
+         player.tap(realm::calls::kBattle);
        }},
   };
   for (const auto& [file, meet] : cases) {
@@ -239,9 +240,9 @@ TEST_F(Taxes, InTheAirKeepThePlayerAtHome) {
   openRegion(player, 1);
   tapPort(player, 3);
   tapPort(player, 3);
-  player.tap("battle");
+  player.tap(realm::calls::kBattle);
   letThemLand();
-  player.tap("battle");
+  player.tap(realm::calls::kBattle);
   EXPECT_EQ(player.app().sceneId(), SceneId::boat);
 }
 

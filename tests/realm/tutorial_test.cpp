@@ -5,6 +5,7 @@
 #include "battle/calls.h"
 #include "crew/boat_tutorial.h"
 #include "crew/calls.h"
+#include "realm/calls.h"
 #include "shell/tuto_step.h"
 #include "support/departure.h"
 #include "support/home.h"
@@ -86,14 +87,15 @@ TEST(HomeTutorial, EndsWhateverBecomesOfItsTwoBattles) {
       EXPECT_EQ(stored.isle(wins[0] ? 1 : 2), improved);
     }
     tapPort(player, 3);
-    player.tap("battle");
+    player.tap(realm::calls::kBattle);
     EXPECT_EQ(player.app().sceneId(), SceneId::boat);
   }
 }
 
 TEST(HomeTutorial, IsNotThrownByATapBeforeTheRegionHasReopened) {
-  for (const auto& [step, button] : {std::pair{shell::tuto::kFirstVoyage, "upgV"},
-                                     std::pair{shell::tuto::kOpenManagement, "management"}}) {
+  for (const auto& [step, button] :
+       {std::pair{shell::tuto::kFirstVoyage, realm::calls::kUpgV},
+        std::pair{shell::tuto::kOpenManagement, realm::calls::kManagement}}) {
     Player player({.record = shell::Record::newGame(FakeClock().wallTime()), .web = true});
     player.record().tuto3 = step;
     player.app().handover.fromBoat = true;
@@ -101,8 +103,8 @@ TEST(HomeTutorial, IsNotThrownByATapBeforeTheRegionHasReopened) {
     ASSERT_FALSE(house(player).region());
     player.tap(button);
     player.run(10);
-    EXPECT_TRUE(house(player).region()) << button;
-    EXPECT_TRUE(fingertip(player)) << button;
+    EXPECT_TRUE(house(player).region()) << button.text();
+    EXPECT_TRUE(fingertip(player)) << button.text();
   }
 }
 
@@ -129,26 +131,26 @@ shell::Record endedAt(int step) {
 /// paused, as a player who is past the tutorial would.
 void goRoundTheRealm(Player& player) {
   const auto noHint = [&] { return player.visible<shell::Tutorial>().empty(); };
-  const auto visit = [&](const char* screen) {
+  const auto visit = [&](shell::CallName screen) {
     player.tap(screen);
     player.runUntil([&] { return !player.button(screen); }, 30);
-    EXPECT_TRUE(noHint()) << screen;
+    EXPECT_TRUE(noHint()) << screen.text();
     player.tap(crew::calls::kBack);
     player.runUntil([&] { return player.button(screen); }, 30);
   };
   EXPECT_TRUE(noHint());
-  visit("upgV");
-  visit("upgB");
+  visit(realm::calls::kUpgV);
+  visit(realm::calls::kUpgB);
   openRegion(player, 1);
   EXPECT_TRUE(noHint());
   player.run(30);
-  player.tap("management");
+  player.tap(realm::calls::kManagement);
   player.runUntil([&] { return house(player).management(); }, 30);
   EXPECT_TRUE(noHint());
   player.tap(crew::calls::kBack);
   player.runUntil([&] { return !house(player).management(); }, 30);
   tapPort(player, 3);
-  player.tap("battle");
+  player.tap(realm::calls::kBattle);
   player.waitFor(SceneId::boat);
   EXPECT_TRUE(noHint() && !boatOf(player).tutorial());
   watchArrival(player);
@@ -156,7 +158,7 @@ void goRoundTheRealm(Player& player) {
   player.waitFor(SceneId::house);
   openRegion(player, 1);
   tapPort(player, 3);
-  player.tap("battle");
+  player.tap(realm::calls::kBattle);
   player.waitFor(SceneId::boat);
   setSail(player);
   player.waitFor(SceneId::game);

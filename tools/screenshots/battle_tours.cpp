@@ -4,6 +4,7 @@
 
 #include "battle/awards.h"
 #include "battle/calls.h"
+#include "shell/calls.h"
 #include "support/sailing.h"
 #include "tours.h"
 #include "units/info_location.h"
@@ -144,7 +145,9 @@ void pauseAndDefeat(Camera& camera) {
   camera.shoot("pause");
   player.tap(battle::calls::kFlag);
   camera.shoot("give-up");
-  for (const char* button : {"nopause", "back2"}) player.tap(button);
+  for (const shell::CallName button : {shell::calls::kNoPause, battle::calls::kBack2}) {
+    player.tap(button);
+  }
   awaitResult(player);
   camera.shootAfter(120, "defeat");
 }

@@ -3,6 +3,7 @@
 #include "crew/calls.h"
 #include "crew/upg_boat.h"
 #include "crew/upg_viking.h"
+#include "realm/calls.h"
 #include "support/departure.h"
 #include "support/home.h"
 #include "support/sailing.h"
@@ -43,7 +44,7 @@ const Screen& openUpgrades(Player& player, shell::CallName button) {
 
 void vikingUpgrades(Camera& camera) {
   Player& player = camera.launch(test::afterTutorial());
-  const auto& screen = openUpgrades<crew::UpgViking>(player, "upgV");
+  const auto& screen = openUpgrades<crew::UpgViking>(player, realm::calls::kUpgV);
   camera.shoot("opened");
   for (int item = 1; item <= crew::kVikingItems; ++item) {
     player.tap(screen.card(std::min(item, shell::kVikingTypes)));
@@ -56,7 +57,7 @@ void boatUpgrades(Camera& camera) {
   Player& player = camera.launch(test::afterTutorial());
   test::armBoat(player.record(), 2);
   player.record().boatLevelOf.items.fill(1);
-  const auto& screen = openUpgrades<crew::UpgBoat>(player, "upgB");
+  const auto& screen = openUpgrades<crew::UpgBoat>(player, realm::calls::kUpgB);
   camera.shoot("opened");
   for (int item = 1; item <= crew::kBoatItems; ++item) {
     player.tap(screen.icon(crew::BoatItem{item}));

@@ -1,5 +1,6 @@
 // The world map, the regions, taxes, riots and the week.
 
+#include "realm/calls.h"
 #include "realm/week.h"
 #include "support/home.h"
 #include "tours.h"
@@ -79,7 +80,7 @@ void management(Camera& camera) {
   saved.res = {{0, 400, 500, 0}};
   Player& player = atHome(camera, saved);
   test::openRegion(player, 1);
-  player.tap("management");
+  player.tap(realm::calls::kManagement);
   camera.shootAfter(kDayBarGone, "waiting");
   waitForTaxes(player);
   camera.shoot("ready");
@@ -93,13 +94,13 @@ void threats(Camera& camera) {
   test::goHome(player);
   camera.shootAfter(10, "riot-news");
   player.runUntil([&] {
-    if (player.button("yesriot")) player.tap("yesriot");
-    return !player.button("yesriot");
+    if (player.button(realm::calls::kYesRiot)) player.tap(realm::calls::kYesRiot);
+    return !player.button(realm::calls::kYesRiot);
   });
   test::openRegion(player, 1);
   test::tapPort(player, 3);
   camera.shootAfter(kDayBarGone, "riot");
-  player.tap("backR");
+  player.tap(realm::calls::kBackR);
   player.tap(*player.image("pirateBoat1"));
   camera.shootAfter(10, "pirates");
 }

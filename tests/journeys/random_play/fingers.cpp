@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "battle/calls.h"
 #include "battle/skill_button.h"
 #include "crew/calls.h"
 #include "crew/card_viking.h"
 #include "crew/upg_icon.h"
+#include "realm/calls.h"
 #include "realm/port.h"
 #include "shell/calls.h"
 
@@ -20,7 +22,9 @@ using engine::TouchPhase;
 constexpr int kLongestRest = 600;
 
 constexpr auto kOnwardButtons = std::to_array<shell::CallName>(
-    {"play", "yesriot", "battle", "auto", "food", "freeRun", "pirate", "back2", "nopause", "gold"});
+    {shell::calls::kPlay, realm::calls::kYesRiot, realm::calls::kBattle, crew::calls::kAuto,
+     crew::calls::kFood, crew::calls::kFreeRun, crew::calls::kPirate, battle::calls::kBack2,
+     shell::calls::kNoPause, battle::calls::kGold});
 /// What is tapped without being a button, by the beginning of its picture's name.
 constexpr auto kTappablePictures =
     std::to_array<std::string_view>({"pirateBoat", "taxBag", "prize", "cardsIcon", "chestBig_"});
