@@ -1,5 +1,6 @@
 // What the disk holds while a voyage is under way: the game as it stood before the voyage was paid,
 // whenever the game is closed, sent to the background or killed.
+// Labels: saving
 
 #include <gtest/gtest.h>
 

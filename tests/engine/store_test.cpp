@@ -1,3 +1,5 @@
+// Labels: saving
+
 #include "engine/store.h"
 
 #include <algorithm>

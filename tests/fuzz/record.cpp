@@ -1,4 +1,5 @@
 // Any file is either set aside or gives a record that can be stored and loaded again unchanged.
+// Labels: saving
 
 #include <cstdlib>
 

@@ -1,3 +1,5 @@
+// Labels: saving
+
 #include "host/keyed_folder.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tries the real program, in a real window on a display of its own.
 # Usage: program_test.sh PROGRAM APP_DIR CASE, where CASE is one of the test_ functions below.
+# Labels: window
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -178,6 +179,7 @@ tap_unless_box() {
   tap_unless_read "$@"
 }
 
+# Labels: saving
 test_broken_file_in_play() {
   start_display
   start_game --size 640x480
@@ -212,6 +214,7 @@ into_first_battle() {
 }
 
 test_into_battle() { into_first_battle TERM; }
+# Labels: saving
 test_killed_in_battle() { into_first_battle KILL; }
 
 test_no_audio_device() {
@@ -242,6 +245,7 @@ test_missing_sounds_folder() {
   expect_one_line "sounds: No such file"
 }
 
+# Labels: saving
 test_second_copy() {
   start_display
   start_game --size 640x480
@@ -282,6 +286,7 @@ test_quit_signal_at_the_box() {
   stop_game TERM
 }
 
+# Labels: saving
 test_link_for_a_record() {
   start_display
   start_game --size 640x480
@@ -298,6 +303,7 @@ test_link_for_a_record() {
   expect_one_line "record.json was a link"
 }
 
+# Labels: saving
 test_pipe_for_a_record() {
   mkdir -p "${record%/*}"
   mkfifo "$record"

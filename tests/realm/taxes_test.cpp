@@ -182,6 +182,7 @@ TEST_F(Taxes, InTheAirAreCreditedExactlyOnceHoweverTheFlightEnds) {
   }
 }
 
+// Labels: saving
 TEST_F(Taxes, InTheAirAreStoredWithAPurchase) {
   collectTheBag();
   player.app().to_save_data();
@@ -189,6 +190,7 @@ TEST_F(Taxes, InTheAirAreStoredWithAPurchase) {
   EXPECT_EQ(gold(), 20);
 }
 
+// Labels: saving
 TEST(BrokenFiles, EndTheGameOnlyOnceWhatWasEarnedIsStored) {
   struct Case {
     const char* file;

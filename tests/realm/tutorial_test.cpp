@@ -166,6 +166,7 @@ void goRoundTheRealm(Player& player) {
   EXPECT_TRUE(noHint());
 }
 
+// Labels: saving
 TEST(HomeTutorial, ARecordThatEndedItMidwayIsPlayedOnFromItsEnd) {
   std::vector<int> chain(shell::tuto::kOver);
   std::iota(chain.begin(), chain.end(), 1);

@@ -135,6 +135,7 @@ TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidToBeASlowConnect
   EXPECT_FALSE(player.text("Still loading... (slow connection)"));
 }
 
+// Labels: saving
 TEST(Background, StopsFramesAndSoundAndRestoresTheMute) {
   for (const bool muted : {false, true}) {
     Player player;

@@ -1,3 +1,5 @@
+// Labels: saving
+
 #include <numeric>
 
 #include <gmock/gmock.h>

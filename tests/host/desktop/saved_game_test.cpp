@@ -1,4 +1,5 @@
 // The store on a real disk, with hostile files in its way.
+// Labels: saving
 
 #include <fstream>
 #include <functional>

@@ -1,3 +1,5 @@
+// Labels: saving
+
 #include "host/desktop/user_folder.h"
 
 #include <chrono>
