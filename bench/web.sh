@@ -10,7 +10,7 @@ install_packages play check web
 configure release BUILD_TESTING=ON
 cmake --build --preset release --target frame-speed
 configure web ISLES_WEB=ON
-cmake --build --preset web --target all frame-speed
+cmake --build --preset web
 
 heading() { printf '\n%s (load %s on %s cores)\n' "$1" "$(cut -d' ' -f1 /proc/loadavg)" "$(nproc)"; }
 ms() { sed -n 's/^\([0-9.]*\) ms a frame.*/\1/p'; }

@@ -15,6 +15,10 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ISLES_DEBIAN_HEADERS})
 
+# The file names that asserts of ours and of the headers write into the program are those within
+# the checkout, so that the same source builds the same site wherever it lies.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 # The game throws and catches; emscripten leaves that out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

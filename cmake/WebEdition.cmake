@@ -17,6 +17,8 @@ execute_process(COMMAND ${ISLES_EMCC} -dumpversion OUTPUT_VARIABLE emscripten_ve
 set(emscripten_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 set(libraries ${PROJECT_BINARY_DIR}/libraries)
+# The libraries' asserts name their sources within the checkout, as the game's do (cmake/Web.cmake).
+set(prefix_map -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 set(site ${PROJECT_BINARY_DIR}/site)
 
 ExternalProject_Add(app-folder
@@ -56,7 +58,8 @@ function(web_library package version)
     CMAKE_COMMAND ${emscripten_env} ${CMAKE_COMMAND}
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS ${seed} -DCMAKE_TOOLCHAIN_FILE=${ISLES_EMSCRIPTEN_TOOLCHAIN}
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${libraries} ${web_UNPARSED_ARGUMENTS}
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${libraries} -DCMAKE_C_FLAGS=${prefix_map}
+      -DCMAKE_CXX_FLAGS=${prefix_map} ${web_UNPARSED_ARGUMENTS}
     BUILD_COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
     INSTALL_COMMAND ${CMAKE_COMMAND} --install <BINARY_DIR>
     LOG_DOWNLOAD ON LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
@@ -70,7 +73,7 @@ endfunction()
 web_library(libsdl2 2.26.5+dfsg-1
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF)
 web_library(pugixml 1.13-0.2
-  -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS=-fexceptions)
+  -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF "-DCMAKE_CXX_FLAGS=-fexceptions ${prefix_map}")
 # libmpg123 alone, for layer 3, as the sounds are: the browser's own decoder gives a sound only
 # whole, and the music is decoded as it plays. Its CMake project uses check_type_size without
 # including it, and the check cannot read a size out of emscripten's objects: wasm32's are given.
@@ -97,8 +100,8 @@ ExternalProject_Add(game
   BUILD_ALWAYS ON
   USES_TERMINAL_CONFIGURE ON USES_TERMINAL_BUILD ON)
 
-# The frame's speed under Node, for the benchmarks alone.
-add_custom_target(frame-speed
+# The frame's speed under Node, which the benchmarks run: built with the site, so that they find it.
+add_custom_target(frame-speed ALL
   COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR}/game --target frame-speed
   USES_TERMINAL)
 add_dependencies(frame-speed game)
@@ -121,15 +124,13 @@ foreach(test ${tests})
   get_filename_component(name ${test} NAME)
   string(REGEX REPLACE "\\.test\\.mjs$" "" name ${name})
   add_test(NAME web.${name} COMMAND ${ISLES_NODE} --test ${test})
-  set_tests_properties(web.${name} PROPERTIES ENVIRONMENT ISLES_SITE=${site})
+  isles_marks(${test} marks_ "//")
+  set_tests_properties(web.${name} PROPERTIES ENVIRONMENT ISLES_SITE=${site} LABELS "${marks_FILE}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${test})
 endforeach()
 
 # The benchmarks, which print figures and pass unless the program fails.
-add_test(NAME bench.frame_speed.build
-  COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target frame-speed)
 add_test(NAME bench.frame_speed COMMAND ${ISLES_NODE} ${PROJECT_BINARY_DIR}/game/frame-speed.js)
-set_tests_properties(bench.frame_speed.build PROPERTIES FIXTURES_SETUP frame_speed)
-set_tests_properties(bench.frame_speed PROPERTIES FIXTURES_REQUIRED frame_speed)
 foreach(script web_speed first_visit sound_load)
   add_test(NAME bench.${script} COMMAND ${ISLES_NODE} ${PROJECT_SOURCE_DIR}/bench/${script}.mjs ${site})
 endforeach()

@@ -4,6 +4,7 @@
 // in build/web/test-shots/device.
 //
 // ISLES_SITE names another site; CHROMIUM, another browser.
+// Labels: saving
 
 import assert from 'node:assert/strict';
 import path from 'node:path';
