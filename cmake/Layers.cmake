@@ -22,7 +22,7 @@ set(platform_headers
   libpng "^png(conf)?\\.h$"
   libmpg123 "^mpg123\\.h$")
 
-# The platform's column, "SDL; libpng and libmpg123 in `desktop/`", as the pairs NAME WHERE, WHERE
+# The platform's column, "SDL, libmpg123; libpng in `desktop/`", as the pairs NAME WHERE, WHERE
 # being a device or ANY.
 function(read_platform column library result)
   set(allowed "")
