@@ -338,6 +338,7 @@ save_by_focus() {
   xdotool windowfocus --sync "$window"
 }
 
+# Labels: saving
 test_folder_freed_in_play() {
   local folder=${record%/*} damaged=${record%.json}.damaged-1.json
   mkdir -p "$folder"
@@ -356,6 +357,7 @@ test_folder_freed_in_play() {
   [[ $(grep -c "cannot save" stderr) == 1 ]] || fail "expected one failed save"
 }
 
+# Labels: saving
 test_record_beyond_the_longest_path() {
   # Where no record can be, as its path is a byte longer than the system takes, none is found.
   local home=$work within=/ninety-isles/record.json
