@@ -1,6 +1,6 @@
 // In the browser a sound comes over HTTP and is decoded as on the desktop, but on the page's
 // thread, which no task may hold for long: a short sound is decoded whole, a few milliseconds at a
-// time between the page's other work, and a longer one, such as every track, is kept as its mp3 and
+// time, each in a task of its own, and a longer one, such as every track, is kept as its mp3 and
 // decoded a block at a time as it plays. So the music never holds the program's memory with its
 // samples whole, and nothing waits for a sound.
 
@@ -20,8 +20,8 @@ namespace {
 /// and over one another, as the blows of a fight are, where each voice of a kept one would need a
 /// decoder of its own; decoded, they hold 9 MB together.
 constexpr std::size_t kLongestWhole = 3 * kSampleRate;
-/// Of the page's thread, at a time.
-constexpr double kSliceMs = 8;
+/// Of the page's thread, at a time: the page may have a frame to draw in the same turn.
+constexpr double kSliceMs = 5;
 
 /// A sound being decoded whole, which owns itself from one slice to the next.
 struct Slices {
@@ -58,7 +58,7 @@ void decodeArrived(std::shared_ptr<const std::string> bytes, const std::string& 
                    const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
   Mp3 mp3(bytes, path);
   if (mp3.length() <= kLongestWhole) {
-    decodeSlice(new Slices(std::move(bytes), path, recording, failed));
+    emscripten_async_call(decodeSlice, new Slices(std::move(bytes), path, recording, failed), 0);
   } else if (mp3.next().empty()) {  // Its first block says that it can be decoded at all.
     throw engine::AssetError(path + " is broken");
   } else {
