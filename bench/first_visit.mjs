@@ -4,10 +4,15 @@
 // loader), then on this computer's line a first visit to the title and on to the first battle of a
 // realm that has just left its tutorial, and return visits in the same browser.
 //
+// On each line a new player also goes on through the comic to the home, and a player with a game
+// under way from the title to a battle, each step timed from its tap to the frame that shows the
+// next screen, after lingering as long as that screen's pictures take on the line.
+//
 // Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6] [--no-battle]
 // ISLES_LIST names a file for the paths that the local first visit fetched, as JSON.
 
-import { writeFile } from 'node:fs/promises';
+import { stat, writeFile } from 'node:fs/promises';
+import path from 'node:path';
 import { connect, createServer as createNetServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -15,7 +20,7 @@ import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
 import { Game, recordNow, soundsLoaded, storageWith } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
-import { screens, taps } from '../web/test/screens.mjs';
+import { leaving, screens, taps } from '../web/test/screens.mjs';
 
 /// A load has settled once no file has been asked for this long, and none is still on its way.
 const kQuiet = 3_000;
@@ -113,10 +118,10 @@ async function frameShows(game, image, screen) {
   });
 }
 
-/// Watches every frame that the page shows, as the browser sends them, from the moment the page is
-/// asked for until the title. Gives the time to the title, to the first frame that shows anything
-/// (the page's bar), and how long black frames stayed on the screen after it.
-async function watchToTitle(game, start, open) {
+/// Watches every frame that the page shows, as the browser sends them, from `start` (when the page
+/// is asked for, or a tap) until one shows `screen`. Gives the time to it, to the first frame that
+/// shows anything (the page's bar), and how long black frames stayed on the screen after that.
+async function watchUntil(game, screen, start, act) {
   const session = await game.page.context().newCDPSession(game.page);
   const frames = [];
   let shown;
@@ -129,15 +134,15 @@ async function watchToTitle(game, start, open) {
     const colour = flat(image);
     const frame = { at: metadata.timestamp * 1000 - start, black: colour === 'black', painted: colour === null };
     frames.push(frame);
-    if (frame.painted && (await frameShows(game, image, screens.title).catch(() => false))) shown(frame.at);
+    if (frame.painted && (await frameShows(game, image, screen).catch(() => false))) shown(frame.at);
   });
   await session.send('Page.startScreencast', { format: 'png', maxWidth: 640, maxHeight: 640 });
-  await open();
+  await act();
   const title = await Promise.race([titled, sleep(kFirstLoad).then(() => null)]);
   done = true;
   await session.send('Page.stopScreencast').catch(() => {});
   await session.detach().catch(() => {});
-  if (title === null) throw new Error(`the title never came${game.errorNote()}`);
+  if (title === null) throw new Error(`${screen.name} never came${game.errorNote()}`);
   frames.sort((a, b) => a.at - b.at);
   const seen = frames.filter((frame) => frame.at <= title);
   const painted = seen.findIndex((frame) => frame.painted);
@@ -152,6 +157,8 @@ async function watchToTitle(game, start, open) {
   const s = (ms) => ms / 1000;
   return { title: s(title), firstPaint: painted >= 0 ? s(seen[painted].at) : undefined, black: s(black), longest: s(longest), frames: seen.length };
 }
+
+const watchToTitle = (game, start, open) => watchUntil(game, screens.title, start, open);
 
 async function quiet(log) {
   const settled = (count) => count === log.length && log.every(({ sent }) => sent);
@@ -207,22 +214,76 @@ async function line(target, { latency, bitsPerSecond }) {
   return { proxy, url: `http://127.0.0.1:${proxy.address().port}${target.pathname}` };
 }
 
-/// A first visit on a throttled line.
-async function throttledVisit({ browser, url, log, viewport }, speed) {
-  const { latency } = kLines[speed];
-  const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
-  // The record lives under the origin, which the line's port changes.
-  const context = await newContext(browser, through, viewport);
-  const page = await context.newPage();
-  const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
+/// The intro comic, known by its dark page alone: the first panel then takes half a second to fade
+/// in, which is the comic's own and no wait for the line.
+const kComicPage = { name: 'comic', probes: screens.comic.probes.slice(0, 2) };
+const kHomeSet = ['atlas_world_map', 'atlas_table', 'atlas_management', 'atlas_gain', 'atlas_ports'];
+
+/// The bytes of the site's atlases for a stage of `height` pixels, as the game chooses their tier.
+async function atlasBytes(site, height, atlases) {
+  let total = 0;
+  for (const atlas of atlases) {
+    const folder = height >= 640 && atlas !== 'atlas_table' ? 'hd' : 'sd';
+    for (const ending of ['.webp', '.xml']) total += (await stat(path.join(site, 'head', folder, atlas + ending))).size;
+  }
+  return total;
+}
+
+/// How long a player lingers on a screen: as long as `bytes` take on the line, and half a second.
+const lingering = (bytes, speed) => (bytes * 8) / (Number(speed) * 1e6) + 0.5;
+
+/// Does `act`, a tap, and times it until the frame that shows `screen`.
+async function step(game, what, screen, act) {
+  const seen = await watchUntil(game, screen, Date.now(), act);
+  console.log(`  ${what.padEnd(22)} ${seen.title.toFixed(2)} s; black ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s`);
+  return seen;
+}
+
+/// The fare is heard only once the crew has walked on deck: times the tap that leaves the screen.
+async function departToBattle(game) {
+  for (let tries = 0; tries < 6; ++tries) {
+    await sleep(1_500);
+    const start = Date.now();
+    await game.click(taps.fare);
+    if (!(await game.lookFor(leaving(screens.departure), 3_000)).shown) continue;
+    const seen = await watchUntil(game, kBattle, start, async () => {});
+    console.log(`  ${'departure to battle'.padEnd(22)} ${seen.title.toFixed(2)} s`);
+    return;
+  }
+  throw new Error(`the battle never began${game.errorNote()}`);
+}
+
+async function lingerFor(bytes, speed) {
+  const seconds = lingering(bytes, speed);
+  console.log(`  (lingers ${seconds.toFixed(1)} s, for ${mb(bytes)})`);
+  await sleep(seconds * 1000);
+}
+
+async function titleOnLine(game, through, log, what) {
   const from = log.length;
   const start = Date.now();
-  const seen = await watchToTitle(game, start, () => page.goto(through, { waitUntil: 'commit' }));
+  const seen = await watchToTitle(game, start, () => game.page.goto(through, { waitUntil: 'commit' }));
   const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
-  console.log(`\nFirst visit at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}`);
-  console.log(`  page to title ${seen.title.toFixed(2)} s; first paint ${seen.firstPaint?.toFixed(2)} s; ` +
+  console.log(`  ${what}: page to title ${seen.title.toFixed(2)} s; first paint ${seen.firstPaint?.toFixed(2)} s; ` +
     `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
   console.log(`  asked for before the title: ${byKind(before)}`);
+  return seen;
+}
+
+/// First visits on a throttled line: a new player through the comic to the home, then a return
+/// visit; a player with a game under way from the title to a battle.
+async function throttledVisit({ browser, url, log, viewport, site }, speed) {
+  const { latency } = kLines[speed];
+  const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
+  console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}`);
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
+  const seen = await titleOnLine(game, through, log, 'a new player');
+  await lingerFor(await atlasBytes(site, viewport.height, ['atlas_comics']), speed);
+  await step(game, 'play to the comic', kComicPage, () => game.click(taps.play));
+  await lingerFor(await atlasBytes(site, viewport.height, kHomeSet), speed);
+  await step(game, 'comic to the home', screens.firstLesson, () => game.click(taps.anywhere));
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
@@ -237,6 +298,21 @@ async function throttledVisit({ browser, url, log, viewport }, speed) {
   await quiet(log);
   console.log(`  a return visit on that line: page to title ${back.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
   await context.close();
+
+  // The record lives under the origin, which the line's port changes.
+  const underWay = await newContext(browser, through, viewport);
+  const player = new Game(await underWay.newPage(), { shots: `/tmp/first-visit/${speed}-under-way` });
+  await titleOnLine(player, through, log, 'a game under way');
+  await lingerFor(await atlasBytes(site, viewport.height, kHomeSet), speed);
+  await step(player, 'title to the home', screens.hall, () => player.click(taps.play));
+  await step(player, 'home to a region', screens.region, () => player.click(taps.firstRegion));
+  await player.click(taps.firstPort);
+  await player.waitFor(screens.portChosen);
+  await step(player, 'to the departure', screens.departure, () => player.click(taps.sail));
+  await player.click(taps.fillDeck);
+  await departToBattle(player);
+  if (player.errors.length) console.log(`  the page said:\n${player.errors.join('\n')}`);
+  await underWay.close();
   proxy.close();
   return seen;
 }
@@ -304,7 +380,7 @@ const { server, url } = await serve(chosen.site, { base: '/isles/' });
 const log = countAtServer(server);
 const browser = await launchChromium();
 try {
-  const run = { browser, url, log, viewport: chosen.viewport };
+  const run = { browser, url, log, viewport: chosen.viewport, site: chosen.site };
   for (const speed of chosen.lines) await throttledVisit(run, speed);
   await localVisits(run, chosen);
 } finally {

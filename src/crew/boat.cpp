@@ -23,6 +23,12 @@ constexpr double kCrewReach = 425;
 
 }  // namespace
 
+shell::Handover departing(shell::Handover voyage) {
+  voyage.locationType = voyage.pirateBattle ? shell::kPirateLocationType
+                                            : units::infoLocation(voyage.location).nation;
+  return voyage;
+}
+
 Boat::Boat(shell::App& app, units::PoseLibrary& poses)
     : Scene(app),
       sky_(add<Sky>(app, app.handover.location)),
@@ -49,6 +55,7 @@ Boat::Boat(shell::App& app, units::PoseLibrary& poses)
   }
   onTap_.attach();
   onFrame_.attach();
+  app.sceneAssets().expectBattle(departing(app.handover));
 }
 
 void Boat::makeDeck(units::PoseLibrary& poses) {
@@ -173,8 +180,7 @@ void Boat::toPlay() {
   record.dayGo = true;
 
   shell::Handover& voyage = _app.handover;
-  voyage.locationType = voyage.pirateBattle ? shell::kPirateLocationType
-                                            : units::infoLocation(voyage.location).nation;
+  voyage = departing(voyage);
   voyage.fromBoat = true;
   _app.sceneAssets().removeRegion();
   _app.sceneAssets().unload(AssetSet::home);

@@ -14,6 +14,9 @@ namespace isles::crew {
 
 class BoatTutorial;
 
+/// The voyage as it departs: with the landscape of its battle.
+shell::Handover departing(shell::Handover voyage);
+
 /// The departure screen, between home and the battle that App's handover describes. Recruits
 /// arrive, and the player picks a crew and sails or turns back. It never stores the record.
 class Boat : public shell::Scene {

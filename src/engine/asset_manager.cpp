@@ -6,9 +6,18 @@
 namespace isles::engine {
 namespace {
 
-/// Enough to keep a line busy with small files, and few enough that the pictures of the next
-/// scene are not queued behind them in the browser.
-constexpr std::size_t kSoundsAtOnce = 4;
+/// Enough to keep a line busy, and few enough that a scene that opens meanwhile waits little for
+/// what is on its way.
+constexpr std::size_t kAheadAtOnce = 2;
+
+std::string fileName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+std::string soundName(const std::string& path) {
+  const std::string file = fileName(path);
+  return file.substr(0, file.rfind('.'));
+}
 
 /// What a sound that was never started plays.
 class Silence final : public Voice {
@@ -25,7 +34,11 @@ class QueuedSound final : public Sound {
  public:
   explicit QueuedSound(std::string path) : path_(std::move(path)) {}
 
-  void start(Mixer& mixer) { sound_ = mixer.load(path_); }
+  void start(Mixer& mixer) {
+    if (!sound_) sound_ = mixer.load(path_);
+  }
+  bool started() const { return sound_ != nullptr; }
+  const std::string& path() const { return path_; }
 
   std::unique_ptr<Voice> play(const Playback& playback) override {
     if (!sound_) return std::make_unique<Silence>();
@@ -43,23 +56,45 @@ void AssetManager::enqueue(const std::string& path, double scale) {
   queue_.push_back({path, scale});
 }
 
-void AssetManager::enqueueSound(const std::string& path, bool first) {
-  const std::string file = path.substr(path.rfind('/') + 1);
-  auto& sound = sounds_[file.substr(0, file.rfind('.'))];
+void AssetManager::enqueueSound(const std::string& path) {
+  auto& sound = sounds_[soundName(path)];
   if (sound) return;
   sound = std::make_shared<QueuedSound>(path);
-  const auto later = std::ranges::find(waitingSounds_, false, &SoundTurn::first);
-  waitingSounds_.insert(first ? later : waitingSounds_.end(), {sound, first});
+  ahead_.push_back({path});
+}
+
+void AssetManager::planAhead(const std::vector<Ahead>& plan) {
+  std::vector<Ahead> ordered;
+  const auto planned = [&](const std::string& path) {
+    return std::ranges::find(ordered, path, &Ahead::path) != ordered.end();
+  };
+  for (const Ahead& next : plan) {
+    if (!planned(next.path)) ordered.push_back(next);
+  }
+  for (Ahead& before : ahead_) {
+    if (!planned(before.path)) ordered.push_back(std::move(before));
+  }
+  ahead_ = std::move(ordered);
+}
+
+std::shared_ptr<Atlas> AssetManager::takeAhead(const std::string& name) {
+  std::erase_if(ahead_,
+                [&](const Ahead& one) { return one.scale > 0 && fileName(one.path) == name; });
+  const auto coming = std::ranges::find(atlasesAhead_, name, &Named::first);
+  if (coming == atlasesAhead_.end()) return nullptr;
+  auto atlas = std::move(coming->second);
+  atlasesAhead_.erase(coming);
+  return atlas;
 }
 
 void AssetManager::loadQueue(Progress progress) {
   for (const auto& [path, scale] : std::exchange(queue_, {})) {
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = fileName(path);
     if (std::ranges::find(loading_, name, &Named::first) != loading_.end()) continue;
-    const auto loaded = atlases_.find(name);
-    loading_.emplace_back(name, loaded != atlases_.end()
-                                    ? loaded->second
-                                    : std::make_shared<Atlas>(files_, graphics_, path, scale));
+    auto atlas = takeAhead(name);
+    if (const auto loaded = atlases_.find(name); loaded != atlases_.end()) atlas = loaded->second;
+    if (!atlas) atlas = std::make_shared<Atlas>(files_, graphics_, path, scale);
+    loading_.emplace_back(name, std::move(atlas));
   }
   if (loading()) {
     progress_ = std::move(progress);
@@ -75,12 +110,13 @@ void AssetManager::update() {
     const auto all = std::ssize(loading_);
     if (done < all) {
       progress_(static_cast<double>(done) / static_cast<double>(all));
+      workAhead();
       return;
     }
     for (auto& [name, atlas] : std::exchange(loading_, {})) atlases_[name] = std::move(atlas);
     std::exchange(progress_, {})(1);  // It may well start the next load.
   }
-  startSounds();
+  workAhead();
 }
 
 std::ptrdiff_t AssetManager::loaded() {
@@ -90,19 +126,48 @@ std::ptrdiff_t AssetManager::loaded() {
   return done;
 }
 
-void AssetManager::startSounds() {
-  std::erase_if(comingSounds_, [](const SoundTurn& turn) { return turn.sound->loaded(); });
-  if (loading()) return;  // Those on their way go on, but the pictures go first.
-  while (!waitingSounds_.empty()) {
-    const bool firstComing = std::ranges::any_of(comingSounds_, &SoundTurn::first);
-    const bool room = waitingSounds_.front().first
-                          ? comingSounds_.empty()
-                          : !firstComing && comingSounds_.size() < kSoundsAtOnce;
-    if (!room) return;
-    SoundTurn& next = comingSounds_.emplace_back(std::move(waitingSounds_.front()));
-    waitingSounds_.erase(waitingSounds_.begin());
-    next.sound->start(mixer_);
+void AssetManager::workAhead() {
+  std::erase_if(soundsAhead_, [](const auto& sound) { return sound->loaded(); });
+  std::erase_if(atlasesAhead_, [&](Named& coming) {
+    try {
+      if (!coming.second->ready()) return false;
+      atlases_[coming.first] = std::move(coming.second);
+    } catch (const AssetError&) {
+      // Not needed yet: the scene that needs it fetches it again, and says so if it still fails.
+    }
+    return true;
+  });
+  if (loading()) return;  // Those on their way go on, but the scene's own go first.
+  while (!ahead_.empty() && atlasesAhead_.size() + soundsAhead_.size() < kAheadAtOnce) {
+    const Ahead next = std::move(ahead_.front());
+    ahead_.erase(ahead_.begin());
+    startAhead(next);
   }
+}
+
+void AssetManager::startAhead(const Ahead& next) {
+  if (next.scale == 0) {
+    const auto found = sounds_.find(soundName(next.path));
+    if (found == sounds_.end() || found->second->started()) return;
+    found->second->start(mixer_);
+    if (!found->second->loaded()) soundsAhead_.push_back(found->second);
+    return;
+  }
+  const std::string name = fileName(next.path);
+  if (atlases_.contains(name)) return;
+  auto atlas = std::make_shared<Atlas>(files_, graphics_, next.path, next.scale);
+  atlasesAhead_.emplace_back(name, std::move(atlas));
+}
+
+bool AssetManager::soundsLoaded() const {
+  return std::ranges::all_of(sounds_, [](const auto& sound) { return sound.second->loaded(); });
+}
+
+std::vector<std::string> AssetManager::comingAhead() const {
+  std::vector<std::string> paths;
+  for (const auto& sound : soundsAhead_) paths.push_back(sound->path());
+  for (const auto& [name, atlas] : atlasesAhead_) paths.push_back(atlas->path());
+  return paths;
 }
 
 void AssetManager::removeAtlas(std::string_view name) {

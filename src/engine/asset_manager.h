@@ -14,9 +14,20 @@ class QueuedSound;
 
 /// Loads atlases, and sounds where they are asked of it, in the background, and finds pictures in
 /// the atlases that are loaded.
+///
+/// Besides the loads that a scene waits for, it can work ahead: what is planned ahead loads while
+/// no scene waits, a few files at a time, in the order of the plan. A load that a scene waits for
+/// goes first: nothing planned starts meanwhile, and what it needs of the plan, waiting or on its
+/// way, joins it rather than coming twice.
 class AssetManager {
  public:
   using Progress = std::function<void(double ratio)>;
+
+  /// A file to load ahead of need: an atlas, drawn at `scale`, or a sound, which has no scale.
+  struct Ahead {
+    std::string path;
+    double scale = 0;
+  };
 
   AssetManager(const ApplicationFolder& files, Graphics& graphics, Mixer& mixer)
       : files_(files), graphics_(graphics), mixer_(mixer) {}
@@ -24,12 +35,14 @@ class AssetManager {
   /// Queues `path`.png and `path`.xml, drawn at `scale` pixels to the stage unit. The atlas will
   /// be known by its file name; if one of that name is loaded already, it is kept.
   void enqueue(const std::string& path, double scale);
-  /// Queues the mp3 `path`. Sounds are loaded by themselves, never awaited and counted in no load:
-  /// in the order of queueing, a few at a time, and only while no atlas is loading, so that they
-  /// never hold up the pictures of a scene. One queued `first` goes before all the others, alone.
-  /// Until it has come a sound is silent (see SoundManager). It is known by its file name without
-  /// the ending; if one of that name is known already, it is kept.
-  void enqueueSound(const std::string& path, bool first = false);
+  /// Makes the mp3 `path` known as a sound, by its file name without the ending, and plans it ahead
+  /// after all that is planned; if one of that name is known already, it is kept. Sounds are never
+  /// awaited and counted in no load, and until one has come it is silent (see SoundManager).
+  void enqueueSound(const std::string& path);
+  /// What to load next while no scene waits, the likeliest to be needed first. It goes before all
+  /// that was planned and has not started, which keeps its order after it; what has loaded or is on
+  /// its way is left to come.
+  void planAhead(const std::vector<Ahead>& plan);
   /// Starts loading the atlases that are queued. `progress` hears of it from update(), and of
   /// ratio 1 exactly once, at the end; with nothing queued it hears that at once. A load that is
   /// still running is taken over: its atlases arrive with the new ones, and only the new
@@ -39,7 +52,9 @@ class AssetManager {
   void update();
   bool loading() const { return !loading_.empty(); }
   /// Whether every sound that was queued has loaded.
-  bool soundsLoaded() const { return waitingSounds_.empty() && comingSounds_.empty(); }
+  bool soundsLoaded() const;
+  /// The files planned ahead that are on their way, by path.
+  std::vector<std::string> comingAhead() const;
 
   void removeAtlas(std::string_view name);
   bool hasAtlas(std::string_view name) const { return atlases_.contains(name); }
@@ -59,14 +74,13 @@ class AssetManager {
   using Atlases = std::map<std::string, std::shared_ptr<Atlas>, std::less<>>;
   using Named = std::pair<std::string, std::shared_ptr<Atlas>>;
 
-  struct SoundTurn {
-    std::shared_ptr<QueuedSound> sound;
-    bool first = false;
-  };
-
   /// Of the atlases of this load.
   std::ptrdiff_t loaded();
-  void startSounds();
+  /// Moves on what comes ahead, and starts what is next.
+  void workAhead();
+  void startAhead(const Ahead& next);
+  /// The atlas on its way ahead of need, or null; it leaves the plan either way.
+  std::shared_ptr<Atlas> takeAhead(const std::string& name);
 
   const ApplicationFolder& files_;
   Graphics& graphics_;
@@ -74,8 +88,9 @@ class AssetManager {
   std::vector<Request> queue_;
   std::vector<Named> loading_;  ///< In the order of the queue, which is that of their requests.
   Atlases atlases_;
-  std::vector<SoundTurn> waitingSounds_;  ///< Those queued `first` ahead.
-  std::vector<SoundTurn> comingSounds_;
+  std::vector<Ahead> ahead_;         ///< Planned, and not started.
+  std::vector<Named> atlasesAhead_;  ///< Planned, and on their way.
+  std::vector<std::shared_ptr<QueuedSound>> soundsAhead_;
   std::map<std::string, std::shared_ptr<QueuedSound>, std::less<>> sounds_;
   Progress progress_;
 };

@@ -43,6 +43,8 @@ class Atlas {
   /// The pictures whose names begin with `prefix`, in alphabetical order.
   std::span<const Picture> withPrefix(std::string_view prefix) const;
   const Picture* find(std::string_view name) const;
+  /// Without the ending of either file.
+  const std::string& path() const { return path_; }
 
  private:
   Atlas(Graphics& graphics, std::string path, double scale)

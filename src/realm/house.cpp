@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "crew/boat.h"
 #include "crew/upg_boat.h"
 #include "crew/upg_viking.h"
 #include "realm/threats.h"
@@ -39,6 +40,18 @@ House::House(shell::App& app)
   if (app.record().tutorialOver() && !std::exchange(app.adverts().showFirstTime, true)) {
     showInterstitial();
   }
+  app.sceneAssets().expectBattle(likelyVoyage(app));
+}
+
+/// The first island not yet taken, as the fetches ahead guess it.
+shell::Handover House::likelyVoyage(const shell::App& app) {
+  shell::Handover voyage = app.handover;
+  voyage.location = 1;
+  while (voyage.location < shell::kIsles && app.record().isle(voyage.location).captured) {
+    ++voyage.location;
+  }
+  voyage.pirateBattle = voyage.riotBattle = false;
+  return crew::departing(voyage);
 }
 
 void House::makeLayers() {

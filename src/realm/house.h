@@ -52,6 +52,7 @@ class House final : public shell::Scene, public Home {
   Management* management() const { return manage_; }
 
  private:
+  static shell::Handover likelyVoyage(const shell::App& app);
   void makeLayers();
   void resumeAfterVoyage();
   void showInterstitial();

@@ -33,6 +33,7 @@ void App::open(SceneId id) {
   auto scene = scenes_.at(id)(*this);
   scene_ = scene.get();
   zoneMain_.addChild(std::move(scene));
+  sceneAssets_.lookAhead(id);
 }
 
 void App::free() {

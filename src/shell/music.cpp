@@ -29,15 +29,21 @@ std::string nameOf(Track track) {
   return kNames.at(static_cast<std::size_t>(track));
 }
 
-std::string pathOf(Track track) {
-  return "sounds/music/" + nameOf(track) + ".mp3";
-}
-
 std::string effectPath(std::string_view effect) {
   return "sounds/sfx/" + std::string(effect) + ".mp3";
 }
 
 }  // namespace
+
+std::string Music::pathOf(Track track) {
+  return "sounds/music/" + nameOf(track) + ".mp3";
+}
+
+std::vector<std::string> Music::effectPaths() {
+  std::vector<std::string> paths;
+  for (const std::string_view effect : kEffects) paths.push_back(effectPath(effect));
+  return paths;
+}
 
 void Music::add_assets_sounds() {
   load(Track::house);
@@ -47,15 +53,15 @@ void Music::add_assets_sounds() {
 }
 
 void Music::addFromAssets(engine::AssetManager& assets) {
-  const auto add = [&](const std::string& path, bool first = false) {
-    assets.enqueueSound(path, first);
+  const auto add = [&](const std::string& path) {
+    assets.enqueueSound(path);
     const std::string name = std::filesystem::path(path).stem();
     sounds_.add(name, assets.sound(name));
   };
-  // They come after the title's pictures: its music first, then what answers the player's taps,
-  // then the tracks of the scenes that follow.
-  add(pathOf(Track::menu), true);
-  for (const std::string_view effect : kEffects) add(effectPath(effect));
+  // In this order unless the scenes plan otherwise: the title's music, then what answers the
+  // player's taps, then the tracks of the scenes that follow.
+  add(pathOf(Track::menu));
+  for (const std::string& path : effectPaths()) add(path);
   for (const Track track : {Track::house, Track::water, Track::battle}) add(pathOf(track));
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/asset_manager.h"
 #include "engine/sound_manager.h"
@@ -21,6 +23,9 @@ class Music {
   /// which fetches them once the pictures of the pass are in.
   void addFromAssets(engine::AssetManager& assets);
   void load(Track track);
+  /// In the application folder.
+  static std::string pathOf(Track track);
+  static std::vector<std::string> effectPaths();
   void remove(Track track);
 
   /// A track that is meant to be playing is never restarted.

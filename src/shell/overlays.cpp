@@ -31,8 +31,10 @@ Loader::Loader(App& app) : DataF(app), waiting_(app.frames(), *this, [this] { wa
   hide();
 }
 
-void Loader::showFull() {
-  visible = texts_->visible = true;
+void Loader::showFull(int afterFrames) {
+  framesHidden_ = afterFrames;
+  visible = afterFrames == 0;
+  texts_->visible = true;
   alpha = 1;
   n_tx->setText({});
   setProgress(0);
@@ -40,6 +42,7 @@ void Loader::showFull() {
 }
 
 void Loader::showVeil() {
+  framesHidden_ = 0;
   visible = true;
   texts_->visible = false;
   alpha = kVeilAlpha;
@@ -60,6 +63,7 @@ void Loader::setProgress(double ratio) {
 }
 
 void Loader::wait_f() {
+  if (framesHidden_ > 0 && --framesHidden_ == 0) visible = true;
   if (++framesStill_ == kSlowFrames) title_tx->setText(kSlow);
 }
 

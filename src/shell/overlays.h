@@ -17,8 +17,8 @@ class Loader : public DataF {
  public:
   explicit Loader(App& app);
 
-  /// Opaque and with a percentage, between scenes.
-  void showFull();
+  /// Opaque and with a percentage, between scenes; only once the load has lasted `afterFrames`.
+  void showFull(int afterFrames = 0);
   /// See-through and wordless, over a scene.
   void showVeil();
   void hide();
@@ -32,6 +32,7 @@ class Loader : public DataF {
   engine::TextField* n_tx;
   engine::FrameHandler waiting_;
   int framesStill_ = 0;
+  int framesHidden_ = 0;  ///< Until it shows.
 };
 
 /// Covers the stage while the game waits for an advert. It starts hidden.

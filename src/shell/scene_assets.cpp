@@ -56,9 +56,16 @@ std::vector<std::string> SceneAssets::atlasesOf(AssetSet set) const {
   return {};
 }
 
+std::string SceneAssets::pathOf(const std::string& atlas) const {
+  return (comesInHd(atlas, context_.constants) ? "head/hd/" : "head/sd/") + atlas;
+}
+
+double SceneAssets::scaleOf(const std::string& atlas) const {
+  return comesInHd(atlas, context_.constants) ? 2 : 1;
+}
+
 void SceneAssets::enqueueAtlas(const std::string& name) {
-  const bool hd = comesInHd(name, context_.constants);
-  context_.assets.enqueue((hd ? "head/hd/" : "head/sd/") + name, hd ? 2 : 1);
+  context_.assets.enqueue(pathOf(name), scaleOf(name));
 }
 
 void SceneAssets::enqueue(AssetSet set) {
@@ -72,21 +79,55 @@ void SceneAssets::enqueue(AssetSet set) {
     return;
   }
   context_.music.addFromAssets(context_.assets);
-  for (int region = 1; region <= kRegions; ++region) enqueueAtlas(regionAtlas(region));
-  enqueue(AssetSet::upgV);
-  enqueue(AssetSet::upgB);
 }
 
 void SceneAssets::load(AssetSet set, std::function<void()> then) {
   enqueue(set);
   loadRegionMode_ = false;  // A region that is still on its way arrives with this load.
-  if (loader_ && set != AssetSet::comics) loader_->showFull();
+  // A comic opens on an empty stage, unless its pictures keep it waiting.
+  if (loader_) loader_->showFull(set == AssetSet::comics ? engine::kFramesPerSecond : 0);
   context_.assets.loadQueue([this, then = std::move(then)](double ratio) {
     if (loader_) loader_->setProgress(ratio);
     if (ratio < 1) return;
     if (loader_) loader_->hide();
     then();
   });
+}
+
+std::vector<engine::AssetManager::Ahead> SceneAssets::aheadOf(Want want) const {
+  std::vector<engine::AssetManager::Ahead> files;
+  const auto pictures = [&](const std::vector<std::string>& atlases) {
+    for (const std::string& atlas : atlases) files.push_back({pathOf(atlas), scaleOf(atlas)});
+  };
+  const auto sound = [&](Track track) { files.push_back({Music::pathOf(track)}); };
+  switch (want) {
+    case Want::comics: pictures(atlasesOf(AssetSet::comics)); break;
+    case Want::home: pictures(atlasesOf(AssetSet::home)); break;
+    case Want::ownRegion: pictures({regionAtlas(handover_.locationRegion)}); break;
+    case Want::regions:
+      for (int region = 1; region <= kRegions; ++region) pictures({regionAtlas(region)});
+      break;
+    case Want::upgrades: pictures({"atlas_upgV", "atlas_other"}); break;
+    case Want::battle: pictures(battleAtlases(nextBattle_, context_.save_id)); break;
+    case Want::titleTrack: sound(Track::menu); break;
+    case Want::effects:
+      for (const std::string& path : Music::effectPaths()) files.push_back({path});
+      break;
+    case Want::homeTrack: sound(Track::house); break;
+    case Want::seaTrack: sound(Track::water); break;
+    case Want::battleTrack: sound(Track::battle); break;
+  }
+  return files;
+}
+
+void SceneAssets::lookAhead(SceneId opened) {
+  if (!context_.settings.webVersion) return;  // Its files are here at once, and dropped.
+  const Record& record = context_.save_id;
+  std::vector<engine::AssetManager::Ahead> plan;
+  for (const Want want : wantsAfter(opened, !(record.game_ex && record.tutorialOver()))) {
+    for (auto& file : aheadOf(want)) plan.push_back(std::move(file));
+  }
+  context_.assets.planAhead(plan);
 }
 
 void SceneAssets::unload(AssetSet set) {
@@ -120,8 +161,12 @@ void SceneAssets::loadSingly() {
 }
 
 void SceneAssets::loadRegion(int region, bool fromMap) {
-  if (context_.settings.webVersion || region == loadRegionModeID_) return;
+  if (region == loadRegionModeID_) return;
   removeRegion();
+  if (context_.assets.hasAtlas(regionAtlas(region))) {  // Kept by the web edition.
+    loadRegionModeID_ = region;
+    return;
+  }
   if (!handover_.fromGame) loader_->showVeil();
   loadRegionModeID_ = region;
   enqueueAtlas(regionAtlas(region));
@@ -131,7 +176,9 @@ void SceneAssets::loadRegion(int region, bool fromMap) {
 }
 
 void SceneAssets::removeRegion() {
-  if (loadRegionModeID_ != 0) context_.assets.removeAtlas(regionAtlas(loadRegionModeID_));
+  if (loadRegionModeID_ != 0 && !context_.settings.webVersion) {
+    context_.assets.removeAtlas(regionAtlas(loadRegionModeID_));
+  }
   loadRegionModeID_ = 0;
 }
 

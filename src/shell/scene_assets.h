@@ -6,6 +6,7 @@
 
 #include "shell/context.h"
 #include "shell/handover.h"
+#include "shell/look_ahead.h"
 #include "shell/overlays.h"
 
 namespace isles::shell {
@@ -23,7 +24,8 @@ enum class AssetSet {
 };
 
 /// Knows which atlases and tracks each scene needs, loads them behind the overlay, and drops them
-/// again. The web edition drops nothing, and has every region loaded from the start.
+/// again. The web edition drops nothing, and works ahead: behind each scene that opens, it fetches
+/// what the player is likely to want next, so that the next screen is there at the tap.
 ///
 /// Pictures have their size on the stage whichever folder their atlas comes from.
 class SceneAssets {
@@ -39,14 +41,21 @@ class SceneAssets {
   void load(AssetSet set, std::function<void()> then);
   void unload(AssetSet set);
 
-  /// Loads `housePart`, `upgV` or `upgB` behind a veil. Poll singlyAssetsLoad().
+  /// The web edition plans what to fetch behind the scene that has just opened.
+  void lookAhead(SceneId opened);
+  /// The voyage that the screen at hand would start, for the battle's pictures to come ahead.
+  void expectBattle(const Handover& voyage) { nextBattle_ = voyage; }
+
+  /// Loads `housePart`, `upgV` or `upgB` behind a veil, which a set that is here already never
+  /// shows. Poll singlyAssetsLoad().
   void loadScreenAssets(AssetSet set);
   /// Loads the world map into a battle, with no veil. Poll singlyAssetsLoad().
   void addPieceOfMap();
   bool singlyAssetsLoad() const { return singlyAssetsLoad_; }
 
-  /// Swaps the region atlas for that of `region`. Poll loadRegionMode(). Unless `fromMap`, it is
-  /// only queued, and arrives with the next scene.
+  /// Swaps the region atlas for that of `region`, behind a veil. Poll loadRegionMode(). Unless
+  /// `fromMap`, it is only queued, and arrives with the next scene. The web edition keeps every
+  /// region that has come, and a region that is here opens at once.
   void loadRegion(int region, bool fromMap = true);
   void removeRegion();
   bool loadRegionMode() const { return loadRegionMode_; }
@@ -55,13 +64,17 @@ class SceneAssets {
 
  private:
   std::vector<std::string> atlasesOf(AssetSet set) const;
+  std::string pathOf(const std::string& atlas) const;
+  double scaleOf(const std::string& atlas) const;
   void enqueueAtlas(const std::string& name);
+  std::vector<engine::AssetManager::Ahead> aheadOf(Want want) const;
   void loadSingly();
 
   Context& context_;
   const Handover& handover_;
   Loader* loader_ = nullptr;
   std::vector<std::string> arrAssetsGame_;
+  Handover nextBattle_;
   bool singlyAssetsLoad_ = false;
   bool loadRegionMode_ = false;
   int loadRegionModeID_ = 0;

@@ -249,46 +249,59 @@ TEST_F(Display, AQueueWaitsForEachFileAndCountsNoSound) {
   EXPECT_THROW(assets.sound("bell"), AssetError);
 }
 
-TEST_F(Display, SoundsComeAfterThePicturesAFewAtATimeTheFirstAlone) {
+TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
+  files.slow = true;
+  files.asked.clear();
   mixer.holdBack = true;
-  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
-    assets.enqueueSound(std::string("sfx/") + name + ".mp3");
-  }
-  assets.enqueueSound("music/title.mp3", true);
-  assets.enqueueSound("sfx/a.mp3", true);  // Known already, so it keeps its turn.
-  assets.removeAtlas("b");
-  assets.enqueue("b", 1);
-  graphics.stalled = true;
-  bool done = false;
-  assets.loadQueue([&](double ratio) { done = ratio == 1; });
+  for (const char* name : {"c", "d", "e", "f"})
+    files.files[std::string(name) + ".xml"] = files.files["b.xml"];
+  assets.enqueueSound("sfx/horn.mp3");  // Planned after all that is planned.
+  assets.planAhead({{"c", 1}, {"d", 1}});
+  assets.planAhead(
+      {{"e", 1}, {"c", 1}});  // The later plan goes first; "d" keeps its turn after it.
   assets.update();
-  EXPECT_THAT(mixer.loaded, testing::IsEmpty());
-  graphics.stalled = false;
-  assets.update();
-  EXPECT_TRUE(done);
-  EXPECT_THAT(mixer.loaded, ElementsAre("music/title.mp3"));
-  assets.update();
-  EXPECT_THAT(mixer.loaded, ElementsAre("music/title.mp3"));
+  EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml"));
+  EXPECT_THAT(assets.comingAhead(), ElementsAre("e", "c"));
 
-  mixer.deliver();
+  // A scene's load takes what it needs of the plan, on its way or waiting, and nothing else of the
+  // plan starts until it is in.
+  assets.enqueue("c", 1);
+  assets.enqueue("d", 1);
+  assets.enqueue("f", 1);
+  std::vector<double> ratios;
+  assets.loadQueue([&](double ratio) { ratios.push_back(ratio); });
+  EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
+  files.deliver("e");
   assets.update();
-  EXPECT_THAT(mixer.loaded,
-              ElementsAre("music/title.mp3", "sfx/a.mp3", "sfx/b.mp3", "sfx/c.mp3", "sfx/d.mp3"));
-  // A new load holds back those that have not started, but not those on their way.
-  assets.enqueue("hd/a", 2);
-  assets.removeAtlas("a");
-  graphics.stalled = true;
-  assets.loadQueue([](double) {});
-  mixer.deliver();
+  EXPECT_TRUE(assets.hasAtlas("e"));
+  EXPECT_THAT(assets.comingAhead(), testing::IsEmpty());
+  EXPECT_THAT(mixer.loaded, testing::IsEmpty());
+  files.deliver();
   assets.update();
-  EXPECT_EQ(mixer.loaded.size(), 5);
+  EXPECT_THAT(ratios, ElementsAre(0, 1));
+  EXPECT_THAT(mixer.loaded, ElementsAre("sfx/horn.mp3"));
+  EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
   EXPECT_FALSE(assets.soundsLoaded());
-  graphics.stalled = false;
-  assets.update();
-  EXPECT_EQ(mixer.loaded.size(), 7);
   mixer.deliver();
   assets.update();
   EXPECT_TRUE(assets.soundsLoaded());
+  EXPECT_THAT(graphics.alive(),
+              ElementsAre("hd/a.png", "b.png", "e.png", "c.png", "d.png", "f.png"));
+}
+
+TEST_F(Display, AFileAheadThatCannotComeIsFetchedAgainByTheSceneThatNeedsIt) {
+  files.slow = true;
+  files.asked.clear();
+  assets.planAhead({{"head/missing", 1}});
+  assets.update();
+  files.deliver();
+  assets.update();  // Nobody needs it yet.
+  assets.enqueue("head/missing", 1);
+  assets.loadQueue([](double) {});
+  files.deliver();
+  EXPECT_THAT([&] { assets.update(); },
+              testing::ThrowsMessage<AssetError>(testing::HasSubstr("head/missing.xml")));
+  EXPECT_THAT(files.asked, ElementsAre("head/missing.xml", "head/missing.xml"));
 }
 
 TEST_F(Display, AFileThatCannotComeIsNamedByTheLoad) {

@@ -60,9 +60,18 @@ std::string firstClash(const std::vector<Target>& targets, double stageWidth) {
   return {};
 }
 
-TEST(Layouts, EveryPortChestAndShipCanBeTappedAtEveryStageWidth) {
-  Player player({.record = afterTutorial(), .web = true});  // It holds every region's pictures.
+/// The web edition keeps every region that it has loaded.
+void holdEveryRegion(Player& player) {
   goHome(player);
+  for (int region = 1; region <= shell::kRegions; ++region) {
+    player.app().sceneAssets().loadRegion(region);
+    player.runUntil([&] { return !player.app().sceneAssets().loadRegionMode(); });
+  }
+}
+
+TEST(Layouts, EveryPortChestAndShipCanBeTappedAtEveryStageWidth) {
+  Player player({.record = afterTutorial(), .web = true});
+  holdEveryRegion(player);
   for (int region = 1; region <= shell::kRegions; ++region) {
     const auto layout = realm::RegionLayout::load(player.app().files(), region);
     for (int width = 640; width <= 1066; ++width) {
@@ -127,8 +136,8 @@ class Land {
 };
 
 TEST(Layouts, PortsStandOnTheirShoresAndChestsAndTheShipOnWater) {
-  Player player({.record = afterTutorial(), .web = true});  // It holds every region's pictures.
-  goHome(player);
+  Player player({.record = afterTutorial(), .web = true});
+  holdEveryRegion(player);
   const shell::App& app = player.app();
   const engine::PictureRef chest = app.picture("prize0001");
   const engine::PictureRef ship = app.picture("pirateBoat1");

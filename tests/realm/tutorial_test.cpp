@@ -92,7 +92,7 @@ TEST(HomeTutorial, EndsWhateverBecomesOfItsTwoBattles) {
   }
 }
 
-TEST(HomeTutorial, IsNotThrownByATapBeforeTheRegionHasReopened) {
+TEST(HomeTutorial, IsNotThrownByATapAsTheRegionReopens) {
   for (const auto& [step, button] :
        {std::pair{shell::tuto::kFirstVoyage, realm::calls::kUpgV},
         std::pair{shell::tuto::kOpenManagement, realm::calls::kManagement}}) {
@@ -100,7 +100,8 @@ TEST(HomeTutorial, IsNotThrownByATapBeforeTheRegionHasReopened) {
     player.record().tuto3 = step;
     player.app().handover.fromBoat = true;
     player.jumpTo(SceneId::house);
-    ASSERT_FALSE(house(player).region());
+    // The web edition keeps the region's pictures, so its view reopens with the home.
+    ASSERT_TRUE(house(player).region());
     player.tap(button);
     player.run(10);
     EXPECT_TRUE(house(player).region()) << button.text();

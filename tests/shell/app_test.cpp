@@ -88,24 +88,46 @@ TEST(SceneAssets, OneRegionIsHeldAtATimeAndLoadsBehindAVeil) {
   EXPECT_THAT(player.host.graphics.alive(), Not(Contains("head/sd/atlas_region1.png")));
 }
 
-TEST(SceneAssets, TheWebEditionHoldsEverythingFromTheStartAndDropsNothing) {
-  Player player({.record = afterTutorial(), .web = true});
-  player.tap(shell::calls::kPlay);
-  EXPECT_TRUE(player.text("0%"));
-  player.waitFor(SceneId::house);
-  EXPECT_THAT(player.host.graphics.alive(),
-              IsSupersetOf({"head/hd/atlas_menu.png", "head/sd/atlas_region9.png"}));
-  player.runUntil([&] { return player.app().sounds().allLoaded(); });
-  EXPECT_EQ(player.host.mixer.loaded.size(), 84);
-  for (const std::string& path : player.host.mixer.loaded) {
-    EXPECT_TRUE(exists(appDir() / path)) << path;
+/// The atlases on their way, by name.
+std::vector<std::string> comingAtlases(Player& player) {
+  std::vector<std::string> names;
+  for (const std::string& path : player.host.files.coming()) {
+    names.push_back(std::filesystem::path(path).stem());
+  }
+  return names;
+}
+
+TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFirst) {
+  const struct {
+    std::optional<shell::Record> record;
+    const char* opens;
+    SceneId scene;
+    std::vector<std::string> sounds;  ///< Beside it, two files at a time.
+  } cases[] = {{{}, "atlas_comics", SceneId::comics, {"sounds/music/Music_menu.mp3"}},
+               {afterTutorial(), "atlas_world_map", SceneId::house, {}}};
+  for (const auto& c : cases) {
+    Player player({.record = c.record, .web = true, .soundsHeld = true, .filesHeld = true});
+    EXPECT_THAT(player.host.graphics.alive(),
+                testing::ElementsAre("fonts/font1.png", "fonts/font2.png",
+                                     "head/hd/atlas_loader.png", "head/hd/atlas_dark.png",
+                                     "head/hd/atlas_stuff.png", "head/hd/atlas_vikings.png",
+                                     "head/hd/atlas_effects.png", "head/hd/atlas_menu.png"));
+    EXPECT_EQ(comingAtlases(player).front(), c.opens);
+    EXPECT_EQ(player.host.mixer.loaded, c.sounds);
+    for (int frame = 0; frame < 10; ++frame) {
+      player.host.files.deliver();
+      player.run();
+    }
+    player.tap(shell::calls::kPlay);
+    player.run();
+    EXPECT_EQ(player.app().sceneId(), c.scene) << c.opens;  // It was there at the tap.
+    player.host.mixer.deliver();
   }
 }
 
-TEST(SceneAssets, TheWebEditionsTitleComesBeforeItsSoundsAndItsMusicStartsWhenItArrives) {
+TEST(SceneAssets, TheWebEditionsMusicStartsWhenItArrivesAndEverySoundComes) {
   Player player({.web = true, .soundsHeld = true});
   player.run(120);
-  EXPECT_EQ(player.host.mixer.loaded, std::vector<std::string>{"sounds/music/Music_menu.mp3"});
   EXPECT_EQ(player.host.mixer.heard("Music_menu"), 0);
   player.tap(shell::calls::kList);  // A click that has not come yet is not heard.
   player.host.mixer.deliver();
@@ -117,6 +139,67 @@ TEST(SceneAssets, TheWebEditionsTitleComesBeforeItsSoundsAndItsMusicStartsWhenIt
     return player.app().sounds().allLoaded();
   });
   EXPECT_EQ(player.host.mixer.loaded.size(), 84);
+  for (const std::string& path : player.host.mixer.loaded) {
+    EXPECT_TRUE(exists(appDir() / path)) << path;
+  }
+}
+
+TEST(SceneAssets, AComicWhosePicturesAreStillOnTheirWayShowsTheLoaderAfterASecond) {
+  Player player({.web = true, .filesHeld = true});
+  player.tap(shell::calls::kPlay);
+  player.run(59);
+  EXPECT_FALSE(player.image("runeLoader"));
+  player.run();
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_TRUE(player.text("0%"));
+  player.host.files.deliver();
+  player.waitFor(SceneId::comics);
+  EXPECT_FALSE(player.image("runeLoader"));
+  EXPECT_EQ(std::ranges::count(player.host.files.asked, "head/hd/atlas_comics.xml"), 1);
+}
+
+TEST(SceneAssets, AWebRegionOpensAtOnceWhenItHasComeAndOtherwiseBehindTheVeilUntilItHas) {
+  Player player({.record = afterTutorial(), .web = true, .soundsHeld = true, .filesHeld = true});
+  player.host.files.deliver();
+  player.tap(shell::calls::kPlay);
+  player.runUntil([&] {
+    player.host.files.deliver("head/hd");
+    return player.app().sceneId() == SceneId::house;
+  });
+  // The home fetches the view of the region that the player is in first.
+  EXPECT_THAT(comingAtlases(player), testing::ElementsAre("atlas_region1"));
+  shell::SceneAssets& assets = player.app().sceneAssets();
+  player.host.files.deliver();
+  player.run();
+  assets.loadRegion(1);
+  EXPECT_FALSE(assets.loadRegionMode());
+  EXPECT_FALSE(player.image("runeLoader"));
+
+  EXPECT_THAT(comingAtlases(player), Not(Contains("atlas_region5")));
+  assets.loadRegion(5);
+  EXPECT_TRUE(assets.loadRegionMode());
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_THAT(comingAtlases(player), Contains("atlas_region5"));  // Before all else planned.
+  player.run(30);
+  EXPECT_TRUE(assets.loadRegionMode());
+  player.host.files.deliver();
+  player.run();
+  EXPECT_FALSE(assets.loadRegionMode());
+  EXPECT_FALSE(player.image("runeLoader"));
+  assets.loadRegion(1);  // Kept.
+  EXPECT_FALSE(assets.loadRegionMode());
+  EXPECT_EQ(std::ranges::count(player.host.files.asked, "head/sd/atlas_region1.xml"), 1);
+}
+
+TEST(SceneAssets, TheDepartureScreenFetchesItsBattleFirst) {
+  Player player({.record = afterTutorial(), .web = true});
+  player.run(600);  // All that the title plans has come.
+  player.host.files.asked.clear();
+  player.app().handover.location = 37;
+  player.jumpTo(SceneId::boat);
+  player.run(2);
+  ASSERT_FALSE(player.host.files.asked.empty());
+  EXPECT_EQ(player.host.files.asked.front(), "head/hd/atlas_bosses.xml");
 }
 
 TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidToBeASlowConnection) {

@@ -62,17 +62,30 @@ std::string MemoryFiles::read(const std::string& path) const {
   return files.at(path);
 }
 
-std::shared_ptr<engine::PendingFile> MemoryFiles::fetch(const std::string& path) const {
+std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path) const {
+  asked.push_back(path);
   if (!slow) return ApplicationFolder::fetch(path);
   return fetched_.emplace_back(path, std::make_shared<engine::PendingFile>()).second;
 }
 
-void MemoryFiles::deliver() {
-  for (const auto& [path, file] : std::exchange(fetched_, {})) {
-    if (files.contains(path)) {
-      file->arrive(files.at(path));
-    } else {
-      file->fail("cannot read " + path);
+std::vector<std::string> HeldFetches::coming() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, file] : fetched_) paths.push_back(path);
+  return paths;
+}
+
+void HeldFetches::deliver(const std::string& prefix) {
+  std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> now;
+  std::erase_if(fetched_, [&](auto& one) {
+    if (!one.first.starts_with(prefix)) return false;
+    now.push_back(std::move(one));
+    return true;
+  });
+  for (const auto& [path, file] : now) {
+    try {
+      file->arrive(read(path));
+    } catch (const engine::AssetError& error) {
+      file->fail(error.what());
     }
   }
 }

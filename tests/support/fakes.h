@@ -64,19 +64,31 @@ class MemoryFolder : public engine::UserFolder {
   std::string failure;
 };
 
-/// An application folder made of strings. What is fetched arrives at once, unless `slow`.
-class MemoryFiles : public engine::ApplicationFolder {
+/// An application folder whose fetches arrive at once, unless `slow`: then only when the test
+/// delivers them.
+class HeldFetches : public engine::ApplicationFolder {
  public:
-  std::string read(const std::string& path) const override;
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override;
-  /// Hands over what has been fetched so far.
-  void deliver();
+  /// Hands over what has been fetched so far; or only the files whose paths begin with `prefix`.
+  void deliver(const std::string& prefix = {});
 
-  std::map<std::string, std::string> files;
+  /// The paths on their way, in the order of fetching.
+  std::vector<std::string> coming() const;
+
   bool slow = false;
+  /// Every path fetched, in order.
+  mutable std::vector<std::string> asked;
 
  private:
   mutable std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;
+};
+
+/// An application folder made of strings.
+class MemoryFiles : public HeldFetches {
+ public:
+  std::string read(const std::string& path) const override;
+
+  std::map<std::string, std::string> files;
 };
 
 /// Decodes nothing. Its textures are ready at once, unless `stalled`.

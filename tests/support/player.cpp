@@ -55,6 +55,7 @@ Player::Player(const Setup& setup)
   host.mixer.holdBack = setup.soundsHeld;
   if (setup.record)
     engine::Store(device_.userFiles, device_.log, "record").flush(setup.record->toValues());
+  host.files.slow = setup.filesHeld;
   launch();
 }
 
@@ -66,7 +67,12 @@ void Player::launch() {
   main_ = game::makeGame(device_, settings_);
   if (realHost_) realLoop_ = std::make_unique<isles::host::MainLoop>(realHost_->loop(*main_));
   main_->resized();
-  waitFor(SceneId::menu);
+  // Whatever the title waits for comes; what is asked for once it has opened does not.
+  runUntil([this] {
+    if (main_->app() && app().sceneId() == SceneId::menu) return true;
+    host.files.deliver();
+    return false;
+  });
 }
 
 void Player::restart() {

@@ -27,6 +27,9 @@ struct Setup {
   bool web = false;
   /// Every sound stays on its way until the test delivers them (`host.mixer`).
   bool soundsHeld = false;
+  /// What is fetched once the title has opened stays on its way until the test delivers it
+  /// (`host.files`).
+  bool filesHeld = false;
   unsigned seed = 1;
   /// Off by default, so that they don't get in the way of tests about other things.
   Advert interstitials = Advert::unsupported;

@@ -18,7 +18,7 @@ constexpr engine::Size k20by9{2400, 1080};
 std::filesystem::path appDir();
 
 /// The baked assets, of which a test may break some.
-class BuiltFiles : public engine::ApplicationFolder {
+class BuiltFiles : public HeldFetches {
  public:
   std::string read(const std::string& path) const override;
 
