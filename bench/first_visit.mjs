@@ -12,7 +12,7 @@
 // ISLES_LIST names a file for the paths that the local first visit fetched, as JSON.
 
 import { stat, writeFile } from 'node:fs/promises';
-import path from 'node:path';
+import { join } from 'node:path';
 import { connect, createServer as createNetServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -62,7 +62,7 @@ function options(args) {
 function countAtServer(server) {
   const log = [];
   server.prependListener('request', (request, response) => {
-    const entry = { path: new URL(request.url, 'http://host').pathname, at: Date.now(), bytes: 0, sent: false };
+    const entry = { path: new URL(request.url, 'http://host').pathname, range: request.headers.range, at: Date.now(), bytes: 0, sent: false };
     log.push(entry);
     response.on('close', () => (entry.sent = true));
     // The server gives a file's length as it writes the head.
@@ -86,9 +86,11 @@ function byKind(entries) {
     row.bytes += bytes;
   }
   const total = entries.reduce((sum, { bytes }) => sum + bytes, 0);
-  const paths = entries.map(({ path }) => path);
+  // A file that comes in pieces is asked for once for each.
+  const paths = entries.map(({ path, range }) => (range ? `${path} (${range})` : path));
   const twice = [...new Set(paths.filter((path, i) => paths.indexOf(path) !== i))];
-  const lines = [`${entries.length} requests, ${mb(total)}` + (twice.length ? `; asked twice: ${twice.join(', ')}` : '; none asked twice')];
+  const files = new Set(entries.map(({ path }) => path)).size;
+  const lines = [`${entries.length} requests for ${files} files, ${mb(total)}` + (twice.length ? `; asked twice: ${twice.join(', ')}` : '; none asked twice')];
   for (const [kind, { requests, bytes }] of rows) {
     if (requests) lines.push(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${mb(bytes)}`);
   }
@@ -224,7 +226,7 @@ async function atlasBytes(site, height, atlases) {
   let total = 0;
   for (const atlas of atlases) {
     const folder = height >= 640 && atlas !== 'atlas_table' ? 'hd' : 'sd';
-    for (const ending of ['.webp', '.xml']) total += (await stat(path.join(site, 'head', folder, atlas + ending))).size;
+    for (const ending of ['.webp', '.xml']) total += (await stat(join(site, 'head', folder, atlas + ending))).size;
   }
   return total;
 }
@@ -242,6 +244,7 @@ async function step(game, what, screen, act) {
 /// The fare is heard only once the crew has walked on deck: times the tap that leaves the screen.
 async function departToBattle(game) {
   for (let tries = 0; tries < 6; ++tries) {
+    await game.click(taps.fillDeck);
     await sleep(1_500);
     const start = Date.now();
     await game.click(taps.fare);
@@ -309,7 +312,6 @@ async function throttledVisit({ browser, url, log, viewport, site }, speed) {
   await player.click(taps.firstPort);
   await player.waitFor(screens.portChosen);
   await step(player, 'to the departure', screens.departure, () => player.click(taps.sail));
-  await player.click(taps.fillDeck);
   await departToBattle(player);
   if (player.errors.length) console.log(`  the page said:\n${player.errors.join('\n')}`);
   await underWay.close();

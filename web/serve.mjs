@@ -75,12 +75,23 @@ async function answer(root, base, request, response) {
   const file = await fileFor(root, base, urlPath);
   if (!file) return refuse(response, 404, 'Not found');
   const { size } = await stat(file);
-  response.writeHead(200, {
-    'Content-Type': kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
-    'Content-Length': size,
+  const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+  // A piece, as the game asks for the files that it fetches ahead of need.
+  const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.range ?? '');
+  const start = range ? Number(range[1]) : 0;
+  const end = range && range[2] !== '' ? Math.min(Number(range[2]), size - 1) : size - 1;
+  if (range && start > end) {
+    response.writeHead(416, { 'Content-Range': `bytes */${size}` });
+    return response.end();
+  }
+  response.writeHead(range ? 206 : 200, {
+    'Content-Type': type,
+    'Content-Length': end - start + 1,
+    'Accept-Ranges': 'bytes',
+    ...(range ? { 'Content-Range': `bytes ${start}-${end}/${size}` } : {}),
   });
   if (request.method === 'HEAD') return response.end();
-  createReadStream(file)
+  createReadStream(file, range ? { start, end } : {})
     .on('error', () => response.destroy())
     .pipe(response);
 }

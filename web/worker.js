@@ -22,7 +22,7 @@ const kAtOnce = 4;
 
 /// The file of the list that a request asks for, or null if it is none of ours.
 function fileOf(request) {
-  if (request.method !== "GET" || request.headers.has("range")) return null;
+  if (request.method !== "GET") return null;
   const url = new URL(request.url);
   if (url.origin !== kRoot.origin || !url.pathname.startsWith(kRoot.pathname)) return null;
   let file = url.pathname.slice(kRoot.pathname.length);
@@ -197,10 +197,41 @@ async function keepPage() {
   }
 }
 
+/// A piece of a file, which the page asks for by its range: from the kept file if there is one, or
+/// else from the server, and the page hands the file over whole once it has all of it.
+async function answerPiece(request, file) {
+  const found = await kept(file);
+  const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.get("range"));
+  if (!found || !range) {
+    return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", headers: { range: request.headers.get("range") } });
+  }
+  const whole = await found.blob();
+  const from = Number(range[1]);
+  const end = Math.min(range[2] === "" ? whole.size : Number(range[2]) + 1, whole.size);
+  if (from >= end) return new Response(null, { status: 416, headers: { "Content-Range": `bytes */${whole.size}` } });
+  return new Response(whole.slice(from, end), {
+    status: 206,
+    headers: { "Content-Range": `bytes ${from}-${end - 1}/${whole.size}`, "Content-Length": String(end - from) },
+  });
+}
+
+/// A file that the page had in pieces, whole.
+async function keepSent({ keep: address, bytes }) {
+  const file = fileOf(new Request(address));
+  if (file === null || !(bytes instanceof ArrayBuffer)) return;
+  try {
+    const cache = await open(kKept);
+    if (!(await cache.match(addressOf(file)))) await keep(cache, file, new Response(bytes));
+  } catch {
+    // Not kept: it comes from the server next time too.
+  }
+}
+
 self.addEventListener("fetch", (event) => {
   const file = fileOf(event.request);
   if (file === null) return;
-  event.respondWith(answer(event, file));
+  const piece = event.request.headers.has("range");
+  event.respondWith(piece ? answerPiece(event.request, file) : answer(event, file));
   if (!pageKept && file.startsWith("sounds/")) {
     pageKept = true;
     event.waitUntil(keepPage());
@@ -306,4 +337,5 @@ async function takeOver(asker) {
 
 self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
+  if (event.data?.ninetyIsles?.keep) event.waitUntil(keepSent(event.data.ninetyIsles));
 });

@@ -88,6 +88,10 @@ std::shared_ptr<Atlas> AssetManager::takeAhead(const std::string& name) {
 }
 
 void AssetManager::loadQueue(Progress progress) {
+  std::vector<std::string> favoured;
+  for (const auto& [name, atlas] : loading_) favoured.push_back(atlas->path() + '.');
+  for (const auto& request : queue_) favoured.push_back(request.path + '.');
+  files_.favour(favoured);  // Before they are asked for.
   for (const auto& [path, scale] : std::exchange(queue_, {})) {
     const std::string name = fileName(path);
     if (std::ranges::find(loading_, name, &Named::first) != loading_.end()) continue;
@@ -100,6 +104,7 @@ void AssetManager::loadQueue(Progress progress) {
     progress_ = std::move(progress);
     loaded();  // Files that are here already go on to their pictures at once.
   } else {
+    files_.favour({});
     progress(1);
   }
 }
@@ -114,6 +119,7 @@ void AssetManager::update() {
       return;
     }
     for (auto& [name, atlas] : std::exchange(loading_, {})) atlases_[name] = std::move(atlas);
+    files_.favour({});
     std::exchange(progress_, {})(1);  // It may well start the next load.
   }
   workAhead();

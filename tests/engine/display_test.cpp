@@ -271,6 +271,7 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   std::vector<double> ratios;
   assets.loadQueue([&](double ratio) { ratios.push_back(ratio); });
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
+  EXPECT_THAT(files.favoured, ElementsAre("c.", "d.", "f."));  // The device lets them go first.
   files.deliver("e");
   assets.update();
   EXPECT_TRUE(assets.hasAtlas("e"));
@@ -279,6 +280,7 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   files.deliver();
   assets.update();
   EXPECT_THAT(ratios, ElementsAre(0, 1));
+  EXPECT_THAT(files.favoured, testing::IsEmpty());
   EXPECT_THAT(mixer.loaded, ElementsAre("sfx/horn.mp3"));
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
   EXPECT_FALSE(assets.soundsLoaded());

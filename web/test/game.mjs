@@ -72,8 +72,11 @@ export class Game {
     page.on('request', (request) => {
       const url = request.url();
       if (url.startsWith('data:')) return;
-      if (fetched.has(url)) this.errors.push(`fetched twice: ${url}`);
-      fetched.add(url);
+      // A file that comes in pieces is asked for by each piece's range once.
+      const range = request.headers().range;
+      const asked = range ? `${url} (${range})` : url;
+      if (fetched.has(asked)) this.errors.push(`fetched twice: ${asked}`);
+      fetched.add(asked);
     });
     // What is still on its way when the page is left, such as the sounds that come after the
     // title, is broken off by the browser: no fault of the game's. The page may hear of that a

@@ -8,24 +8,44 @@
 
 mergeInto(LibraryManager.library, {
   // host/browser/http_folder.cpp. A page that is being left breaks off its requests: that is no
-  // fault of the server's, and the game that asked is gone with the page, so it is told nothing.
-  isles_start_fetch: function(calls, id, path) {
+  // fault of the server's, and the game that asked is gone with the page, so it is told nothing. A
+  // piece of a file is asked for by its range; a server that sends whole files only answers it
+  // whole, which the program takes as the file.
+  isles_start_fetch: function(calls, id, path, from, size) {
     if (!Module.islesLeaving) {
       Module.islesLeaving = {now: false};
       addEventListener("pagehide", function() { Module.islesLeaving.now = true; });
       addEventListener("pageshow", function() { Module.islesLeaving.now = false; });
     }
-    fetch(new URL(UTF8ToString(path), document.baseURI))
+    const headers = {};
+    if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
+    fetch(new URL(UTF8ToString(path), document.baseURI), {headers: headers})
       .then(function(response) {
         if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
+        let length = -1;
+        if (response.status === 206) {
+          const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
+          if (!whole) return _isles_fetch_failed(calls, id, 206);
+          length = Number(whole[1]);
+        }
         return response.arrayBuffer().then(function(buffer) {
           const at = _isles_fetch_buffer(calls, id, buffer.byteLength);
           if (!at) return;
           HEAPU8.set(new Uint8Array(buffer), at);
-          _isles_fetch_done(calls, id);
+          _isles_fetch_done(calls, id, length);
         });
       })
       .catch(function() { if (!Module.islesLeaving.now) _isles_fetch_failed(calls, id, 0); });
+  },
+
+  // A file that came in pieces goes to the site's worker whole, which keeps it as it keeps a file
+  // fetched whole (web/worker.js).
+  isles_keep_fetched: function(path, bytes, size) {
+    const worker = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!worker) return;
+    const file = new URL(UTF8ToString(path), document.baseURI).href;
+    const copy = HEAPU8.slice(bytes, bytes + size).buffer;
+    worker.postMessage({ninetyIsles: {keep: file, bytes: copy}}, [copy]);
   },
 
   // host/browser/local_storage.cpp. A string that comes back was allocated for the program, and is

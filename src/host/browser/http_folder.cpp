@@ -17,8 +17,11 @@ std::string whyNot(const std::string& path, int status) {
 
 extern "C" {
 
-/// Fetches `path` for the call `id` of `calls`, which hears back below: in bridges.js.
-void isles_start_fetch(void* calls, int id, const char* path);
+/// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
+/// the call `id` of `calls`, which hears back below: in bridges.js.
+void isles_start_fetch(void* calls, int id, const char* path, double from, double size);
+/// Hands a file that came in pieces to the page's store: in bridges.js.
+void isles_keep_fetched(const char* path, const char* bytes, int size);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -28,23 +31,38 @@ EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) 
   return request->bytes.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id) {
-  if (auto request = calls->take(id)) request->file->arrive(std::move(request->bytes));
+/// `length` is the whole file's, if the answer is a piece of it; otherwise negative.
+EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, double length) {
+  auto request = calls->take(id);
+  if (!request) return;
+  std::optional<std::size_t> whole;
+  if (length >= 0) whole = static_cast<std::size_t>(length);
+  request->line->arrived(request->request, std::move(request->bytes), whole);
 }
 
 /// Also when the body broke off after it had been taken, which finds nothing.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {
-  if (auto request = calls->take(id)) request->file->fail(whyNot(request->path, status));
+  if (auto request = calls->take(id)) {
+    request->line->failed(request->request, whyNot(request->path, status));
+  }
 }
 
 }  // extern "C"
 
 HttpFolder::HttpFolder(std::filesystem::path package)
     : package_(std::move(package)),
+      line_(
+          [this](int request, const FetchLine::Request& asked) {
+            Fetches& fetches = calls_.fetches;
+            const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
+            isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
+                              asked.size ? static_cast<double>(*asked.size) : -1.0);
+          },
+          [](const std::string& path, const std::string& bytes) {
+            isles_keep_fetched(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+          }),
       requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
-        Fetches& fetches = calls_.fetches;
-        const int id = fetches.add(FetchCall{path, std::move(file), {}});
-        isles_start_fetch(&fetches, id, path.c_str());
+        line_.fetch(path, std::move(file));
       }) {}
 
 PageCalls& pageCalls(const engine::ApplicationFolder& files) {

@@ -12,10 +12,13 @@
 
 namespace isles::host {
 
-/// A file that the page is fetching.
+class FetchLine;
+
+/// A request for a file, or a piece of one, that the page is making.
 struct FetchCall {
   std::string path;
-  std::shared_ptr<engine::PendingFile> file;
+  FetchLine* line;
+  int request;  ///< The line's number for it.
   std::string bytes;
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+
+namespace isles::host {
+
+/// Files that come from far away over one line, which the game shares out. A file that a scene
+/// waits for (favoured) is asked for whole at once. The others come a piece at a time, a few pieces
+/// at once, and only while no favoured file is on its way: so a file that is wanted now waits for
+/// no more than the few pieces already on the line, and the rest goes on afterwards from where it
+/// stood, never fetched twice.
+class FetchLine {
+ public:
+  struct Request {
+    std::string path;
+    std::size_t from = 0;
+    std::optional<std::size_t> size;  ///< To the end if none: the whole file, from 0.
+  };
+  /// Sends a request, whose answer comes back with its number.
+  using Send = std::function<void(int number, const Request& request)>;
+  /// A file that came in pieces, whole, for whoever keeps the files that are fetched.
+  using Assembled = std::function<void(const std::string& path, const std::string& bytes)>;
+
+  static constexpr std::size_t kPieceSize = 64 * 1024;
+  static constexpr std::size_t kPiecesAtOnce = 2;
+
+  explicit FetchLine(Send send, Assembled assembled = {})
+      : send_(std::move(send)), assembled_(std::move(assembled)) {}
+
+  void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file);
+  /// From now on the files whose paths begin with one of these are favoured.
+  void favour(std::vector<std::string> prefixes);
+
+  /// The answer to request `number`: `bytes` from its start on, and the file's whole length where
+  /// the answer gives it. Without it the bytes are the whole file, as from a server that sends
+  /// whole files only.
+  void arrived(int number, std::string bytes, std::optional<std::size_t> length);
+  void failed(int number, const std::string& why);
+
+ private:
+  struct Transfer {
+    std::string path;
+    std::shared_ptr<engine::PendingFile> file;
+    std::string bytes;
+    std::optional<std::size_t> length;
+    std::optional<int> asking;  ///< The request on its way.
+    bool inPieces = false;      ///< Any of it came by a piece.
+  };
+
+  bool favoured(const Transfer& transfer) const;
+  void ask(Transfer& transfer, std::optional<std::size_t> size);
+  void pump();
+  std::vector<Transfer>::iterator answering(int number);
+
+  Send send_;
+  Assembled assembled_;
+  std::vector<std::string> prefixes_;
+  std::vector<Transfer> transfers_;  ///< In the order of fetching.
+  int lastNumber_ = 0;
+};
+
+}  // namespace isles::host

@@ -1,0 +1,137 @@
+// How the browser's files share the line, which the desktop runs too.
+
+#include "host/fetch_line.h"
+
+#include <gmock/gmock.h>
+
+namespace isles::host {
+namespace {
+
+using testing::ElementsAre;
+
+/// A server that answers when the test says, from files of the given lengths.
+struct Line {
+  struct Asked {
+    int number;
+    FetchLine::Request request;
+  };
+
+  std::map<std::string, std::size_t> lengths;
+  std::vector<Asked> asked;
+  std::vector<std::string> kept;
+  FetchLine line{[this](int number, const FetchLine::Request& request) {
+                   asked.push_back({number, request});
+                 },
+                 [this](const std::string& path, const std::string& bytes) {
+                   kept.push_back(path + " " + std::to_string(bytes.size()));
+                 }};
+
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) {
+    auto file = std::make_shared<engine::PendingFile>();
+    line.fetch(path, file);
+    return file;
+  }
+
+  /// Answers the oldest request still unanswered that is for `path`.
+  void answer(const std::string& path) {
+    sync();
+    const auto found =
+        std::ranges::find_if(open_, [&](const Asked& one) { return one.request.path == path; });
+    ASSERT_NE(found, open_.end()) << path;
+    const Asked one = *found;
+    open_.erase(found);
+    const std::size_t length = lengths.at(path);
+    const std::size_t size = std::min(one.request.size.value_or(length), length - one.request.from);
+    line.arrived(one.number, std::string(size, 'x'), length);
+  }
+
+  /// What has been asked for, each as path@from+size ("+" alone: to the end).
+  std::vector<std::string> requests() {
+    std::vector<std::string> shown;
+    for (const Asked& one : asked) {
+      const auto& [path, from, size] = one.request;
+      shown.push_back(path + "@" + std::to_string(from) + "+" +
+                      (size ? std::to_string(*size) : std::string()));
+    }
+    return shown;
+  }
+
+ private:
+  void sync() {
+    for (; seen_ < asked.size(); ++seen_) open_.push_back(asked[seen_]);
+  }
+
+  std::vector<Asked> open_;
+  std::size_t seen_ = 0;
+};
+
+constexpr std::size_t kPiece = FetchLine::kPieceSize;
+
+TEST(FetchLine, WhatIsNotWaitedForComesInPiecesTwoAtATimeAndYieldsToAFavouredFile) {
+  Line server;
+  server.lengths = {{"music.mp3", 3 * kPiece},
+                    {"sfx.mp3", 100},
+                    {"other.mp3", 50},
+                    {"comic.webp", 2 * kPiece + 1},
+                    {"comic.xml", 10}};
+  auto music = server.fetch("music.mp3");
+  auto sfx = server.fetch("sfx.mp3");
+  auto other = server.fetch("other.mp3");
+  EXPECT_THAT(server.requests(), ElementsAre("music.mp3@0+65536", "sfx.mp3@0+65536"));
+  server.answer("sfx.mp3");
+  EXPECT_TRUE(sfx->ready());
+  server.answer("music.mp3");
+  EXPECT_THAT(server.requests(), ElementsAre("music.mp3@0+65536", "sfx.mp3@0+65536",
+                                             "other.mp3@0+65536", "music.mp3@65536+65536"));
+
+  // A scene's files go at once, whole; nothing else starts until they are in, and what was on its
+  // way goes on afterwards from where it stood.
+  server.line.favour({"comic."});
+  auto picture = server.fetch("comic.webp");
+  auto descriptor = server.fetch("comic.xml");
+  server.answer("other.mp3");
+  server.answer("music.mp3");
+  const auto favoured = server.requests();
+  EXPECT_THAT(std::vector(favoured.begin() + 4, favoured.end()),
+              ElementsAre("comic.webp@0+", "comic.xml@0+"));
+  server.answer("comic.xml");
+  server.answer("comic.webp");
+  EXPECT_TRUE(picture->ready());
+  EXPECT_EQ(picture->contents().size(), 2 * kPiece + 1);
+  EXPECT_EQ(server.requests().back(), "music.mp3@131072+65536");
+  server.line.favour({});
+  server.answer("music.mp3");
+  EXPECT_TRUE(music->ready());
+  EXPECT_EQ(music->contents().size(), 3 * kPiece);
+  EXPECT_EQ(server.requests().size(), 7);
+  // Only what came in pieces is handed on whole, for keeping.
+  EXPECT_THAT(server.kept, ElementsAre("sfx.mp3 100", "other.mp3 50", "music.mp3 196608"));
+}
+
+TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredComesWholeFromWhereItStood) {
+  Line server;
+  server.lengths = {{"region.webp", 5 * kPiece}};
+  auto region = server.fetch("region.webp");
+  server.line.favour({"region."});
+  server.answer("region.webp");
+  EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
+  server.answer("region.webp");
+  EXPECT_EQ(region->contents().size(), 5 * kPiece);
+  EXPECT_THAT(server.kept, ElementsAre("region.webp 327680"));
+}
+
+TEST(FetchLine, AServerThatSendsWholeFilesAndOneThatFailsEndTheirFiles) {
+  Line server;
+  auto whole = server.fetch("whole.mp3");
+  auto gone = server.fetch("gone.mp3");
+  server.requests();
+  server.line.arrived(server.asked[0].number, std::string(kPiece + 7, 'x'), std::nullopt);
+  EXPECT_EQ(whole->contents().size(), kPiece + 7);
+  server.line.failed(server.asked[1].number, "gone.mp3 is missing");
+  EXPECT_THROW(gone->ready(), engine::AssetError);
+  server.line.arrived(server.asked[1].number, "late", 4);  // Nobody waits for it.
+  EXPECT_THAT(server.kept, testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace isles::host
