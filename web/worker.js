@@ -197,17 +197,64 @@ async function keepPage() {
   }
 }
 
+/// The pieces of each file that have passed on their way from the server to the page, in order,
+/// until the file is whole: a file is checked, and kept, only whole.
+const passing = new Map();
+
+/// The bytes `from` up to `end` of a file of `length`, as a piece of a file that comes by its range:
+/// the first of `file` begins at 0, and each goes on where the last one ended.
+function notePiece(file, from, bytes, length) {
+  const earlier = passing.get(file);
+  const follows = from === 0 || earlier?.next === from;
+  const noted = follows ? { parts: from === 0 ? [] : earlier.parts, next: from + bytes.byteLength } : null;
+  if (noted) noted.parts.push(bytes);
+  if (noted && noted.next < length) passing.set(file, noted);
+  else passing.delete(file);
+  return noted;
+}
+
+/// This build's whole `file` from the server, or null if the server holds another's.
+async function checkedWhole(file) {
+  const response = await fetchFresh(file);
+  const bytes = response.ok ? await response.arrayBuffer() : null;
+  return bytes && (await isOurs(file, bytes)) ? bytes : null;
+}
+
 /// A piece of a file, which the page asks for by its range: from the kept file if there is one, or
-/// else from the server, and the page hands the file over whole once it has all of it.
-async function answerPiece(request, file) {
+/// else from the server. The last piece of a file is held until the whole has been checked, as a
+/// file fetched whole is, and the file is kept then. Were the earlier pieces not seen to pass, the
+/// whole is fetched again to be checked.
+async function answerPiece(event, file) {
+  const asked = event.request.headers.get("range");
   const found = await kept(file);
-  const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.get("range"));
-  if (!found || !range) {
-    return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", headers: { range: request.headers.get("range") } });
+  if (found) return slice(await found.blob(), asked);
+  const response = await fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", headers: { range: asked } });
+  const range = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
+  if (response.status !== 206 || !range) {
+    if (!response.ok || !response.body) return response;
+    let over;
+    event.waitUntil(new Promise((resolve) => (over = resolve)));
+    return checked(file, response, { clientId: event.clientId, over });  // It came whole.
   }
-  const whole = await found.blob();
-  const from = Number(range[1]);
-  const end = Math.min(range[2] === "" ? whole.size : Number(range[2]) + 1, whole.size);
+  const bytes = await response.arrayBuffer();
+  const [from, length] = [Number(range[1]), Number(range[3])];
+  const noted = notePiece(file, from, bytes, length);
+  const { status, statusText, headers } = response;
+  if (noted && noted.next < length) return new Response(bytes, { status, statusText, headers });
+  const whole = noted ? await new Blob(noted.parts).arrayBuffer() : await checkedWhole(file);
+  if (!whole || !(await isOurs(file, whole))) {
+    anotherBuild(event.clientId, file);
+    throw new Error(`the server holds another build's ${file}`);
+  }
+  event.waitUntil(keepFetched(file, whole, null));
+  return noted ? new Response(bytes, { status, statusText, headers }) : slice(new Blob([whole]), asked);
+}
+
+/// The range `asked` of the `whole` file, as the server would answer it.
+function slice(whole, asked) {
+  const range = /^bytes=(\d+)-(\d*)$/.exec(asked);
+  const from = range ? Number(range[1]) : 0;
+  const end = Math.min(range && range[2] !== "" ? Number(range[2]) + 1 : whole.size, whole.size);
   if (from >= end) return new Response(null, { status: 416, headers: { "Content-Range": `bytes */${whole.size}` } });
   return new Response(whole.slice(from, end), {
     status: 206,
@@ -215,23 +262,11 @@ async function answerPiece(request, file) {
   });
 }
 
-/// A file that the page had in pieces, whole.
-async function keepSent({ keep: address, bytes }) {
-  const file = fileOf(new Request(address));
-  if (file === null || !(bytes instanceof ArrayBuffer)) return;
-  try {
-    const cache = await open(kKept);
-    if (!(await cache.match(addressOf(file)))) await keep(cache, file, new Response(bytes));
-  } catch {
-    // Not kept: it comes from the server next time too.
-  }
-}
-
 self.addEventListener("fetch", (event) => {
   const file = fileOf(event.request);
   if (file === null) return;
   const piece = event.request.headers.has("range");
-  event.respondWith(piece ? answerPiece(event.request, file) : answer(event, file));
+  event.respondWith(piece ? answerPiece(event, file) : answer(event, file));
   if (!pageKept && file.startsWith("sounds/")) {
     pageKept = true;
     event.waitUntil(keepPage());
@@ -337,5 +372,4 @@ async function takeOver(asker) {
 
 self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
-  if (event.data?.ninetyIsles?.keep) event.waitUntil(keepSent(event.data.ninetyIsles));
 });

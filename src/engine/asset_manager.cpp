@@ -152,6 +152,17 @@ void AssetManager::workAhead() {
 }
 
 void AssetManager::startAhead(const Ahead& next) {
+  files_.aheadOfNeed(true);
+  try {
+    startAheadOfNeed(next);
+  } catch (...) {
+    files_.aheadOfNeed(false);
+    throw;
+  }
+  files_.aheadOfNeed(false);
+}
+
+void AssetManager::startAheadOfNeed(const Ahead& next) {
   if (next.scale == 0) {
     const auto found = sounds_.find(soundName(next.path));
     if (found == sounds_.end() || found->second->started()) return;
@@ -160,7 +171,10 @@ void AssetManager::startAhead(const Ahead& next) {
     return;
   }
   const std::string name = fileName(next.path);
-  if (atlases_.contains(name)) return;
+  if (atlases_.contains(name) ||
+      std::ranges::find(atlasesAhead_, name, &Named::first) != atlasesAhead_.end()) {
+    return;  // Here, or on its way.
+  }
   auto atlas = std::make_shared<Atlas>(files_, graphics_, next.path, next.scale);
   atlasesAhead_.emplace_back(name, std::move(atlas));
 }

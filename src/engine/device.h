@@ -91,8 +91,11 @@ class ApplicationFolder {
   virtual std::string read(const std::string& path) const = 0;
   /// For a file that a scene queues, which may have far to come. This one is read at once.
   virtual std::shared_ptr<PendingFile> fetch(const std::string& path) const;
-  /// From now on the files whose paths begin with one of these are waited for: a device whose
-  /// files have far to come lets them go before all others, which wait meanwhile. None, if empty.
+  /// Files fetched from now on, until it is said again, are wanted only later: a device whose files
+  /// have far to come lets every other file go before them.
+  virtual void aheadOfNeed(bool /*ahead*/) const {}
+  /// From now on the files whose paths begin with one of these are waited for, even those that were
+  /// fetched ahead of need. None, if empty.
   virtual void favour(const std::vector<std::string>& /*prefixes*/) const {}
 };
 

@@ -5,8 +5,9 @@
 
 namespace isles::host {
 
-void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file) {
-  transfers_.push_back({path, std::move(file), {}, {}, {}, false});
+void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file,
+                      bool ahead) {
+  transfers_.push_back({path, std::move(file), {}, {}, {}, ahead});
   pump();
 }
 
@@ -15,21 +16,21 @@ void FetchLine::favour(std::vector<std::string> prefixes) {
   pump();
 }
 
-bool FetchLine::favoured(const Transfer& transfer) const {
-  return std::ranges::any_of(
-      prefixes_, [&](const std::string& one) { return transfer.path.starts_with(one); });
+bool FetchLine::wantedNow(const Transfer& transfer) const {
+  return !transfer.ahead || std::ranges::any_of(prefixes_, [&](const std::string& one) {
+    return transfer.path.starts_with(one);
+  });
 }
 
 void FetchLine::ask(Transfer& transfer, std::optional<std::size_t> size) {
   transfer.asking = ++lastNumber_;
-  transfer.inPieces = transfer.inPieces || size || !transfer.bytes.empty();
   send_(*transfer.asking, {transfer.path, transfer.bytes.size(), size});
 }
 
 void FetchLine::pump() {
   bool waitedFor = false;
   for (Transfer& transfer : transfers_) {
-    if (!favoured(transfer)) continue;
+    if (!wantedNow(transfer)) continue;
     waitedFor = true;
     if (!transfer.asking) ask(transfer, std::nullopt);  // The rest of it, at once.
   }
@@ -59,12 +60,10 @@ void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t
   } else {
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();
-    transfer.inPieces = false;  // It came whole, as it would have without pieces.
   }
   if (transfer.bytes.size() >= *transfer.length) {
     Transfer done = std::move(transfer);
     transfers_.erase(found);
-    if (done.inPieces && assembled_) assembled_(done.path, done.bytes);
     done.file->arrive(std::move(done.bytes));
   }
   pump();

@@ -25,16 +25,13 @@ class FetchLine {
   };
   /// Sends a request, whose answer comes back with its number.
   using Send = std::function<void(int number, const Request& request)>;
-  /// A file that came in pieces, whole, for whoever keeps the files that are fetched.
-  using Assembled = std::function<void(const std::string& path, const std::string& bytes)>;
 
   static constexpr std::size_t kPieceSize = 64 * 1024;
   static constexpr std::size_t kPiecesAtOnce = 2;
 
-  explicit FetchLine(Send send, Assembled assembled = {})
-      : send_(std::move(send)), assembled_(std::move(assembled)) {}
+  explicit FetchLine(Send send) : send_(std::move(send)) {}
 
-  void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file);
+  void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, bool ahead);
   /// From now on the files whose paths begin with one of these are favoured.
   void favour(std::vector<std::string> prefixes);
 
@@ -51,16 +48,15 @@ class FetchLine {
     std::string bytes;
     std::optional<std::size_t> length;
     std::optional<int> asking;  ///< The request on its way.
-    bool inPieces = false;      ///< Any of it came by a piece.
+    bool ahead = false;
   };
 
-  bool favoured(const Transfer& transfer) const;
+  bool wantedNow(const Transfer& transfer) const;
   void ask(Transfer& transfer, std::optional<std::size_t> size);
   void pump();
   std::vector<Transfer>::iterator answering(int number);
 
   Send send_;
-  Assembled assembled_;
   std::vector<std::string> prefixes_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;

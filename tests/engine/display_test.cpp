@@ -262,6 +262,11 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   assets.update();
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml"));
   EXPECT_THAT(assets.comingAhead(), ElementsAre("e", "c"));
+  assets.planAhead({{"c", 1}});  // On its way already.
+  files.deliver("e");
+  assets.update();
+  assets.update();
+  EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml"));
 
   // A scene's load takes what it needs of the plan, on its way or waiting, and nothing else of the
   // plan starts until it is in.
@@ -272,14 +277,13 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   assets.loadQueue([&](double ratio) { ratios.push_back(ratio); });
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
   EXPECT_THAT(files.favoured, ElementsAre("c.", "d.", "f."));  // The device lets them go first.
-  files.deliver("e");
-  assets.update();
+  EXPECT_THAT(files.askedAhead, ElementsAre("e.xml", "c.xml", "d.xml"));
   EXPECT_TRUE(assets.hasAtlas("e"));
   EXPECT_THAT(assets.comingAhead(), testing::IsEmpty());
   EXPECT_THAT(mixer.loaded, testing::IsEmpty());
   files.deliver();
   assets.update();
-  EXPECT_THAT(ratios, ElementsAre(0, 1));
+  EXPECT_THAT(ratios, ElementsAre(1));
   EXPECT_THAT(files.favoured, testing::IsEmpty());
   EXPECT_THAT(mixer.loaded, ElementsAre("sfx/horn.mp3"));
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));

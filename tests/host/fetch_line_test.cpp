@@ -18,17 +18,13 @@ struct Line {
 
   std::map<std::string, std::size_t> lengths;
   std::vector<Asked> asked;
-  std::vector<std::string> kept;
   FetchLine line{[this](int number, const FetchLine::Request& request) {
-                   asked.push_back({number, request});
-                 },
-                 [this](const std::string& path, const std::string& bytes) {
-                   kept.push_back(path + " " + std::to_string(bytes.size()));
-                 }};
+    asked.push_back({number, request});
+  }};
 
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) {
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path, bool ahead = true) {
     auto file = std::make_shared<engine::PendingFile>();
-    line.fetch(path, file);
+    line.fetch(path, file, ahead);
     return file;
   }
 
@@ -67,7 +63,7 @@ struct Line {
 
 constexpr std::size_t kPiece = FetchLine::kPieceSize;
 
-TEST(FetchLine, WhatIsNotWaitedForComesInPiecesTwoAtATimeAndYieldsToAFavouredFile) {
+TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow) {
   Line server;
   server.lengths = {{"music.mp3", 3 * kPiece},
                     {"sfx.mp3", 100},
@@ -86,9 +82,8 @@ TEST(FetchLine, WhatIsNotWaitedForComesInPiecesTwoAtATimeAndYieldsToAFavouredFil
 
   // A scene's files go at once, whole; nothing else starts until they are in, and what was on its
   // way goes on afterwards from where it stood.
-  server.line.favour({"comic."});
-  auto picture = server.fetch("comic.webp");
-  auto descriptor = server.fetch("comic.xml");
+  auto picture = server.fetch("comic.webp", false);
+  auto descriptor = server.fetch("comic.xml", false);
   server.answer("other.mp3");
   server.answer("music.mp3");
   const auto favoured = server.requests();
@@ -99,13 +94,10 @@ TEST(FetchLine, WhatIsNotWaitedForComesInPiecesTwoAtATimeAndYieldsToAFavouredFil
   EXPECT_TRUE(picture->ready());
   EXPECT_EQ(picture->contents().size(), 2 * kPiece + 1);
   EXPECT_EQ(server.requests().back(), "music.mp3@131072+65536");
-  server.line.favour({});
   server.answer("music.mp3");
   EXPECT_TRUE(music->ready());
   EXPECT_EQ(music->contents().size(), 3 * kPiece);
   EXPECT_EQ(server.requests().size(), 7);
-  // Only what came in pieces is handed on whole, for keeping.
-  EXPECT_THAT(server.kept, ElementsAre("sfx.mp3 100", "other.mp3 50", "music.mp3 196608"));
 }
 
 TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredComesWholeFromWhereItStood) {
@@ -117,20 +109,21 @@ TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredComesWholeFromWhereItSto
   EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
   server.answer("region.webp");
   EXPECT_EQ(region->contents().size(), 5 * kPiece);
-  EXPECT_THAT(server.kept, ElementsAre("region.webp 327680"));
 }
 
 TEST(FetchLine, AServerThatSendsWholeFilesAndOneThatFailsEndTheirFiles) {
   Line server;
   auto whole = server.fetch("whole.mp3");
   auto gone = server.fetch("gone.mp3");
-  server.requests();
+  server.fetch("later.mp3");  // Only two pieces are on the line at once.
+  EXPECT_THAT(server.requests(), ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536"));
   server.line.arrived(server.asked[0].number, std::string(kPiece + 7, 'x'), std::nullopt);
   EXPECT_EQ(whole->contents().size(), kPiece + 7);
   server.line.failed(server.asked[1].number, "gone.mp3 is missing");
   EXPECT_THROW(gone->ready(), engine::AssetError);
   server.line.arrived(server.asked[1].number, "late", 4);  // Nobody waits for it.
-  EXPECT_THAT(server.kept, testing::IsEmpty());
+  EXPECT_THAT(server.requests(),
+              ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536", "later.mp3@0+65536"));
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ std::string MemoryFiles::read(const std::string& path) const {
 
 std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path) const {
   asked.push_back(path);
+  if (ahead_) askedAhead.push_back(path);
   if (!slow) return ApplicationFolder::fetch(path);
   return fetched_.emplace_back(path, std::make_shared<engine::PendingFile>()).second;
 }

@@ -69,6 +69,7 @@ class MemoryFolder : public engine::UserFolder {
 class HeldFetches : public engine::ApplicationFolder {
  public:
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override;
+  void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
   void favour(const std::vector<std::string>& prefixes) const override { favoured = prefixes; }
   /// Hands over what has been fetched so far; or only the files whose paths begin with `prefix`.
   void deliver(const std::string& prefix = {});
@@ -79,10 +80,13 @@ class HeldFetches : public engine::ApplicationFolder {
   bool slow = false;
   /// Every path fetched, in order.
   mutable std::vector<std::string> asked;
+  /// Those of them that were fetched ahead of need.
+  mutable std::vector<std::string> askedAhead;
   mutable std::vector<std::string> favoured;
 
  private:
   mutable std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;
+  mutable bool ahead_ = false;
 };
 
 /// An application folder made of strings.

@@ -16,12 +16,14 @@ const kQuiet = 2_000;
 /// What a return visit asks for: whether the server holds a new build.
 export const kWorker = '/isles/worker.js';
 
-/// A server of its own for each test, which notes the path of every request that it answers.
+/// A server of its own for each test, which notes the path of every request that it answers, and
+/// the range of one for a piece of a file.
 export async function serveCounted(folder) {
   const served = await serve(folder, { base: '/isles/' });
   served.asked = [];
   served.server.prependListener('request', (request) => {
-    served.asked.push(new URL(request.url, 'http://host').pathname);
+    const { range } = request.headers;
+    served.asked.push(new URL(request.url, 'http://host').pathname + (range ? ` (${range})` : ''));
   });
   served.stop = () => {
     served.server.closeAllConnections();

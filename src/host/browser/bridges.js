@@ -38,16 +38,6 @@ mergeInto(LibraryManager.library, {
       .catch(function() { if (!Module.islesLeaving.now) _isles_fetch_failed(calls, id, 0); });
   },
 
-  // A file that came in pieces goes to the site's worker whole, which keeps it as it keeps a file
-  // fetched whole (web/worker.js).
-  isles_keep_fetched: function(path, bytes, size) {
-    const worker = navigator.serviceWorker && navigator.serviceWorker.controller;
-    if (!worker) return;
-    const file = new URL(UTF8ToString(path), document.baseURI).href;
-    const copy = HEAPU8.slice(bytes, bytes + size).buffer;
-    worker.postMessage({ninetyIsles: {keep: file, bytes: copy}}, [copy]);
-  },
-
   // host/browser/local_storage.cpp. A string that comes back was allocated for the program, and is
   // its to free.
 

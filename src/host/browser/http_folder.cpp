@@ -20,8 +20,6 @@ extern "C" {
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
 /// the call `id` of `calls`, which hears back below: in bridges.js.
 void isles_start_fetch(void* calls, int id, const char* path, double from, double size);
-/// Hands a file that came in pieces to the page's store: in bridges.js.
-void isles_keep_fetched(const char* path, const char* bytes, int size);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -51,18 +49,14 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status)
 
 HttpFolder::HttpFolder(std::filesystem::path package)
     : package_(std::move(package)),
-      line_(
-          [this](int request, const FetchLine::Request& asked) {
-            Fetches& fetches = calls_.fetches;
-            const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
-            isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
-                              asked.size ? static_cast<double>(*asked.size) : -1.0);
-          },
-          [](const std::string& path, const std::string& bytes) {
-            isles_keep_fetched(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-          }),
+      line_([this](int request, const FetchLine::Request& asked) {
+        Fetches& fetches = calls_.fetches;
+        const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
+        isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
+                          asked.size ? static_cast<double>(*asked.size) : -1.0);
+      }),
       requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
-        line_.fetch(path, std::move(file));
+        line_.fetch(path, std::move(file), ahead_);
       }) {}
 
 PageCalls& pageCalls(const engine::ApplicationFolder& files) {

@@ -16,9 +16,8 @@ namespace isles::host {
 /// queues comes over HTTP, relative to the page, so that a site in a sub-folder works.
 ///
 /// A file that is asked for again while it is on its way, or still held, is not fetched again: all
-/// who ask share the one request. The files share the line as FetchLine says: those that a scene
-/// waits for go first, and the others come in pieces behind them, each handed to the page's store
-/// whole once it is in, as a file fetched whole is kept by itself.
+/// who ask share the one request. The files share the line as FetchLine says: those wanted now go
+/// first, and those fetched ahead of need come in pieces behind them.
 class HttpFolder final : public engine::ApplicationFolder {
  public:
   /// `package` is where the program's package puts its files.
@@ -30,6 +29,7 @@ class HttpFolder final : public engine::ApplicationFolder {
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override {
     return requests_.fetch(path);
   }
+  void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
   void favour(const std::vector<std::string>& prefixes) const override { line_.favour(prefixes); }
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
@@ -39,6 +39,7 @@ class HttpFolder final : public engine::ApplicationFolder {
   DiskApplicationFolder package_;
   mutable PageCalls calls_;
   mutable FetchLine line_;
+  mutable bool ahead_ = false;
   mutable SharedRequests requests_;
 };
 
