@@ -175,6 +175,9 @@ struct Record {
   int pirateRegion = 1;       ///< 0 while the pirates are away.
   int pirateLevel = 1;
   double pirateTime = 0;  ///< Clock time of the last win over them.
+
+  /// The keys of a later build that this one does not know, kept and written back as they were.
+  engine::Store::Values others;
 };
 
 }  // namespace isles::shell

@@ -97,26 +97,48 @@ void endTheTutorial(Record& record) {
   record.tutoEnd = 100;
 }
 
-/// The game writes every key of its own and no other.
-void checkNoOtherKeys(const engine::Store::Values& values) {
-  const engine::Store::Values known = Record().toValues();
+/// The keys of this build's record, each with what it holds where there is no game.
+const engine::Store::Values& ownKeys() {
+  static const engine::Store::Values blank = Record().toValues();
+  return blank;
+}
+
+/// What a later build keeps beside the keys of this one. Each is kept as it is, but a save must be
+/// able to write it again.
+engine::Store::Values otherKeys(const engine::Store::Values& values) {
+  engine::Store::Values others;
   for (const auto& [name, value] : values) {
-    if (!known.contains(name))
-      throw std::runtime_error(engine::printable(name) + " is no key of the record");
+    if (ownKeys().contains(name)) continue;
+    if (!std::isfinite(value)) {
+      throw std::runtime_error(engine::printable(name) + " is not a finite number");
+    }
+    others.emplace(name, value);
   }
+  return others;
+}
+
+/// Each build writes, where there is no game, what it starts with. The first builds started with
+/// the boat as a new game has it.
+bool isBlank(const engine::Store::Values& values) {
+  Record first;
+  first.boatAby = {{{{1, 3, 2200}, {0, 12, 2300}, {0, 10, 2400}}}};
+  first.boatLevelOf = {{0, 1, 0, 1}};
+  return values == ownKeys() || values == first.toValues();
 }
 
 }  // namespace
 
-Record Record::fromValues(const engine::Store::Values& values) {
+Record Record::fromValues(const engine::Store::Values& stored) {
   Record record;
+  record.others = otherKeys(stored);
+  engine::Store::Values values = stored;
+  for (const auto& [name, value] : record.others) values.erase(name);
   const Reader read(values);
   read("game_ex", record.game_ex);
-  checkNoOtherKeys(values);
   if (!record.game_ex) {
     // Without a game the game writes either what it starts with, or the game that was just erased,
     // as it stood.
-    if (values == Record().toValues()) return record;
+    if (isBlank(values)) return record;
     auto erased = values;
     erased.at("game_ex") = 1;
     fromValues(erased);
@@ -134,6 +156,7 @@ engine::Store::Values Record::toValues() const {
   keys::allKeys(*this, [&](const std::string& name, auto member, Range = {}) {
     values[name] = static_cast<double>(member);
   });
+  values.insert(others.begin(), others.end());
   return values;
 }
 

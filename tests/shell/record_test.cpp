@@ -189,14 +189,12 @@ std::string stored(const engine::Store::Values& values) {
 TEST(Record, WhatTheGameNeverWritesIsSetAsideAndThePreviousCopyTakesOver) {
   Record erased = afterTutorial();
   erased.game_ex = false;
-  auto unknownKey = afterTutorial().toValues();
-  unknownKey["gold"] = 1;
   auto garbageAsNoGame = erased.toValues();
   garbageAsNoGame.at("hero_hp_1") = 1e9;
   auto keyMissingFromNoGame = Record().toValues();
   keyMissingFromNoGame.erase("res1");
-  const std::string damages[] = {"{}\n", "{\"game_ex\": 0}", stored(unknownKey),
-                                 stored(garbageAsNoGame), stored(keyMissingFromNoGame)};
+  const std::string damages[] = {"{}\n", "{\"game_ex\": 0}", stored(garbageAsNoGame),
+                                 stored(keyMissingFromNoGame)};
   Record played = afterTutorial();
   played.earn(Resource::gold, 7);
   for (const std::string& damage : damages) {

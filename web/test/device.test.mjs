@@ -13,7 +13,7 @@ import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launchChromium } from './chromium.mjs';
-import { Game, kRecordKey } from './game.mjs';
+import { Game, kRecordKey, recordNow } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
@@ -153,6 +153,20 @@ describe('the record', () => {
     await game.waitFor(screens.title, { timeout: kFirstLoad });
     assert.deepEqual(game.warnings.filter((line) => line.includes('damaged')), []);
     assert.equal(await stored(game, 'ninety-isles/record.damaged-2.json'), null);
+    assert.deepEqual(game.errors, []);
+    await game.page.context().close();
+  });
+
+  test('the keys of a later build are kept and written back as they were', { timeout: 180_000 }, async () => {
+    const later = { longship_sails: 3, isle1_1_banner: 0.25 };
+    const record = { ...(await recordNow(new URL('one-win-away.json', import.meta.url))), ...later };
+    const game = await openToTitle('later-build', { keys: { [kRecordKey]: JSON.stringify(record) } });
+    await game.tapAway(taps.play, screens.title, { how: 'click' });
+    await game.waitFor(screens.hall);
+    await setHidden(game, true);
+    const saved = JSON.parse(await stored(game, kRecordKey));
+    assert.deepEqual({ longship_sails: saved.longship_sails, isle1_1_banner: saved.isle1_1_banner }, later);
+    assert.equal(await stored(game, 'ninety-isles/record.damaged-1.json'), null);
     assert.deepEqual(game.errors, []);
     await game.page.context().close();
   });
