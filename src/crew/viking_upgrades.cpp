@@ -1,6 +1,5 @@
 #include "crew/viking_upgrades.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -31,19 +30,8 @@ constexpr OneBased<TypeTitles, shell::kVikingTypes> kTypeTitles{{{
 /// A purchase that stops where the price of each stat would have put it out of reach: the game
 /// itself never gets there, but a damaged record can hold a high stat that its low level lets grow.
 void buyWithinReach(HeroRecord& hero, VikingItem item) {
-  constexpr HeroRecord top = shell::kStrongestHero;
   shell::purchase(hero, item);
-  hero.attack = std::min(hero.attack, top.attack);
-  hero.hp = std::min(hero.hp, top.hp);
-  hero.aby_time = std::max(hero.aby_time, top.aby_time);
-  hero.abyPower = std::min(hero.abyPower, top.abyPower);
-  hero.weak = std::min(hero.weak, top.weak);
-  hero.passive = std::min(hero.passive, top.passive);
-  for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
-    hero.icon_price[icon] = std::min(hero.icon_price[icon], shell::kDearestStat);
-    hero.icon_level[icon] = std::min(hero.icon_level[icon], top.icon_level[icon]);
-  }
-  hero.level = std::min(hero.level, top.level);
+  shell::holdWithinReach(hero);
 }
 
 std::string seconds(int frames) {

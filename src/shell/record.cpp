@@ -9,14 +9,7 @@ namespace isles::shell {
 Record Record::newGame(double startGameTime) {
   Record record;
   record.game_ex = true;
-  for (int type = 1; type <= kVikingTypes; ++type) {
-    const NewHero& row = kNewHeroes[type];
-    record.hero[type] = {.aby_time = row.aby_time,
-                         .attack = row.attack,
-                         .hp = row.hp,
-                         .abyPower = row.abyPower,
-                         .icon_price = row.icon_price};
-  }
+  for (int type = 1; type <= kVikingTypes; ++type) record.hero[type] = newHero(kNewHeroes[type]);
   for (int icon = 1; icon <= kBoatUpgrades.size(); ++icon) {
     const BoatUpgrade& row = kBoatUpgrades[icon];
     record.boatLevelOf[icon] = row.firstLevel;

@@ -13,8 +13,6 @@
 namespace isles::shell {
 namespace {
 
-using keys::Range;
-
 class Reader {
  public:
   explicit Reader(const engine::Store::Values& values) : values_(values) {}

@@ -3,7 +3,6 @@
 // The record as it is stored: the key of each field, and the values that the game itself can give
 // it. A damaged record may hold anything else, which the load refuses.
 
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,11 +16,6 @@ namespace isles::shell::keys {
 /// A tiny allowance for the rounding of sums of fractions.
 constexpr double kRounding = 1e-9;
 
-/// Whole numbers are held to what an int can hold besides.
-struct Range {
-  double min = -std::numeric_limits<double>::infinity();
-  double max = std::numeric_limits<double>::infinity();
-};
 constexpr Range kCount{0};
 constexpr Range kTaxKind{1, 3};
 /// A week card's multiplier, or 1.
@@ -48,24 +42,16 @@ inline std::string key(std::string_view pattern, int first, int second = 0) {
 
 // Each stat of a viking type grows by one step with each purchase, from where the type starts.
 void heroKeys(auto& hero, int type, auto& field) {
-  constexpr HeroRecord least = kWeakestNewHero;
-  constexpr HeroRecord most = kStrongestHero;
   field(key("viking#_gold", type), hero.gold);
   field(key("nOf_#", type), hero.nOf, kCount);
-  field(key("aby#_time", type), hero.aby_time, Range{most.aby_time, least.aby_time});
-  field(key("hero_attack_#", type), hero.attack, Range{least.attack, most.attack});
-  field(key("hero_hp_#", type), hero.hp, Range{least.hp, most.hp});
-  field(key("hero_abyPower_#", type), hero.abyPower, Range{least.abyPower, most.abyPower});
-  field(key("hero_weak_#", type), hero.weak, Range{least.weak, most.weak});
-  field(key("hero_passive_#", type), hero.passive, Range{least.passive, most.passive});
-  field(key("hero_level_#", type), hero.level, Range{least.level, most.level});
+  forEachStat(
+      [&](const auto& stat) { field(key(stat.key, type), hero.*stat.member, rangeOf(stat)); });
+  field(key("hero_level_#", type), hero.level, kHeroLevels);
   for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
-    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon],
-          Range{kCheapestStat, kDearestStat});
+    field(key("hero_icon_#price_#", icon, type), hero.icon_price[icon], kStatPrices);
   }
   for (int icon = 1; icon <= hero.icon_level.size(); ++icon) {
-    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon],
-          Range{1.0 * least.icon_level[icon], 1.0 * most.icon_level[icon]});
+    field(key("hero_icon_#level_#", icon, type), hero.icon_level[icon], iconLevels(icon));
   }
 }
 

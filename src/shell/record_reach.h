@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "shell/boat_balance.h"
 #include "shell/viking_balance.h"
@@ -41,31 +42,26 @@ constexpr double kCheapestStat = [] {
 /// Of any one stat of any type: the cheapest price goes furthest.
 constexpr int kMostStatPurchases = statPurchases(kCheapestStat);
 
-/// The weakest that a new game's vikings start, in each stat on its own.
-constexpr HeroRecord kWeakestNewHero = [] {
-  HeroRecord weakest{.aby_time = kNewHeroes[1].aby_time,
-                     .attack = kNewHeroes[1].attack,
-                     .hp = kNewHeroes[1].hp,
-                     .abyPower = kNewHeroes[1].abyPower};
+/// The start of each stat that is the weakest among the types, or the strongest, each on its own.
+constexpr HeroRecord startOfAny(bool strongest) {
+  HeroRecord any = newHero(kNewHeroes[1]);
   for (const NewHero& type : kNewHeroes) {
-    weakest.aby_time = std::max(weakest.aby_time, type.aby_time);
-    weakest.attack = std::min(weakest.attack, type.attack);
-    weakest.hp = std::min(weakest.hp, type.hp);
-    weakest.abyPower = std::min(weakest.abyPower, type.abyPower);
+    forEachStat([&](const auto& stat) {
+      const auto start = newHero(type).*stat.member;
+      auto& kept = any.*stat.member;
+      // Of two starts, the stronger lies further in the direction of the stat's step.
+      const bool stronger = stat.step > 0 ? start > kept : start < kept;
+      if (stronger == strongest) kept = start;
+    });
   }
-  return weakest;
-}();
+  return any;
+}
+constexpr HeroRecord kWeakestNewHero = startOfAny(false);
 
 /// The strongest that each stat can grow: from the strongest start among the types, by the most
 /// purchases of any. It also holds the highest levels, of each icon and of a type.
 constexpr HeroRecord kStrongestHero = [] {
-  HeroRecord strongest = kWeakestNewHero;
-  for (const NewHero& type : kNewHeroes) {
-    strongest.aby_time = std::min(strongest.aby_time, type.aby_time);
-    strongest.attack = std::max(strongest.attack, type.attack);
-    strongest.hp = std::max(strongest.hp, type.hp);
-    strongest.abyPower = std::max(strongest.abyPower, type.abyPower);
-  }
+  HeroRecord strongest = startOfAny(true);
   for (int stat = 1; stat < kVikingItems; ++stat) {
     for (int bought = 0; bought < kMostStatPurchases; ++bought) {
       purchase(strongest, VikingItem{stat});
@@ -76,6 +72,43 @@ constexpr HeroRecord kStrongestHero = [] {
 
 /// A price is stored one growth past the last that could be paid.
 constexpr double kDearestStat = INT_MAX / kCheapestWeek * kVikingPriceGrowth;
+
+/// What the load takes of a value, and where each growth stops. Whole numbers are held to what an
+/// int can hold besides.
+struct Range {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+
+  template <class Value>
+  constexpr Value held(Value value) const {
+    if (value < min) return static_cast<Value>(min);
+    return value > max ? static_cast<Value>(max) : value;
+  }
+};
+
+/// Of a stat of any type: from the weakest start to the furthest growth.
+constexpr Range rangeOf(const auto& stat) {
+  const double weakest = kWeakestNewHero.*stat.member;
+  const double strongest = kStrongestHero.*stat.member;
+  return {std::min(weakest, strongest), std::max(weakest, strongest)};
+}
+constexpr Range kStatPrices{kCheapestStat, kDearestStat};
+constexpr Range iconLevels(int icon) {
+  return {1.0 * kWeakestNewHero.icon_level[icon], 1.0 * kStrongestHero.icon_level[icon]};
+}
+constexpr Range kHeroLevels{1.0 * kWeakestNewHero.level, 1.0 * kStrongestHero.level};
+
+/// Holds all that a purchase moves within what the load takes.
+constexpr void holdWithinReach(HeroRecord& hero) {
+  forEachStat([&](const auto& stat) { hero.*stat.member = rangeOf(stat).held(hero.*stat.member); });
+  for (int icon = 1; icon <= hero.icon_price.size(); ++icon) {
+    hero.icon_price[icon] = kStatPrices.held(hero.icon_price[icon]);
+  }
+  for (int icon = 1; icon <= hero.icon_level.size(); ++icon) {
+    hero.icon_level[icon] = iconLevels(icon).held(hero.icon_level[icon]);
+  }
+  hero.level = kHeroLevels.held(hero.level);
+}
 
 /// Purchases of one boat upgrade, from its first prices on, until they are no longer payable.
 constexpr int boatPurchases(double gold, double stuff, double growth) {

@@ -1,7 +1,10 @@
 #pragma once
 
 // What each type of viking starts with, and what a purchase on the viking upgrade screen does to
-// it. The screen buys by these, and the load check works out from them how far play can go.
+// it. Each stat, with its key and its step, is written here once: the screen buys by these, the
+// record stores the stats by them, and the load check works out from them how far play can go.
+
+#include <string_view>
 
 #include "shell/record.h"
 
@@ -10,6 +13,26 @@ namespace isles::shell {
 /// What can be bought for a type of viking: six stats for gold, and once, for runes, golden gear.
 enum class VikingItem { attack = 1, health, reload, skillPower, favouredEnemy, passive, goldRune };
 constexpr int kVikingItems = 7;
+
+/// One of the six stats: where a type keeps it, the key that stores it, with the type's number for
+/// its "#", and how far one purchase moves it, alike for every type.
+template <class Value>
+struct Stat {
+  VikingItem item;
+  Value HeroRecord::*member;
+  std::string_view key;
+  Value step;
+};
+
+/// Calls `each(stat)` for each stat, in the order of `VikingItem`.
+constexpr void forEachStat(auto&& each) {
+  each(Stat<int>{VikingItem::attack, &HeroRecord::attack, "hero_attack_#", 1});
+  each(Stat<int>{VikingItem::health, &HeroRecord::hp, "hero_hp_#", 2});
+  each(Stat<int>{VikingItem::reload, &HeroRecord::aby_time, "aby#_time", -10});
+  each(Stat<double>{VikingItem::skillPower, &HeroRecord::abyPower, "hero_abyPower_#", 0.02});
+  each(Stat<double>{VikingItem::favouredEnemy, &HeroRecord::weak, "hero_weak_#", 0.01});
+  each(Stat<int>{VikingItem::passive, &HeroRecord::passive, "hero_passive_#", 1});
+}
 
 /// A new game's vikings of one type. The rest of their record starts as `HeroRecord` does.
 struct NewHero {
@@ -29,22 +52,25 @@ constexpr OneBased<NewHero, kVikingTypes> kNewHeroes{{{
     {1900, 14, 45, 1.6, {{14, 12, 9, 22, 15, 15}}},
 }}};
 
+constexpr HeroRecord newHero(const NewHero& type) {
+  return {.aby_time = type.aby_time,
+          .attack = type.attack,
+          .hp = type.hp,
+          .abyPower = type.abyPower,
+          .icon_price = type.icon_price};
+}
+
 /// Each purchase of a stat raises its price by this factor.
 constexpr double kVikingPriceGrowth = 1.14;
 
-/// One purchase of a stat: the stat moves by the step that every type shares, its price grows,
-/// and its icon and the type each go up a level. Golden gear is no stat.
-constexpr void purchase(HeroRecord& hero, VikingItem stat) {
-  switch (stat) {
-    case VikingItem::attack: hero.attack += 1; break;
-    case VikingItem::health: hero.hp += 2; break;
-    case VikingItem::reload: hero.aby_time -= 10; break;
-    case VikingItem::skillPower: hero.abyPower += 0.02; break;
-    case VikingItem::favouredEnemy: hero.weak += 0.01; break;
-    case VikingItem::passive: hero.passive += 1; break;
-    case VikingItem::goldRune: return;
-  }
-  const int icon = static_cast<int>(stat);
+/// One purchase of a stat: the stat moves by its step, its price grows, and its icon and the type
+/// each go up a level. Golden gear is no stat.
+constexpr void purchase(HeroRecord& hero, VikingItem item) {
+  if (item == VikingItem::goldRune) return;
+  forEachStat([&](const auto& stat) {
+    if (stat.item == item) hero.*stat.member += stat.step;
+  });
+  const int icon = static_cast<int>(item);
   hero.icon_price[icon] *= kVikingPriceGrowth;
   ++hero.icon_level[icon];
   ++hero.level;

@@ -5,6 +5,7 @@
 #include "crew/boat_upgrades.h"
 #include "crew/price.h"
 #include "crew/viking_upgrades.h"
+#include "shell/record_keys.h"
 #include "shell/record_reach.h"
 
 namespace isles::crew {
@@ -12,6 +13,7 @@ namespace {
 
 using shell::Record;
 using shell::Resource;
+using shell::keys::key;
 
 TEST(BoatUpgrades, PricesAreCutAtEveryStepAndDamageOnlyOnce) {
   struct Level {
@@ -100,6 +102,47 @@ TEST(VikingUpgrades, GoldenGearCountsInTheValueButNotInTheStep) {
   EXPECT_THAT(statOffer(record, 6, VikingItem::attack), testing::FieldsAre("180", "181", 15));
   record.hero[6].hp = shell::kStrongestHero.hp;
   EXPECT_THAT(statOffer(record, 6, VikingItem::health), testing::FieldsAre("423", "423", 12));
+}
+
+/// Each stat of each type at its top, as a damaged record that the load lets by may hold it, along
+/// with its price, its icon's level and the type's level: one more purchase moves none of them
+/// past what the load takes, and the record loads again as it is.
+TEST(VikingUpgrades, AStatAtItsTopGrowsNoFurther) {
+  constexpr bool kDown = true;  // A faster reload is fewer frames.
+  const struct {
+    VikingItem stat;
+    const char* key;
+    bool down = false;
+  } cases[] = {
+      {VikingItem::attack, "hero_attack_#"},      {VikingItem::health, "hero_hp_#"},
+      {VikingItem::reload, "aby#_time", kDown},   {VikingItem::skillPower, "hero_abyPower_#"},
+      {VikingItem::favouredEnemy, "hero_weak_#"}, {VikingItem::passive, "hero_passive_#"},
+  };
+  const auto reach = Record::reach();
+  for (const auto& [stat, pattern, down] : cases) {
+    for (int type = 1; type <= shell::kVikingTypes; ++type) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", " << pattern);
+      const int icon = static_cast<int>(stat);
+      auto values = Record::newGame(0).toValues();
+      values.at(key(pattern, type)) =
+          down ? reach.at(key(pattern, type)).least : reach.at(key(pattern, type)).most;
+      for (const std::string& name :
+           {key("hero_icon_#price_#", icon, type), key("hero_icon_#level_#", icon, type),
+            key("hero_level_#", type)}) {
+        values.at(name) = reach.at(name).most;
+      }
+      const Record top = Record::fromValues(values);
+      Record record = top;
+      record.res[1] = INT_MAX;
+      buyStat(record, type, stat);
+      for (const auto& [name, value] : record.toValues()) {
+        ASSERT_GE(value, reach.at(name).least) << name;
+        ASSERT_LE(value, reach.at(name).most) << name;
+      }
+      EXPECT_EQ(record.hero, top.hero);
+      EXPECT_EQ(Record::fromValues(record.toValues()), record);
+    }
+  }
 }
 
 /// Every upgrade of every type, bought one at a time until even the cheapest week asks more than
