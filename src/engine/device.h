@@ -97,6 +97,8 @@ class ApplicationFolder {
   /// From now on the files whose paths begin with one of these are waited for, even those that were
   /// fetched ahead of need. None, if empty.
   virtual void favour(const std::vector<std::string>& /*prefixes*/) const {}
+  /// Whether its files come over a network, which may be slow, rather than from this computer.
+  virtual bool overNetwork() const { return false; }
 };
 
 /// A file that could not be kept under a new name for want of room, and is gone: its name is free,

@@ -11,6 +11,7 @@ constexpr double kNoticeTextSize = 20;
 constexpr int kNoticeFrames = 5 * engine::kFramesPerSecond;
 constexpr int kSlowFrames = 4 * engine::kFramesPerSecond;
 constexpr const char* kLoading = "loading...";
+constexpr const char* kStill = "Still loading...";
 constexpr const char* kSlow = "Still loading... (slow connection)";
 
 engine::Clip& addRune(DataF& overlay, engine::Point at) {
@@ -64,7 +65,8 @@ void Loader::setProgress(double ratio) {
 
 void Loader::wait_f() {
   if (framesHidden_ > 0 && --framesHidden_ == 0) visible = true;
-  if (++framesStill_ == kSlowFrames) title_tx->setText(kSlow);
+  // Only a device whose files come over a network may blame it: the desktop reads its own disk.
+  if (++framesStill_ == kSlowFrames) title_tx->setText(_app.files().overNetwork() ? kSlow : kStill);
 }
 
 WaitScreen::WaitScreen(App& app) : DataF(app) {

@@ -202,20 +202,24 @@ TEST(SceneAssets, TheDepartureScreenFetchesItsBattleFirst) {
   EXPECT_EQ(player.host.files.asked.front(), "head/hd/atlas_bosses.xml");
 }
 
-TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidToBeASlowConnection) {
-  Player player({.record = afterTutorial()});
-  player.host.graphics.stalled = true;
-  player.tap(shell::calls::kPlay);
-  player.run(239);
-  EXPECT_TRUE(player.text("loading..."));
-  player.run();
-  EXPECT_TRUE(player.text("Still loading... (slow connection)"));
-  EXPECT_TRUE(player.text("0%"));
-  player.host.graphics.stalled = false;
-  player.waitFor(SceneId::house);
-  player.app().sceneAssets().loadScreenAssets(shell::AssetSet::upgV);  // Behind a wordless veil.
-  player.run(300);
-  EXPECT_FALSE(player.text("Still loading... (slow connection)"));
+TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidAndBlamesOnlyANetwork) {
+  for (const bool network : {true, false}) {
+    const std::string still = network ? "Still loading... (slow connection)" : "Still loading...";
+    Player player({.record = afterTutorial()});
+    player.host.files.network = network;
+    player.host.graphics.stalled = true;
+    player.tap(shell::calls::kPlay);
+    player.run(239);
+    EXPECT_TRUE(player.text("loading..."));
+    player.run();
+    EXPECT_TRUE(player.text(still)) << network;
+    EXPECT_TRUE(player.text("0%"));
+    player.host.graphics.stalled = false;
+    player.waitFor(SceneId::house);
+    player.app().sceneAssets().loadScreenAssets(shell::AssetSet::upgV);  // Behind a wordless veil.
+    player.run(300);
+    EXPECT_FALSE(player.text(still));
+  }
 }
 
 // Labels: saving

@@ -24,6 +24,10 @@ class BuiltFiles : public HeldFetches {
 
   /// The paths of files that are found broken from now on.
   std::set<std::string> broken;
+  /// Whether they are to be taken for files that come over a network, as the browser's do.
+  bool network = false;
+
+  bool overNetwork() const override { return network; }
 
  private:
   host::DiskApplicationFolder disk_{appDir()};
