@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "host/child_process.h"
+#include "host/desktop/second_copy.h"
 #include "host/desktop/user_folder.h"
 #include "host/scratch_folder.h"
 
@@ -20,19 +21,6 @@ using test::ChildProcess;
 using test::Signpost;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
-
-/// Whether a second copy, started now, is refused as one.
-bool refusesASecondCopy(const fs::path& game) {
-  ChildProcess second([&] {
-    try {
-      const DiskUserFolder folder(game);
-    } catch (const SecondCopy&) {
-      return;
-    }
-    throw 0;
-  });
-  return second.wait() == 0;
-}
 
 void readOnly(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);

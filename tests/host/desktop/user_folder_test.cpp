@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "host/child_process.h"
+#include "host/desktop/second_copy.h"
 #include "host/scratch_folder.h"
 
 namespace isles::host {
@@ -95,19 +96,6 @@ TEST(DiskUserFolder, IsHeldByOneCopyOfTheGameAtATime) {
   });
   ASSERT_EQ(holding.hear(), 'y');
   EXPECT_THROW(DiskUserFolder second(game), SecondCopy);
-}
-
-/// Whether a second copy, started now, is refused as one.
-bool refusesASecondCopy(const fs::path& game) {
-  ChildProcess second([&] {
-    try {
-      const DiskUserFolder folder(game);
-    } catch (const SecondCopy&) {
-      return;
-    }
-    throw 0;
-  });
-  return second.wait() == 0;
 }
 
 TEST(DiskUserFolder, NothingAtTheLockKeepsOutTheOneCopyThatPlaysNorLetsInASecond) {
