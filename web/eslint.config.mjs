@@ -33,7 +33,7 @@ export default [
   },
   // The page's script, and the site's worker.
   {
-    files: ['web/page.js'],
+    files: ['web/page.js', 'web/fetching.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser, Module: 'readonly' } },
     // It shares the page's globals with the program's script.
     rules: { 'no-implicit-globals': 'error' },

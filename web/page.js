@@ -8,28 +8,56 @@
   const words = document.getElementById("words");
   const fill = document.getElementById("fill");
   let failed = false;
+  let shown = "";  // How far the bar is, as it says.
 
   const progress = (done, total) => {
     if (failed || !(total > 0)) return;
     const ratio = Math.min(done / total, 1);
     fill.style.width = (ratio * 100).toFixed(1) + "%";
-    words.textContent = "Loading… " + Math.floor(ratio * 100) + "%";
+    shown = Math.floor(ratio * 100) + "%";
+    words.textContent = "Loading… " + shown;
   };
 
+  const line = (text, kind) => {
+    const element = document.createElement(kind || "span");
+    element.textContent = text;
+    return element;
+  };
+  const sentence = (text) => text + (/[.!?…]$/.test(text) ? "" : ".");
+
+  // A panel over the canvas, which a tap goes on from: its title, its lines, and what the tap does.
+  const panel = (title, lines, onTap) => {
+    words.replaceChildren(line(title, "strong"), ...lines.map((text) => line(text)));
+    words.lastChild.className = "go-on";
+    cover.classList.add("lost");
+    cover.hidden = false;
+    cover.onclick = () => {
+      cover.onclick = null;
+      onTap();
+    };
+  };
+
+  let started = false;
+  const { Failure, fetchProgram, keepFiles } = window.islesFetching({
+    words, fill, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
+  });
+
   // Why the game cannot go on, in place of the game.
-  const fail = (message) => {
+  const fail = (message, { again = false } = {}) => {
     if (failed) return;
     failed = true;
     console.error(message);
-    const title = document.createElement("strong");
-    title.textContent = "The game cannot go on";
-    const cause = document.createElement("span");
-    cause.textContent = message + (/[.!?]$/.test(message) ? "" : ".");
-    words.replaceChildren(title, cause);
+    words.replaceChildren(line("The game cannot go on", "strong"), line(sentence(message)));
+    if (again) {
+      words.append(line("Tap to try again.", "div"));
+      words.lastChild.className = "go-on";
+      cover.onclick = () => location.reload();
+    }
     cover.classList.add("failed");
     cover.hidden = false;
     document.getElementById("turn").hidden = true;  // Why it failed matters more, either way up.
   };
+  const failWith = (error) => fail(String(error.message || error), error instanceof Failure ? error : {});
 
   // The sound's context is made here, for the program to find: one that the browser refuses leaves
   // the program none, so that it plays on silent. A browser starts it only after a gesture, so each
@@ -86,29 +114,6 @@
     });
   };
 
-  const fetchProgram = async (name, counts = progress) => {
-    if (typeof DecompressionStream === "undefined") {
-      throw new Error("This browser is too old for the game: it cannot unpack the program");
-    }
-    const response = await fetch(name);
-    if (!response.ok) throw new Error(name + " is missing: the server answers " + response.status);
-    const total = Number(response.headers.get("Content-Length")) || 0;
-    let done = 0;
-    const counted = new TransformStream({
-      transform(chunk, controller) {
-        done += chunk.byteLength;
-        counts(done, total);
-        controller.enqueue(chunk);
-      },
-    });
-    const unpacked = response.body.pipeThrough(counted).pipeThrough(new DecompressionStream("gzip"));
-    try {
-      return await new Response(unpacked).arrayBuffer();
-    } catch {
-      throw new Error(name + " is broken: it does not unpack");
-    }
-  };
-
   // The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
   // (the tier goes by the screen's height, 640 pixels and over being hd), and the page scales it up.
   // The program sizes its pixels by the density that it reads here, so that density is lowered.
@@ -150,7 +155,27 @@
     window.addEventListener("resize", wait);
   };
 
+  // A file of the game's that has no answer waits for the network: a word across the top says
+  // so, and it is tried again once the browser is back online, and every few seconds.
+  const notice = document.getElementById("notice");
+  const waitingForNetwork = [];
+  let tryAgain = null;
+  const tryAll = () => {
+    clearTimeout(tryAgain);
+    tryAgain = null;
+    for (const attempt of waitingForNetwork.splice(0)) attempt();
+  };
+  window.addEventListener("online", tryAll);
+  const waitForNetwork = (attempt) => {
+    notice.textContent = "Waiting for the network: the game goes on once it is back.";
+    notice.hidden = false;
+    waitingForNetwork.push(attempt);
+    tryAgain ??= setTimeout(tryAll, 3000);
+  };
+
   window.Module = {
+    waitForNetwork,
+    networkBack: () => (notice.hidden = true),
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
     hasFailed: () => failed,
@@ -165,10 +190,10 @@
     // The program comes compressed, and is undone here, as no header may ask the browser to.
     // Its download is the progress bar's.
     instantiateWasm: (imports, done) => {
-      fetchProgram("ninety-isles.wasm.gz")
+      fetchProgram("ninety-isles.wasm.gz", progress)
         .then((bytes) => WebAssembly.instantiate(bytes, imports))
         .then((result) => done(result.instance))
-        .catch((error) => fail(String(error.message || error)));
+        .catch(failWith);
       return {};
     },
     onRuntimeInitialized: () => {
@@ -180,7 +205,10 @@
       holdTheRecord(() => {
         progress(1, 1);
         words.textContent = "Loading…";
-        whenLandscape(() => Module.callMain([]));
+        whenLandscape(() => {
+          started = true;
+          Module.callMain([]);
+        });
       });
     },
     // The cover stays until the game's own loader is on the canvas, so that no frame is blank.
@@ -190,64 +218,6 @@
     // Whether the phone is held the wrong way up: the game stands still meanwhile.
     upright,
     onAbort: (reason) => fail(String(reason || "the program stopped")),
-  };
-
-  // The site's worker keeps the game's files in the browser (worker.js), so that a return visit
-  // asks the server for nothing that it already has and plays without a network. Resolves once the
-  // program may be fetched: on a first visit, once the worker is there to keep it; on a return
-  // visit, once the server has said whether it holds a new build, which is then installed whole
-  // and reloaded into. Where the browser gives no worker or refuses one, the game plays without.
-  const keepFiles = async () => {
-    const workers = navigator.serviceWorker;
-    if (!workers) return;
-    const within = (promise, ms) =>
-      Promise.race([promise, new Promise((resolve) => setTimeout(resolve, ms))]).catch(() => {});
-    const controlled = new Promise((resolve) => workers.addEventListener("controllerchange", resolve, { once: true }));
-    const registering = workers.register("worker.js");
-    registering.catch(() => {});
-    if (!workers.controller) {
-      await within(Promise.all([registering, controlled]), 4000);
-      return;
-    }
-    // Once only after a reload into a new build, should the server keep giving new ones.
-    if (history.state?.ninetyIslesNewBuild) {
-      history.replaceState({ ...history.state, ninetyIslesNewBuild: false }, "");
-      return;
-    }
-    const registration = await within(registering, 2000);
-    if (!registration) return;
-    await within(registration.update(), 2000);
-    const next = registration.installing || registration.waiting;
-    if (!next) return;
-
-    const answer = {};
-    const heard = (event) => {
-      const message = event.data?.ninetyIsles;
-      if (message?.of > 0) {
-        const ratio = message.installing / message.of;
-        fill.style.width = (ratio * 100).toFixed(1) + "%";
-        words.textContent = "Loading the new version… " + Math.floor(ratio * 100) + "%";
-      }
-      if (message && "takingOver" in message) answer.resolve?.(message.takingOver);
-    };
-    workers.addEventListener("message", heard);
-    try {
-      await new Promise((resolve) => {
-        const settled = () => next.state !== "installing" && resolve();
-        next.addEventListener("statechange", settled);
-        settled();
-      });
-      if (next.state !== "installed") return;  // It failed: this visit plays the build before, whole.
-      const takingOver = new Promise((resolve) => (answer.resolve = resolve));
-      next.postMessage("ninety-isles: take over");
-      if (!(await within(takingOver, 3000))) return;  // Another tab plays on the build before.
-      await within(controlled, 3000);
-    } finally {
-      workers.removeEventListener("message", heard);
-    }
-    history.replaceState({ ...history.state, ninetyIslesNewBuild: true }, "");
-    location.reload();
-    await new Promise(() => {});  // The page goes.
   };
 
   window.addEventListener("error", (event) => fail(event.message || "a script failed"));
@@ -262,7 +232,7 @@
       script.textContent = new TextDecoder().decode(bytes);
       document.body.appendChild(script);
     })
-    .catch((error) => fail(String(error.message || error)));
+    .catch(failWith);
 })();
 
 // What the page says while the browser has taken the game's screen away, until the game comes back

@@ -6,10 +6,11 @@
 // files are kept together under a name of the game's own with the build's hash in it, and they are
 // taken only from there: a visit never mixes two builds. A file is kept as the page first fetches
 // it, so that nothing comes twice. The store is never trusted over the server: a kept file is
-// checked against its hash each time that it is read, and one that fails is dropped and fetched
-// again, and a page is never given a file of another build. A new build installs whole before it takes over: it copies what
-// has not changed from the build before and fetches the rest, and the page reloads into it. A store
-// that is full or refused only means that files come from the server again.
+// checked against its hash each time that it is read, one that fails is dropped and fetched again,
+// and a page is never given a file of a newer build. A new build installs whole, in the background,
+// before it takes over: it copies what has not changed from the build before and fetches the rest,
+// and the next visit reloads into it. A store that is full or refused only means that files come
+// from the server again.
 "use strict";
 
 const kSite = /* the site's files */ { build: "", files: {} };
@@ -91,30 +92,34 @@ function fetchFresh(file) {
   return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin" });
 }
 
-/// Tells the page that asked for `file` that the server holds another build's, and has the browser
-/// look for that build, which a page of this one may then reload into.
+/// Whether the server holds a newer build than this one, which the browser then installs.
+const newerBuild = () =>
+  self.registration.update().then(() => Boolean(self.registration.installing || self.registration.waiting), () => false);
+
+/// Tells the page that asked for `file` that the server holds another build's, which it may take.
 function anotherBuild(clientId, file) {
-  self.registration.update().catch(() => {});
-  if (!clientId) return;
-  self.clients.get(clientId).then((page) => page?.postMessage({ ninetyIsles: { anotherBuild: file } }));
+  if (clientId) self.clients.get(clientId).then((page) => page?.postMessage({ ninetyIsles: { anotherBuild: file } }));
 }
 
 /// The server's `response` as it comes, for the page, which is kept once it has come whole. Its
-/// last bytes are held until the whole has been checked: a file of another build breaks off there,
-/// as a page of this build must never be given one. Calls `over` once it is over, either way.
+/// last bytes are held until the whole has been checked: a file of a newer build breaks off there,
+/// as a page of this build must never be given one, and the page is told. Calls `over` once it is
+/// over, either way.
 function checked(file, response, { clientId, over }) {
   const reader = response.body.getReader();
   const chunks = [];
   let held = null;
   const end = async (stream) => {
     const bytes = await new Blob(chunks).arrayBuffer();
-    if (!(await isOurs(file, bytes))) {
+    const ours = await isOurs(file, bytes);
+    if (!ours && (await newerBuild())) {
       anotherBuild(clientId, file);
       throw new Error(`the server holds another build's ${file}`);
     }
+    // A file that is no build's, broken on the server, is the page's to find so: it is not kept.
     if (held) stream.enqueue(held);
     stream.close();
-    over(keepFetched(file, bytes, response.headers.get("Content-Type")));
+    over(ours && keepFetched(file, bytes, response.headers.get("Content-Type")));
   };
   const body = new ReadableStream({
     async pull(stream) {
@@ -138,20 +143,15 @@ function checked(file, response, { clientId, over }) {
   return new Response(body, { status, statusText, headers });
 }
 
-async function keepFetched(file, bytes, type) {
-  try {
-    await keep(await open(kKept), file, bytes, type);
-  } catch {
-    // Not kept: it comes from the server next time too.
-  }
-}
+/// Not kept, where the store refuses: it comes from the server next time too.
+const keepFetched = (...args) => open(kKept).then((cache) => keep(cache, ...args)).catch(() => {});
 
 /// A page of another build than this one's, which the server holds by now, is that build's own to
 /// open: it finds its worker, and is kept by it.
 async function freshPage(file, response) {
   const bytes = await response.arrayBuffer();
   if (await isOurs(file, bytes)) await keepFetched(file, bytes, response.headers.get("Content-Type"));
-  else anotherBuild(null, file);
+  else self.registration.update().catch(() => {});
   const { status, statusText, headers } = response;
   return new Response(bytes, { status, statusText, headers });
 }

@@ -14,7 +14,7 @@ import { launchChromium } from './chromium.mjs';
 import { recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, keptBytes, keptNames, newContext, serveCounted, visit,
+  askedSince, comment, copyOf, kFirstLoad, keptBytes, keptNames, newContext, serveCounted, visit,
 } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -73,10 +73,15 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
   const { copy, done } = await copyOf(site);
   const server = await serveCounted(copy);
   const context = await newContext(browser);
-  const file = 'head/sd/atlas_menu.webp';
   try {
+    // A picture of the comic after the title, which a visit that stays on the title never reads.
     const first = await visit(context, server, path.join(shots, 'new-build-first'));
-    await askedSince(server, 0);
+    const title = (await askedSince(server, 0)).length;
+    await first.tapAway(taps.play, screens.title, { how: 'click' });
+    await first.waitFor(screens.comic, { timeout: kFirstLoad });
+    const later = (await askedSince(server, title)).filter((one) => one.endsWith('.webp'));
+    assert.ok(later.length > 0);
+    const file = later[0].slice('/isles/'.length);
     const whole = await keptBytes(first.page, file);
     await damage(first.page, file);
     await first.page.close();
@@ -86,8 +91,10 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
     const from = server.asked.length;
     const second = await visit(context, server, path.join(shots, 'new-build-second'));
     const asked = await askedSince(server, from);
-    assert.deepEqual(second.errors, []);
     assert.ok(asked.includes(served(file)), asked.join(' '));
+    await second.page.reload();  // Into the new build.
+    await second.waitFor(screens.title, { timeout: kFirstLoad });
+    assert.deepEqual(second.errors, []);
     assert.equal((await keptNames(second.page)).length, 1);
     assert.deepEqual(await keptBytes(second.page, file), whole);
     await second.page.close();
@@ -111,7 +118,7 @@ function noteDescriptors() {
   };
 }
 
-test('a tab that plays on when a new build is put on the server is handed none of its files', { timeout: 240_000 }, async () => {
+test('a tab that plays on when a new build is put on the server is handed none of its files, and a tap takes it', { timeout: 240_000 }, async () => {
   const { copy, done } = await copyOf(site);
   const server = await serveCounted(copy);
   const record = await recordNow(path.join(root, 'web/test/one-win-away.json'));
@@ -132,6 +139,18 @@ test('a tab that plays on when a new build is put on the server is handed none o
     const given = await game.page.evaluate(() => window.islesDescriptors);
     assert.ok(given.length > 0);
     assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
+
+    // The page says so, and a tap plays the new build.
+    const said = () => game.page.locator('#cover').innerText();
+    await game.poll('the page says that a new version is out', async () => /new version/.test(await said()));
+    assert.match(await said(), /A new version of the game is out[^]*Tap to play the new version/);
+    await game.page.screenshot({ path: path.join(shots, 'new-version.png') });
+    await game.page.mouse.click(480, 270);
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    await game.tapAway(taps.play, screens.title, { how: 'click' });
+    await game.waitFor(screens.hall, { timeout: kFirstLoad });
+    const now = await game.page.evaluate(() => window.islesDescriptors);
+    assert.ok(now.some((text) => text.includes('<!-- new -->')));
   } finally {
     await context.close();
     await server.stop();

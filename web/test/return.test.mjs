@@ -75,10 +75,11 @@ test('a return visit asks the server for nothing but whether a new build is out,
   }
 });
 
-test('a new build is picked up whole at the next visit, which fetches only what it had not kept', { timeout: 300_000 }, async () => {
+test('a new build is found while a visit plays, and taken whole at the next, which fetches only what it had not kept', { timeout: 300_000 }, async () => {
   const { copy, done } = await copyOf(site);
   const served = await serveCounted(copy);
   const context = await newContext();
+  const isNew = async (game) => (await game.page.locator('meta[name=build]').count()) === 1;
   try {
     const first = await visit(context, served, 'old-build');
     await askedSince(served, 0);
@@ -91,10 +92,23 @@ test('a new build is picked up whole at the next visit, which fetches only what 
     await comment(copy, 'head/sd/atlas_menu.xml', 'new');
     await writeWorker(path.join(root, 'web/worker.js'), copy);
 
+    // The visit plays on what it kept, and the new build is installed meanwhile.
     const from = served.asked.length;
-    const second = await visit(context, served, 'new-build');
+    const second = await visit(context, served, 'found');
     const fetched = await askedSince(served, from);
-    assert.equal(await second.page.getAttribute('meta[name=build]', 'content'), 'new');
+    assert.equal(await isNew(second), false);
+    assert.deepEqual(
+      [...new Set(fetched)].sort(),
+      ['/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
+      `fetched: ${fetched.join(' ')}`,
+    );
+    assert.deepEqual(second.errors, []);
+
+    // Reloaded, the page takes the new build.
+    const since = served.asked.length;
+    await second.page.reload();
+    await second.waitFor(screens.title, { timeout: kFirstLoad });
+    assert.equal(await isNew(second), true);
     const kept = await keptNames(second);
     assert.equal(kept.length, 1);
     assert.notEqual(kept[0], oldBuild);
@@ -103,17 +117,14 @@ test('a new build is picked up whole at the next visit, which fetches only what 
       return response?.text();
     }, kept[0]);
     assert.match(keptMenu ?? '', /<!-- new -->/);
-    assert.deepEqual(
-      [...new Set(fetched)].sort(),
-      ['/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
-      `fetched: ${fetched.join(' ')}`,
-    );
+    assertOnlyAskedForNews(await askedSince(served, since));
     assert.deepEqual(second.errors, []);
     await second.page.close();
 
-    const since = served.asked.length;
+    const later = served.asked.length;
     const third = await visit(context, served, 'new-build-again');
-    assertOnlyAskedForNews(await askedSince(served, since));
+    assert.equal(await isNew(third), true);
+    assertOnlyAskedForNews(await askedSince(served, later));
     await third.page.close();
   } finally {
     await context.close();

@@ -19,23 +19,34 @@ mergeInto(LibraryManager.library, {
     }
     const headers = {};
     if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
-    fetch(new URL(UTF8ToString(path), document.baseURI), {headers: headers})
-      .then(function(response) {
-        if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
-        let length = -1;
-        if (response.status === 206) {
-          const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
-          if (!whole) return _isles_fetch_failed(calls, id, 206);
-          length = Number(whole[1]);
-        }
-        return response.arrayBuffer().then(function(buffer) {
-          const at = _isles_fetch_buffer(calls, id, buffer.byteLength);
-          if (!at) return;
-          HEAPU8.set(new Uint8Array(buffer), at);
-          _isles_fetch_done(calls, id, length);
+    // A fetch that has no answer at all, offline or cut off, waits for the network and is tried
+    // again, rather than end the game: the page says so meanwhile.
+    const address = new URL(UTF8ToString(path), document.baseURI);
+    const attempt = function() {
+      fetch(address, {headers: headers})
+        .then(function(response) {
+          if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
+          let length = -1;
+          if (response.status === 206) {
+            const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
+            if (!whole) return _isles_fetch_failed(calls, id, 206);
+            length = Number(whole[1]);
+          }
+          return response.arrayBuffer().then(function(buffer) {
+            if (Module.networkBack) Module.networkBack();
+            const at = _isles_fetch_buffer(calls, id, buffer.byteLength);
+            if (!at) return;
+            HEAPU8.set(new Uint8Array(buffer), at);
+            _isles_fetch_done(calls, id, length);
+          });
+        })
+        .catch(function() {
+          if (Module.islesLeaving.now) return;
+          if (Module.waitForNetwork) Module.waitForNetwork(attempt);
+          else _isles_fetch_failed(calls, id, 0);
         });
-      })
-      .catch(function() { if (!Module.islesLeaving.now) _isles_fetch_failed(calls, id, 0); });
+    };
+    attempt();
   },
 
   // host/browser/local_storage.cpp. A string that comes back was allocated for the program, and is

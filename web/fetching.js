@@ -1,0 +1,168 @@
+// How the page has the site's files: the program's, downloaded and unpacked, and the site's worker,
+// which keeps them all in the browser (worker.js). The build writes it into index.html before
+// page.js (write_page.mjs), which hands it what it says things with.
+"use strict";
+window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
+  /// Why the game cannot go on. `again` is a failure that a new try may mend, which a tap makes.
+  class Failure extends Error {
+    constructor(message, { again = false } = {}) {
+      super(message);
+      this.again = again;
+    }
+  }
+
+  // The program's files, each fetched whole before it is unpacked, so that a download that the
+  // connection cuts short is told from a file that is broken. One cut short is tried again, a few
+  // times; one that stands still is said to, as the game's own loader says it.
+  const kTries = 3;
+  const kStill = 5000;
+  class CutShort extends Error {}
+  const serverSays = (name, status) => status === 404
+    ? name + " is missing: the server has no such file"
+    : "The server could not send " + name + ": it answers " + status;
+  const download = async (name, counts) => {
+    let still;
+    const watch = () => {
+      clearTimeout(still);
+      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), "(slow connection)"].filter(Boolean).join(" ")), kStill);
+    };
+    watch();
+    const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
+    if (!response.ok) throw new Failure(serverSays(name, response.status), { again: true });
+    const total = Number(response.headers.get("Content-Length")) || 0;
+    const chunks = [];
+    let done = 0;
+    watch();
+    try {
+      const reader = response.body.getReader();
+      for (let read = await reader.read(); !read.done; read = await reader.read()) {
+        chunks.push(read.value);
+        done += read.value.byteLength;
+        counts(done, total);
+        watch();
+      }
+    } catch {
+      throw new CutShort();
+    } finally {
+      clearTimeout(still);
+    }
+    if (total && done < total) throw new CutShort();
+    return new Blob(chunks);
+  };
+  const unpack = (bytes) => new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
+  const dropKept = async (name) => {
+    const address = new URL(name, document.baseURI).href;
+    for (const kept of (await window.caches?.keys().catch(() => [])) ?? []) {
+      if (kept.startsWith("ninety-isles-")) await (await caches.open(kept)).delete(address).catch(() => {});
+    }
+  };
+  const fetchProgram = async (name, counts) => {
+    if (typeof DecompressionStream === "undefined") {
+      throw new Failure("This browser is too old for the game: it cannot unpack the program");
+    }
+    for (let tries = 1, dropped = false; ; ) {
+      try {
+        const bytes = await download(name, counts);
+        try {
+          return await unpack(bytes);
+        } catch {
+          if (dropped) throw new Failure(name + " is broken: it does not unpack", { again: true });
+          dropped = true;
+          await dropKept(name);
+        }
+      } catch (error) {
+        if (!(error instanceof CutShort)) throw error;
+        if (tries === kTries) {
+          throw new Failure("The download of the game was cut short " + kTries + " times. Check the connection", { again: true });
+        }
+        words.textContent = "The download was cut short. Trying again…";
+        await new Promise((resolve) => setTimeout(resolve, 1000 * tries++));
+      }
+    }
+  };
+
+  // The site's worker keeps the game's files in the browser (worker.js), so that a return visit
+  // asks the server for nothing that it already has and plays without a network. Resolves once the
+  // program may be fetched: on a first visit, once the worker is there to keep it; on a return
+  // visit, at once, unless a new build was found before, which is then taken whole and reloaded
+  // into. A new build found now is installed meanwhile, for the next visit. Where the browser gives
+  // no worker or refuses one, the game plays without.
+  const workers = navigator.serviceWorker;
+  const within = (promise, ms) =>
+    Promise.race([promise, new Promise((resolve) => setTimeout(resolve, ms))]).catch(() => {});
+  const controlled = workers &&
+    new Promise((resolve) => workers.addEventListener("controllerchange", resolve, { once: true }));
+
+  const keepFiles = async () => {
+    if (!workers) return;
+    const registering = workers.register("worker.js");
+    registering.catch(() => {});
+    if (!workers.controller) {
+      await within(Promise.all([registering, controlled]), 4000);
+      return;
+    }
+    const registration = await within(workers.ready, 2000);
+    // Once only after a reload into a new build, should the server keep giving new ones.
+    if (history.state?.ninetyIslesNewBuild) {
+      history.replaceState({ ...history.state, ninetyIslesNewBuild: false }, "");
+    } else if (registration?.installing || registration?.waiting) {
+      await takeNewBuild(registration.installing || registration.waiting);
+    }
+    registration?.update().catch(() => {});
+  };
+
+  // Waits for the new build to be whole, and reloads into it, unless another tab plays on the
+  // build before, or the new one failed: then this page plays on the build before, whole.
+  const takeNewBuild = async (next) => {
+    const answer = {};
+    const heard = (event) => {
+      const message = event.data?.ninetyIsles;
+      if (message?.of > 0) {
+        const ratio = message.installing / message.of;
+        fill.style.width = (ratio * 100).toFixed(1) + "%";
+        words.textContent = "Loading the new version… " + Math.floor(ratio * 100) + "%";
+      }
+      if (message && "takingOver" in message) answer.resolve?.(message.takingOver);
+    };
+    workers.addEventListener("message", heard);
+    try {
+      await new Promise((resolve) => {
+        const settled = () => next.state !== "installing" && resolve();
+        next.addEventListener("statechange", settled);
+        settled();
+      });
+      if (next.state !== "installed") return;
+      const takingOver = new Promise((resolve) => (answer.resolve = resolve));
+      next.postMessage("ninety-isles: take over");
+      if (!(await within(takingOver, 3000))) return;
+      await within(controlled, 3000);
+    } finally {
+      workers.removeEventListener("message", heard);
+    }
+    history.replaceState({ ...history.state, ninetyIslesNewBuild: true }, "");
+    location.reload();
+    await new Promise(() => {});  // The page goes.
+  };
+
+  // The worker gives this page no file of another build, which the server holds by now: a page
+  // that is loading takes that build; one that plays says so, and a tap reloads it into the new
+  // build, the game saved as the page goes.
+  let toldOfNewBuild = false;
+  const newBuildOut = async () => {
+    const registration = await within(workers.getRegistration(), 2000);
+    await within(registration?.update(), 5000);
+    const next = registration?.installing || registration?.waiting;
+    if (!next) return;
+    if (!isStarted()) return takeNewBuild(next);
+    if (toldOfNewBuild) return;
+    toldOfNewBuild = true;
+    panel("A new version of the game is out", ["The game is saved before it reloads.", "Tap to play the new version."],
+          () => location.reload());
+  };
+  workers?.addEventListener("message", (event) => {
+    if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
+  });
+
+  return { Failure, fetchProgram, keepFiles };
+};
