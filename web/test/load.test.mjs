@@ -128,10 +128,14 @@ test('a picture that is slow in coming is said to be on a slow connection', { ti
   await game.poll('the title\'s picture is asked for', () => slow.count === 1, { timeout: kFirstLoad });
   await sleep(1_500);
   const early = await page.screenshot({ path: path.join(shots, 'loading.png') });
-  await sleep(4_500);
-  const late = await page.screenshot({ path: path.join(shots, 'slow-connection.png') });
-  // The words at the foot of the loader grow from "loading..." to the longer sentence.
+  // The words at the foot of the loader grow from "loading..." to the longer sentence, after four
+  // seconds of the game's frames, which a busy computer draws more slowly.
   const words = (png) => litShare(png, 0.89, 0.97);
+  let late = early;
+  for (const deadline = Date.now() + 20_000; words(late) <= 2 * words(early) && Date.now() < deadline; ) {
+    await sleep(500);
+    late = await page.screenshot({ path: path.join(shots, 'slow-connection.png') });
+  }
   assert.ok(words(late) > 2 * words(early), `the loader's words did not change: ${words(early)}, ${words(late)}`);
   await slow.release();
   await game.waitFor(screens.title, { timeout: kFirstLoad });

@@ -36,11 +36,11 @@ const visit = (context, served, name) => visitTo(context, served, path.join(shot
 const newContext = (options) => contextOf(browser, options);
 const keptNames = (game) => keptIn(game.page);
 
-/// A return visit asks whether a new build is out, once, and maybe once more when the browser also
-/// looks for itself after the page has come.
-function assertOnlyAskedForNews(asked) {
+/// Each load of the page asks whether a new build is out, once, and maybe once more when the browser
+/// also looks for itself after the page has come. A reload into a new build is two loads.
+function assertOnlyAskedForNews(asked, loads = 1) {
   assert.deepEqual(asked.filter((address) => address !== kWorker), [], `asked again: ${asked.join(' ')}`);
-  assert.ok(asked.length >= 1 && asked.length <= 2, `asked ${asked.length} times whether a new build is out`);
+  assert.ok(asked.length >= 1 && asked.length <= 2 * loads, `asked ${asked.length} times whether a new build is out`);
 }
 
 test('a return visit asks the server for nothing but whether a new build is out, and opens without it', { timeout: 240_000 }, async () => {
@@ -117,7 +117,7 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
       return response?.text();
     }, kept[0]);
     assert.match(keptMenu ?? '', /<!-- new -->/);
-    assertOnlyAskedForNews(await askedSince(served, since));
+    assertOnlyAskedForNews(await askedSince(served, since), 2);
     assert.deepEqual(second.errors, []);
     await second.page.close();
 
