@@ -76,7 +76,7 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
   try {
     // A picture of the comic after the title, which a visit that stays on the title never reads.
     const first = await visit(context, server, path.join(shots, 'new-build-first'));
-    const title = (await askedSince(server, 0)).length;
+    const title = server.asked.length;
     await first.tapAway(taps.play, screens.title, { how: 'click' });
     await first.waitFor(screens.comic, { timeout: kFirstLoad });
     const later = (await askedSince(server, title)).filter((one) => one.endsWith('.webp'));
