@@ -24,7 +24,9 @@ bool FetchLine::wantedNow(const Transfer& transfer) const {
 
 void FetchLine::ask(Transfer& transfer, std::optional<std::size_t> size) {
   transfer.asking = ++lastNumber_;
-  send_(*transfer.asking, {transfer.path, transfer.bytes.size(), size});
+  transfer.askedWaited = wantedNow(transfer);
+  transfer.resting = false;
+  send_(*transfer.asking, {transfer.path, transfer.bytes.size(), size, transfer.askedWaited});
 }
 
 void FetchLine::pump() {
@@ -39,7 +41,7 @@ void FetchLine::pump() {
       transfers_, [](const Transfer& one) { return one.asking.has_value(); }));
   for (Transfer& transfer : transfers_) {
     if (onTheLine >= kPiecesAtOnce) return;
-    if (transfer.asking) continue;
+    if (transfer.asking || transfer.resting) continue;
     ask(transfer, kPieceSize);
     ++onTheLine;
   }
@@ -54,6 +56,7 @@ void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t
   if (found == transfers_.end()) return;
   Transfer& transfer = *found;
   transfer.asking.reset();
+  for (Transfer& other : transfers_) other.resting = false;  // The network is back.
   if (length) {
     transfer.bytes += bytes;
     transfer.length = length;
@@ -76,6 +79,18 @@ void FetchLine::failed(int number, const std::string& why) {
   transfers_.erase(found);
   file->fail(why);
   pump();
+}
+
+void FetchLine::unanswered(int number, const std::string& why) {
+  const auto found = answering(number);
+  if (found == transfers_.end()) return;
+  if (found->askedWaited) {  // A device that cannot wait for the network.
+    failed(number, why);
+    return;
+  }
+  found->asking.reset();
+  found->resting = true;
+  pump();  // Asked again, waiting, if a scene wants it by now.
 }
 
 }  // namespace isles::host

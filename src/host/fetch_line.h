@@ -16,12 +16,17 @@ namespace isles::host {
 /// at once, and only while no favoured file is on its way: so a file that is wanted now waits for
 /// no more than the few pieces already on the line, and the rest goes on afterwards from where it
 /// stood, never fetched twice.
+///
+/// Without a network, a request that a scene waits for waits too, until the network is back; one
+/// ahead of need is given up at once, and its file rests where it stood until a scene wants it or
+/// another answer shows that the network is back.
 class FetchLine {
  public:
   struct Request {
     std::string path;
     std::size_t from = 0;
     std::optional<std::size_t> size;  ///< To the end if none: the whole file, from 0.
+    bool waited = false;  ///< Whether a scene waits for it.
   };
   /// Sends a request, whose answer comes back with its number.
   using Send = std::function<void(int number, const Request& request)>;
@@ -40,6 +45,9 @@ class FetchLine {
   /// whole files only.
   void arrived(int number, std::string bytes, std::optional<std::size_t> length);
   void failed(int number, const std::string& why);
+  /// Request `number` had no answer at all, for want of a network: `why` says so, should its file
+  /// be given up.
+  void unanswered(int number, const std::string& why);
 
  private:
   struct Transfer {
@@ -49,6 +57,8 @@ class FetchLine {
     std::optional<std::size_t> length;
     std::optional<int> asking;  ///< The request on its way.
     bool ahead = false;
+    bool askedWaited = false;  ///< Whether the request on its way is one that a scene waits for.
+    bool resting = false;  ///< Since a request ahead of need had no answer.
   };
 
   bool wantedNow(const Transfer& transfer) const;

@@ -3,6 +3,7 @@
 #include "host/fetch_line.h"
 
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 namespace isles::host {
 namespace {
@@ -30,22 +31,25 @@ struct Line {
 
   /// Answers the oldest request still unanswered that is for `path`.
   void answer(const std::string& path) {
-    sync();
-    const auto found =
-        std::ranges::find_if(open_, [&](const Asked& one) { return one.request.path == path; });
-    ASSERT_NE(found, open_.end()) << path;
-    const Asked one = *found;
-    open_.erase(found);
+    const Asked one = take(path);
     const std::size_t length = lengths.at(path);
     const std::size_t size = std::min(one.request.size.value_or(length), length - one.request.from);
     line.arrived(one.number, std::string(size, 'x'), length);
   }
 
+  /// Gives no answer to the oldest request for `path`, as without a network.
+  void giveNoAnswer(const std::string& path) {
+    line.unanswered(take(path).number, "cannot fetch " + path + ": the server does not answer");
+  }
+
+  /// Whether the last request was one that a scene waits for.
+  bool lastWaited() const { return asked.back().request.waited; }
+
   /// What has been asked for, each as path@from+size ("+" alone: to the end).
   std::vector<std::string> requests() {
     std::vector<std::string> shown;
     for (const Asked& one : asked) {
-      const auto& [path, from, size] = one.request;
+      const auto& [path, from, size, waited] = one.request;
       shown.push_back(path + "@" + std::to_string(from) + "+" +
                       (size ? std::to_string(*size) : std::string()));
     }
@@ -53,6 +57,16 @@ struct Line {
   }
 
  private:
+  Asked take(const std::string& path) {
+    sync();
+    const auto found =
+        std::ranges::find_if(open_, [&](const Asked& one) { return one.request.path == path; });
+    if (found == open_.end()) throw std::logic_error("nothing asked for " + path);
+    const Asked one = *found;
+    open_.erase(found);
+    return one;
+  }
+
   void sync() {
     for (; seen_ < asked.size(); ++seen_) open_.push_back(asked[seen_]);
   }
@@ -124,6 +138,45 @@ TEST(FetchLine, AServerThatSendsWholeFilesAndOneThatFailsEndTheirFiles) {
   server.line.arrived(server.asked[1].number, "late", 4);  // Nobody waits for it.
   EXPECT_THAT(server.requests(),
               ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536", "later.mp3@0+65536"));
+}
+
+TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
+  Line server;
+  server.lengths = {{"region.webp", 2 * kPiece}, {"music.mp3", 10}, {"later.mp3", 10}};
+  auto region = server.fetch("region.webp");
+  auto music = server.fetch("music.mp3");
+  server.fetch("later.mp3");
+  EXPECT_FALSE(server.lastWaited());
+  server.answer("region.webp");
+  server.giveNoAnswer("region.webp");
+  server.giveNoAnswer("music.mp3");
+  server.giveNoAnswer("later.mp3");
+  EXPECT_NO_THROW(region->ready());  // Nothing was given up: each rests where it stood.
+  EXPECT_NO_THROW(music->ready());
+  EXPECT_EQ(server.requests().size(), 4);
+
+  // A scene that wants one asks for the rest of it whole, and waits for it.
+  server.line.favour({"region."});
+  EXPECT_EQ(server.requests().back(), "region.webp@65536+");
+  EXPECT_TRUE(server.lastWaited());
+  server.answer("region.webp");
+  EXPECT_EQ(region->contents().size(), 2 * kPiece);
+
+  // Its answer shows that the network is back, and what rested goes on.
+  const auto resumed = server.requests();
+  EXPECT_THAT(std::vector(resumed.begin() + 5, resumed.end()),
+              ElementsAre("music.mp3@0+65536", "later.mp3@0+65536"));
+  server.answer("music.mp3");
+  EXPECT_TRUE(music->ready());
+}
+
+TEST(FetchLine, ARequestThatASceneWaitsForAndHasNoAnswerEndsItsFile) {
+  // As on a device that cannot wait for the network.
+  Line server;
+  auto comic = server.fetch("comic.webp", false);
+  EXPECT_TRUE(server.lastWaited());
+  server.giveNoAnswer("comic.webp");
+  EXPECT_THROW(comic->ready(), engine::AssetError);
 }
 
 }  // namespace

@@ -74,14 +74,12 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
   const server = await serveCounted(copy);
   const context = await newContext(browser);
   try {
-    // A picture of the comic after the title, which a visit that stays on the title never reads.
+    // The comic's picture, which the title never shows: the line fetches it ahead, and it is kept
+    // whole once the comic is on the screen.
+    const file = 'head/sd/atlas_comics.webp';
     const first = await visit(context, server, path.join(shots, 'new-build-first'));
-    const title = server.asked.length;
     await first.tapAway(taps.play, screens.title, { how: 'click' });
     await first.waitFor(screens.comic, { timeout: kFirstLoad });
-    const later = (await askedSince(server, title)).filter((one) => one.endsWith('.webp'));
-    assert.ok(later.length > 0);
-    const file = later[0].slice('/isles/'.length);
     const whole = await keptBytes(first.page, file);
     await damage(first.page, file);
     await first.page.close();

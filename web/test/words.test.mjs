@@ -27,9 +27,11 @@ const held = siteInBrowser(site, { shots });
 
 const kPhone = { viewport: { width: 800, height: 450 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-async function open(name, { options = { viewport: { width: 960, height: 540 } }, route } = {}) {
+/// `route` answers for the program; `cutOff`, for whatever else it names (a pattern and its route).
+async function open(name, { options = { viewport: { width: 960, height: 540 } }, route, cutOff } = {}) {
   const context = await held.browser.newContext(options);
   if (route) await context.route(kProgram, route);
+  if (cutOff) await context.route(...cutOff);
   const page = await context.newPage();
   const game = new Game(page, { shots: path.join(shots, name) });
   await page.goto(held.served.url);
@@ -101,17 +103,22 @@ test('a download that stands still says so, and goes on when it does', { timeout
 });
 
 test('a screen whose files cannot come waits for the network, says so, and plays on when it comes', { timeout: 180_000 }, async () => {
+  // The comic's files, which only the comic shows, have no answer from the start: the line that
+  // fetches them ahead of need gives them up quietly, and the comic, at the tap, waits for them.
+  const kComic = '**/atlas_comics.*';
+  const noNetwork = (request) => request.abort('internetdisconnected');
   for (const [name, options] of [['window', undefined], ['phone', kPhone]]) {
-    const { game, page, context } = await open(`offline-${name}`, { options });
+    const { game, page, context } = await open(`offline-${name}`, { options, cutOff: [kComic, noNetwork] });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
-    await context.route('**/head/**', (request) => request.abort('internetdisconnected'));
+    await sleep(2_000);
+    assert.equal(await page.locator('#notice').isVisible(), false, 'the title waits for nothing');
     await game.click(taps.play);  // As a tap would, which the phone's browser gives as a click too.
     await game.poll('the page says it waits for the network', () => page.locator('#notice').isVisible());
     await sleep(5_000);
     await page.screenshot({ path: path.join(shots, `offline-${name}.png`) });
     assert.match(await page.locator('#notice').innerText(), /Waiting for the network/);
     assert.equal(await page.evaluate(() => Module.hasFailed()), false);
-    await context.unroute('**/head/**');
+    await context.unroute(kComic, noNetwork);
     await game.waitFor(screens.comic, { timeout: kFirstLoad });
     assert.equal(await page.locator('#notice').isVisible(), false);
     await page.screenshot({ path: path.join(shots, `back-online-${name}.png`) });

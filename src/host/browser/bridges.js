@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   // fault of the server's, and the game that asked is gone with the page, so it is told nothing. A
   // piece of a file is asked for by its range; a server that sends whole files only answers it
   // whole, which the program takes as the file.
-  isles_start_fetch: function(calls, id, path, from, size) {
+  isles_start_fetch: function(calls, id, path, from, size, waited) {
     if (!Module.islesLeaving) {
       Module.islesLeaving = {now: false};
       addEventListener("pagehide", function() { Module.islesLeaving.now = true; });
@@ -19,8 +19,9 @@ mergeInto(LibraryManager.library, {
     }
     const headers = {};
     if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
-    // A fetch that has no answer at all, offline or cut off, waits for the network and is tried
-    // again, rather than end the game: the page says so meanwhile.
+    // A fetch that a screen waits for and that has no answer at all, offline or cut off, waits for
+    // the network and is tried again, rather than end the game: the page says so meanwhile. One
+    // ahead of need is given up, and the program asks again when it must.
     const address = new URL(UTF8ToString(path), document.baseURI);
     const attempt = function() {
       fetch(address, {headers: headers})
@@ -42,7 +43,7 @@ mergeInto(LibraryManager.library, {
         })
         .catch(function() {
           if (Module.islesLeaving.now) return;
-          if (Module.waitForNetwork) Module.waitForNetwork(attempt);
+          if (waited && Module.waitForNetwork) Module.waitForNetwork(attempt);
           else _isles_fetch_failed(calls, id, 0);
         });
     };

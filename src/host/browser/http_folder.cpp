@@ -18,8 +18,10 @@ std::string whyNot(const std::string& path, int status) {
 extern "C" {
 
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
-/// the call `id` of `calls`, which hears back below: in bridges.js.
-void isles_start_fetch(void* calls, int id, const char* path, double from, double size);
+/// the call `id` of `calls`, which hears back below: in bridges.js. Without a network, a request
+/// that is `waited` for waits for it; any other fails at once, with no status.
+void isles_start_fetch(void* calls, int id, const char* path, double from, double size,
+                       bool waited);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -38,10 +40,16 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, double length
   request->line->arrived(request->request, std::move(request->bytes), whole);
 }
 
-/// Also when the body broke off after it had been taken, which finds nothing.
+/// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
+/// answer at all.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {
   if (auto request = calls->take(id)) {
-    request->line->failed(request->request, whyNot(request->path, status));
+    const std::string why = whyNot(request->path, status);
+    if (status == 0) {
+      request->line->unanswered(request->request, why);
+    } else {
+      request->line->failed(request->request, why);
+    }
   }
 }
 
@@ -53,7 +61,7 @@ HttpFolder::HttpFolder(std::filesystem::path package)
         Fetches& fetches = calls_.fetches;
         const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
         isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
-                          asked.size ? static_cast<double>(*asked.size) : -1.0);
+                          asked.size ? static_cast<double>(*asked.size) : -1.0, asked.waited);
       }),
       requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
         line_.fetch(path, std::move(file), ahead_);
