@@ -26,7 +26,7 @@ class FetchLine {
     std::string path;
     std::size_t from = 0;
     std::optional<std::size_t> size;  ///< To the end if none: the whole file, from 0.
-    bool waited = false;  ///< Whether a scene waits for it.
+    bool waited = false;              ///< Whether a scene waits for it.
   };
   /// Sends a request, whose answer comes back with its number.
   using Send = std::function<void(int number, const Request& request)>;
@@ -58,7 +58,7 @@ class FetchLine {
     std::optional<int> asking;  ///< The request on its way.
     bool ahead = false;
     bool askedWaited = false;  ///< Whether the request on its way is one that a scene waits for.
-    bool resting = false;  ///< Since a request ahead of need had no answer.
+    bool resting = false;      ///< Since a request ahead of need had no answer.
   };
 
   bool wantedNow(const Transfer& transfer) const;

@@ -2,8 +2,9 @@
 
 #include "host/fetch_line.h"
 
-#include <gmock/gmock.h>
 #include <stdexcept>
+
+#include <gmock/gmock.h>
 
 namespace isles::host {
 namespace {
