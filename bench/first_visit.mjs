@@ -172,6 +172,45 @@ async function newContext(browser, url, viewport) {
   return browser.newContext({ viewport, storageState: storageWith(url, record) });
 }
 
+/// Notes in the page each answer that the game has been given, with its length and when it came.
+function noteArrivals() {
+  const fetchOfPage = window.fetch;
+  window.islesArrivals = [];
+  window.fetch = async (...args) => {
+    const response = await fetchOfPage(...args);
+    response.clone().arrayBuffer().then(
+      (bytes) => window.islesArrivals.push({ path: new URL(response.url).pathname, bytes: bytes.byteLength, at: Date.now() }),
+      () => {});
+    return response;
+  };
+}
+
+/// The files of the site's `atlases` for a stage of `height` pixels, as the game chooses their
+/// tier, each with its length.
+async function atlasFiles(site, height, atlases) {
+  const files = [];
+  for (const atlas of atlases) {
+    const folder = height >= 640 && atlas !== 'atlas_table' ? 'hd' : 'sd';
+    for (const ending of ['.webp', '.xml']) {
+      const name = `head/${folder}/${atlas}${ending}`;
+      files.push({ name, size: (await stat(join(site, name))).size });
+    }
+  }
+  return files;
+}
+
+/// How many bytes of `files` the page had not been given by `at`.
+async function missingAt(page, files, at) {
+  const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
+  let missing = 0;
+  for (const { name, size } of files) {
+    const given = arrivals.filter(({ path, at: when }) => path.endsWith(`/${name}`) && when <= at)
+      .reduce((sum, { bytes }) => sum + bytes, 0);
+    missing += Math.max(0, size - given);
+  }
+  return missing;
+}
+
 /// Writes each chunk to `socket` at its time, in order.
 function delayed(socket) {
   const queue = [];
@@ -223,21 +262,25 @@ const kHomeSet = ['atlas_world_map', 'atlas_table', 'atlas_management', 'atlas_g
 
 /// The bytes of the site's atlases for a stage of `height` pixels, as the game chooses their tier.
 async function atlasBytes(site, height, atlases) {
-  let total = 0;
-  for (const atlas of atlases) {
-    const folder = height >= 640 && atlas !== 'atlas_table' ? 'hd' : 'sd';
-    for (const ending of ['.webp', '.xml']) total += (await stat(join(site, 'head', folder, atlas + ending))).size;
-  }
-  return total;
+  return (await atlasFiles(site, height, atlases)).reduce((sum, { size }) => sum + size, 0);
 }
 
 /// How long a player lingers on a screen: as long as `bytes` take on the line, and half a second.
 const lingering = (bytes, speed) => (bytes * 8) / (Number(speed) * 1e6) + 0.5;
 
-/// Does `act`, a tap, and times it until the frame that shows `screen`.
-async function step(game, what, screen, act) {
-  const seen = await watchUntil(game, screen, Date.now(), act);
-  console.log(`  ${what.padEnd(22)} ${seen.title.toFixed(2)} s; black ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s`);
+/// Does `act`, a tap, and times it until the frame that shows `screen`. With `needs`, the files
+/// that the screen shows and the line's speed, also says what of them was still to come at the
+/// tap, and what that allows: their time on the line and a second.
+async function step(game, what, screen, act, needs) {
+  const tapped = Date.now();
+  const seen = await watchUntil(game, screen, tapped, act);
+  let still = '';
+  if (needs) {
+    const missing = await missingAt(game.page, needs.files, tapped);
+    const allowed = (missing * 8) / (Number(needs.speed) * 1e6) + 1;
+    still = `; still to come at the tap ${mb(missing)}, which allows ${allowed.toFixed(2)} s`;
+  }
+  console.log(`  ${what.padEnd(22)} ${seen.title.toFixed(2)} s; black ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s${still}`);
   return seen;
 }
 
@@ -273,41 +316,48 @@ async function titleOnLine(game, through, log, what) {
   return seen;
 }
 
-/// First visits on a throttled line: a new player through the comic to the home, then a return
-/// visit; a player with a game under way from the title to a battle.
-async function throttledVisit({ browser, url, log, viewport, site }, speed) {
+/// First visits on a throttled line: a new player through the comic to the home, then `returns`
+/// return visits; a player with a game under way from the title to a battle.
+async function throttledVisit({ browser, url, log, viewport, site }, speed, returns) {
   const { latency } = kLines[speed];
   const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
   console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}`);
   const context = await browser.newContext({ viewport });
+  await context.addInitScript(noteArrivals);
   const page = await context.newPage();
   const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
   const seen = await titleOnLine(game, through, log, 'a new player');
+  const comic = await atlasFiles(site, viewport.height, ['atlas_comics']);
+  const home = await atlasFiles(site, viewport.height, kHomeSet);
   await lingerFor(await atlasBytes(site, viewport.height, ['atlas_comics']), speed);
-  await step(game, 'play to the comic', kComicPage, () => game.click(taps.play));
+  await step(game, 'play to the comic', kComicPage, () => game.click(taps.play), { files: comic, speed });
   await lingerFor(await atlasBytes(site, viewport.height, kHomeSet), speed);
-  await step(game, 'comic to the home', screens.firstLesson, () => game.click(taps.anywhere));
+  await step(game, 'comic to the home', screens.firstLesson, () => game.click(taps.anywhere), { files: home, speed });
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
   await game.poll('every sound has come', () => soundsLoaded(page), { timeout: kFirstLoad });
   await quiet(log);
   await page.close();
-  const again = await context.newPage();
-  const since = log.length;
-  const returned = Date.now();
-  const back = await watchToTitle(new Game(again, { shots: `/tmp/first-visit/${speed}-return` }), returned,
-    () => again.goto(through, { waitUntil: 'commit' }));
-  await quiet(log);
-  console.log(`  a return visit on that line: page to title ${back.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
+  for (let i = 0; i < returns; ++i) {
+    const again = await context.newPage();
+    const since = log.length;
+    const returned = Date.now();
+    const back = await watchToTitle(new Game(again, { shots: `/tmp/first-visit/${speed}-return` }), returned,
+      () => again.goto(through, { waitUntil: 'commit' }));
+    await quiet(log);
+    console.log(`  return visit ${i + 1} on that line: page to title ${back.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
+    await again.close();  // It holds the record's lock.
+  }
   await context.close();
 
   // The record lives under the origin, which the line's port changes.
   const underWay = await newContext(browser, through, viewport);
+  await underWay.addInitScript(noteArrivals);
   const player = new Game(await underWay.newPage(), { shots: `/tmp/first-visit/${speed}-under-way` });
   await titleOnLine(player, through, log, 'a game under way');
   await lingerFor(await atlasBytes(site, viewport.height, kHomeSet), speed);
-  await step(player, 'title to the home', screens.hall, () => player.click(taps.play));
+  await step(player, 'title to the home', screens.hall, () => player.click(taps.play), { files: home, speed });
   await step(player, 'home to a region', screens.region, () => player.click(taps.firstRegion));
   await player.click(taps.firstPort);
   await player.waitFor(screens.portChosen);
@@ -383,7 +433,7 @@ const log = countAtServer(server);
 const browser = await launchChromium();
 try {
   const run = { browser, url, log, viewport: chosen.viewport, site: chosen.site };
-  for (const speed of chosen.lines) await throttledVisit(run, speed);
+  for (const speed of chosen.lines) await throttledVisit(run, speed, chosen.returns);
   await localVisits(run, chosen);
 } finally {
   await browser.close();
