@@ -197,20 +197,34 @@ async function keepPage() {
   }
 }
 
-/// The pieces of each file that have passed on their way from the server to the page, in order,
-/// until the file is whole: a file is checked, and kept, only whole.
+/// The pieces of each file that have passed on their way from the server to the page, by where
+/// each begins, until the file is whole: a file is checked, and kept, only whole. The page may have
+/// several pieces of a file on their way at once, which may pass in any order.
 const passing = new Map();
+/// How many pieces of each file are on their way from the server.
+const onItsWay = new Map();
 
-/// The bytes `from` up to `end` of a file of `length`, as a piece of a file that comes by its range:
-/// the first of `file` begins at 0, and each goes on where the last one ended.
+/// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
+/// file's pieces in order once it is whole; `missed` if a piece that ends it has come and an
+/// earlier one never passed, nor is on its way; or else nothing.
 function notePiece(file, from, bytes, length) {
-  const earlier = passing.get(file);
-  const follows = from === 0 || earlier?.next === from;
-  const noted = follows ? { parts: from === 0 ? [] : earlier.parts, next: from + bytes.byteLength } : null;
-  if (noted) noted.parts.push(bytes);
-  if (noted && noted.next < length) passing.set(file, noted);
-  else passing.delete(file);
-  return noted;
+  const pieces = passing.get(file) ?? new Map();
+  passing.set(file, pieces.set(from, bytes));
+  const ordered = [...pieces].sort(([one], [other]) => one - other);
+  let next = 0;
+  for (const [start, piece] of ordered) {
+    if (start !== next) break;
+    next += piece.byteLength;
+  }
+  if (next >= length) {
+    passing.delete(file);
+    return { whole: ordered.map(([, piece]) => piece) };
+  }
+  if (from + bytes.byteLength >= length && !onItsWay.get(file)) {
+    passing.delete(file);
+    return { missed: true };
+  }
+  return {};
 }
 
 /// This build's whole `file` from the server, or null if the server holds another's.
@@ -221,33 +235,42 @@ async function checkedWhole(file) {
 }
 
 /// A piece of a file, which the page asks for by its range: from the kept file if there is one, or
-/// else from the server. The last piece of a file is held until the whole has been checked, as a
-/// file fetched whole is, and the file is kept then. Were the earlier pieces not seen to pass, the
-/// whole is fetched again to be checked.
+/// else from the server. The piece that makes a file whole is held until the whole has been
+/// checked, as a file fetched whole is, and the file is kept then. Were an earlier piece never seen
+/// to pass, nor on its way, once the file's end has come, the whole is fetched again to be checked.
 async function answerPiece(event, file) {
   const asked = event.request.headers.get("range");
   const found = await kept(file);
   if (found) return slice(await found.blob(), asked);
-  const response = await fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", headers: { range: asked } });
-  const range = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
-  if (response.status !== 206 || !range) {
+  onItsWay.set(file, (onItsWay.get(file) ?? 0) + 1);
+  let response;
+  let range;
+  let bytes;
+  try {
+    // Past the browser's own cache, which would let only one piece of a file be on its way at once.
+    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers: { range: asked } });
+    range = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
+    bytes = response.status === 206 && range ? await response.arrayBuffer() : null;
+  } finally {
+    onItsWay.set(file, onItsWay.get(file) - 1);
+  }
+  if (!bytes) {
     if (!response.ok || !response.body) return response;
     let over;
     event.waitUntil(new Promise((resolve) => (over = resolve)));
     return checked(file, response, { clientId: event.clientId, over });  // It came whole.
   }
-  const bytes = await response.arrayBuffer();
   const [from, length] = [Number(range[1]), Number(range[3])];
   const noted = notePiece(file, from, bytes, length);
   const { status, statusText, headers } = response;
-  if (noted && noted.next < length) return new Response(bytes, { status, statusText, headers });
-  const whole = noted ? await new Blob(noted.parts).arrayBuffer() : await checkedWhole(file);
+  if (!noted.whole && !noted.missed) return new Response(bytes, { status, statusText, headers });
+  const whole = noted.whole ? await new Blob(noted.whole).arrayBuffer() : await checkedWhole(file);
   if (!whole || !(await isOurs(file, whole))) {
     anotherBuild(event.clientId, file);
     throw new Error(`the server holds another build's ${file}`);
   }
   event.waitUntil(keepFetched(file, whole, null));
-  return noted ? new Response(bytes, { status, statusText, headers }) : slice(new Blob([whole]), asked);
+  return noted.whole ? new Response(bytes, { status, statusText, headers }) : slice(new Blob([whole]), asked);
 }
 
 /// The range `asked` of the `whole` file, as the server would answer it.

@@ -7,7 +7,8 @@ namespace isles::engine {
 namespace {
 
 /// Enough to keep a line busy, and few enough that a scene that opens meanwhile waits little for
-/// what is on its way.
+/// what is on its way. What a later plan puts after the next to start holds no place: the device
+/// lets it wait.
 constexpr std::size_t kAheadAtOnce = 2;
 
 std::string fileName(const std::string& path) {
@@ -74,6 +75,14 @@ void AssetManager::planAhead(const std::vector<Ahead>& plan) {
   for (Ahead& before : ahead_) {
     if (!planned(before.path)) ordered.push_back(std::move(before));
   }
+  // What is on its way already goes on by the new plan too.
+  ranked_.clear();
+  std::vector<std::string> prefixes;
+  for (const Ahead& one : ordered) {
+    ranked_.push_back(one.path);
+    prefixes.push_back(one.scale > 0 ? one.path + '.' : one.path);
+  }
+  files_.rankAhead(prefixes);
   ahead_ = std::move(ordered);
 }
 
@@ -144,7 +153,18 @@ void AssetManager::workAhead() {
     return true;
   });
   if (loading()) return;  // Those on their way go on, but the scene's own go first.
-  while (!ahead_.empty() && atlasesAhead_.size() + soundsAhead_.size() < kAheadAtOnce) {
+  const auto rankOf = [&](const std::string& path) {
+    return std::ranges::find(ranked_, path) - ranked_.begin();
+  };
+  const auto placesTaken = [&] {
+    const auto next = rankOf(ahead_.front().path);
+    const auto before = [&](const std::string& path) { return rankOf(path) < next; };
+    return static_cast<std::size_t>(
+        std::ranges::count_if(atlasesAhead_,
+                              [&](const Named& one) { return before(one.second->path()); }) +
+        std::ranges::count_if(soundsAhead_, [&](const auto& one) { return before(one->path()); }));
+  };
+  while (!ahead_.empty() && placesTaken() < kAheadAtOnce) {
     const Ahead next = std::move(ahead_.front());
     ahead_.erase(ahead_.begin());
     startAhead(next);

@@ -90,6 +90,7 @@ class AssetManager {
   std::vector<Named> loading_;  ///< In the order of the queue, which is that of their requests.
   Atlases atlases_;
   std::vector<Ahead> ahead_;         ///< Planned, and not started.
+  std::vector<std::string> ranked_;  ///< The paths of the latest plan, in its order.
   std::vector<Named> atlasesAhead_;  ///< Planned, and on their way.
   std::vector<std::shared_ptr<QueuedSound>> soundsAhead_;
   std::map<std::string, std::shared_ptr<QueuedSound>, std::less<>> sounds_;

@@ -97,6 +97,9 @@ class ApplicationFolder {
   /// From now on the files whose paths begin with one of these are waited for, even those that were
   /// fetched ahead of need. None, if empty.
   virtual void favour(const std::vector<std::string>& /*prefixes*/) const {}
+  /// From now on the files fetched ahead of need come in the order of the first of these that
+  /// begins their paths, and those that none begins after them all.
+  virtual void rankAhead(const std::vector<std::string>& /*prefixes*/) const {}
   /// Whether its files come over a network, which may be slow, rather than from this computer.
   virtual bool overNetwork() const { return false; }
 };

@@ -262,6 +262,7 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   assets.update();
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml"));
   EXPECT_THAT(assets.comingAhead(), ElementsAre("e", "c"));
+  EXPECT_THAT(files.ranked, ElementsAre("e.", "c.", "d.", "sfx/horn.mp3"));
   assets.planAhead({{"c", 1}});  // On its way already.
   files.deliver("e");
   assets.update();
@@ -293,6 +294,22 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   EXPECT_TRUE(assets.soundsLoaded());
   EXPECT_THAT(graphics.alive(),
               ElementsAre("hd/a.png", "b.png", "e.png", "c.png", "d.png", "f.png"));
+}
+
+TEST_F(Display, WhatALaterPlanPutsLastHoldsNoPlaceOfTheTwo) {
+  files.slow = true;
+  files.asked.clear();
+  mixer.holdBack = true;
+  for (const char* name : {"c", "d", "e"})
+    files.files[std::string(name) + ".xml"] = files.files["b.xml"];
+  assets.enqueueSound("music/title.mp3");
+  assets.planAhead({{"music/title.mp3"}, {"c", 1}});
+  assets.update();
+  EXPECT_THAT(assets.comingAhead(), ElementsAre("music/title.mp3", "c"));
+  assets.planAhead({{"d", 1}, {"e", 1}, {"music/title.mp3"}});
+  assets.update();
+  EXPECT_THAT(files.asked, ElementsAre("c.xml", "d.xml", "e.xml"));
+  EXPECT_THAT(files.ranked, ElementsAre("d.", "e.", "music/title.mp3"));
 }
 
 TEST_F(Display, AFileAheadThatCannotComeIsFetchedAgainByTheSceneThatNeedsIt) {

@@ -30,12 +30,19 @@ struct Line {
     return file;
   }
 
-  /// Answers the oldest request still unanswered that is for `path`.
-  void answer(const std::string& path) {
-    const Asked one = take(path);
+  /// Answers the oldest request still unanswered that is for `path`, or the newest.
+  void answer(const std::string& path, bool newest = false) {
+    const Asked one = take(path, newest);
     const std::size_t length = lengths.at(path);
     const std::size_t size = std::min(one.request.size.value_or(length), length - one.request.from);
-    line.arrived(one.number, std::string(size, 'x'), length);
+    line.arrived(one.number, file(length).substr(one.request.from, size), length);
+  }
+
+  /// The bytes of a file of `length`, each told from its neighbours.
+  static std::string file(std::size_t length) {
+    std::string bytes(length, 0);
+    for (std::size_t at = 0; at < length; ++at) bytes[at] = static_cast<char>(at % 251);
+    return bytes;
   }
 
   /// Gives no answer to the oldest request for `path`, as without a network.
@@ -58,10 +65,14 @@ struct Line {
   }
 
  private:
-  Asked take(const std::string& path) {
+  Asked take(const std::string& path, bool newest = false) {
     sync();
-    const auto found =
-        std::ranges::find_if(open_, [&](const Asked& one) { return one.request.path == path; });
+    const auto forPath = [&](const Asked& one) { return one.request.path == path; };
+    auto found = std::ranges::find_if(open_, forPath);
+    if (newest) {
+      const auto last = std::ranges::find_if(open_.rbegin(), open_.rend(), forPath);
+      if (last != open_.rend()) found = std::prev(last.base());
+    }
     if (found == open_.end()) throw std::logic_error("nothing asked for " + path);
     const Asked one = *found;
     open_.erase(found);
@@ -107,11 +118,11 @@ TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow)
   server.answer("comic.xml");
   server.answer("comic.webp");
   EXPECT_TRUE(picture->ready());
-  EXPECT_EQ(picture->contents().size(), 2 * kPiece + 1);
+  EXPECT_EQ(picture->contents(), Line::file(2 * kPiece + 1));
   EXPECT_EQ(server.requests().back(), "music.mp3@131072+65536");
   server.answer("music.mp3");
   EXPECT_TRUE(music->ready());
-  EXPECT_EQ(music->contents().size(), 3 * kPiece);
+  EXPECT_EQ(music->contents(), Line::file(3 * kPiece));
   EXPECT_EQ(server.requests().size(), 7);
 }
 
@@ -123,7 +134,63 @@ TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredComesWholeFromWhereItSto
   server.answer("region.webp");
   EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
   server.answer("region.webp");
-  EXPECT_EQ(region->contents().size(), 5 * kPiece);
+  EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
+}
+
+TEST(FetchLine, TheFirstFileAheadTakesEveryPieceOnceItsLengthIsKnownInWhateverOrderTheyCome) {
+  Line server;
+  server.lengths = {{"comic.webp", 3 * kPiece + 5}, {"music.mp3", 4 * kPiece}};
+  auto comic = server.fetch("comic.webp");
+  auto music = server.fetch("music.mp3");
+  server.answer("comic.webp");
+  server.answer("music.mp3");
+  EXPECT_THAT(server.requests(), ElementsAre("comic.webp@0+65536", "music.mp3@0+65536",
+                                             "comic.webp@65536+65536", "comic.webp@131072+65536"));
+  server.answer("comic.webp", true);  // The later piece first.
+  EXPECT_EQ(server.requests().back(), "comic.webp@196608+65536");
+  server.answer("comic.webp");
+  EXPECT_EQ(server.requests().back(), "music.mp3@65536+65536");
+  server.answer("comic.webp");
+  EXPECT_EQ(comic->contents(), Line::file(3 * kPiece + 5));
+  EXPECT_FALSE(music->ready());
+  EXPECT_EQ(server.requests().back(), "music.mp3@131072+65536");
+}
+
+TEST(FetchLine, WhatIsAheadTakesTheLineByItsRankAndElseInTheOrderItWasAskedFor) {
+  Line server;
+  server.lengths = {{"track.mp3", 4 * kPiece}, {"home.webp", 2 * kPiece}, {"home.xml", 10}};
+  auto track = server.fetch("track.mp3");
+  server.answer("track.mp3");
+  server.fetch("home.xml");
+  server.fetch("home.webp");
+  server.line.rank({"home.", "track."});
+  server.answer("track.mp3");
+  server.answer("track.mp3");
+  server.answer("home.xml");
+  EXPECT_THAT(server.requests(),
+              ElementsAre("track.mp3@0+65536", "track.mp3@65536+65536", "track.mp3@131072+65536",
+                          "home.xml@0+65536", "home.webp@0+65536", "track.mp3@196608+65536"));
+  server.answer("track.mp3");
+  EXPECT_TRUE(track->ready());
+}
+
+TEST(FetchLine, AFileWantedNowIsAskedForRoundThePiecesOnTheirWay) {
+  Line server;
+  server.lengths = {{"home.webp", 5 * kPiece}};
+  auto home = server.fetch("home.webp");
+  server.answer("home.webp");
+  EXPECT_THAT(server.requests(),
+              ElementsAre("home.webp@0+65536", "home.webp@65536+65536", "home.webp@131072+65536"));
+  server.answer("home.webp", true);
+  server.line.favour({"home."});
+  const auto asked = server.requests();
+  EXPECT_THAT(std::vector(asked.begin() + 3, asked.end()),
+              ElementsAre("home.webp@196608+65536", "home.webp@262144+"));
+  server.answer("home.webp", true);
+  server.answer("home.webp");
+  server.answer("home.webp");
+  EXPECT_EQ(home->contents(), Line::file(5 * kPiece));
+  EXPECT_EQ(server.requests().size(), 5);
 }
 
 TEST(FetchLine, AServerThatSendsWholeFilesAndOneThatFailsEndTheirFiles) {

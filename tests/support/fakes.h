@@ -71,6 +71,7 @@ class HeldFetches : public engine::ApplicationFolder {
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override;
   void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
   void favour(const std::vector<std::string>& prefixes) const override { favoured = prefixes; }
+  void rankAhead(const std::vector<std::string>& prefixes) const override { ranked = prefixes; }
   /// Hands over what has been fetched so far; or only the files whose paths begin with `prefix`.
   void deliver(const std::string& prefix = {});
 
@@ -83,6 +84,7 @@ class HeldFetches : public engine::ApplicationFolder {
   /// Those of them that were fetched ahead of need.
   mutable std::vector<std::string> askedAhead;
   mutable std::vector<std::string> favoured;
+  mutable std::vector<std::string> ranked;
 
  private:
   mutable std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;

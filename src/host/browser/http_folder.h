@@ -31,6 +31,7 @@ class HttpFolder final : public engine::ApplicationFolder {
   }
   void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
   void favour(const std::vector<std::string>& prefixes) const override { line_.favour(prefixes); }
+  void rankAhead(const std::vector<std::string>& prefixes) const override { line_.rank(prefixes); }
   bool overNetwork() const override { return true; }
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
