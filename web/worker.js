@@ -240,13 +240,15 @@ async function checkedWhole(file) {
 /// to pass, nor on its way, once the file's end has come, the whole is fetched again to be checked.
 async function answerPiece(event, file) {
   const asked = event.request.headers.get("range");
-  const found = await kept(file);
-  if (found) return slice(await found.blob(), asked);
+  // On its way from the moment it is asked for, so that a piece after it that passes meanwhile
+  // waits for it rather than have the whole fetched again.
   onItsWay.set(file, (onItsWay.get(file) ?? 0) + 1);
   let response;
   let range;
   let bytes;
   try {
+    const found = await kept(file);
+    if (found) return slice(await found.blob(), asked);
     // Past the browser's own cache, which would let only one piece of a file be on its way at once.
     response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers: { range: asked } });
     range = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
