@@ -217,6 +217,16 @@
     },
     // Whether the phone is held the wrong way up: the game stands still meanwhile.
     upright,
+    // What the page says while the browser has taken the game's screen away, until the game comes
+    // back as a new page. An empty `failure` is a game that is saved. `goOn` goes on at once.
+    screenLost: (failure, goOn) => {
+      if (cover.classList.contains("failed")) return;
+      const said = failure
+        ? "The game could not be saved: " + failure + (/[.!?]$/.test(failure) ? "" : ".")
+        : "The game is saved, and comes back by itself when the browser gives the screen back.";
+      const goOnText = failure ? "Tap to go on from where it was last saved." : "Tap to go on now.";
+      panel("The browser has taken the game's screen away", [said, goOnText], goOn);
+    },
     onAbort: (reason) => fail(String(reason || "the program stopped")),
   };
 
@@ -234,29 +244,3 @@
     })
     .catch(failWith);
 })();
-
-// What the page says while the browser has taken the game's screen away, until the game comes back
-// as a new page. An empty `failure` is a game that is saved. `goOn` goes on at once.
-window.Module.screenLost = (failure, goOn) => {
-  const cover = document.getElementById("cover");
-  const words = document.getElementById("words");
-  if (cover.classList.contains("failed")) return;
-  const line = (text, kind) => {
-    const element = document.createElement(kind || "span");
-    element.textContent = text;
-    return element;
-  };
-  const said = failure
-    ? "The game could not be saved: " + failure + (/[.!?]$/.test(failure) ? "" : ".")
-    : "The game is saved, and comes back by itself when the browser gives the screen back.";
-  const goOnText = failure ? "Tap to go on from where it was last saved." : "Tap to go on now.";
-  words.replaceChildren(line("The browser has taken the game's screen away", "strong"),
-                        line(said), line(goOnText));
-  words.lastChild.className = "go-on";
-  cover.classList.add("lost");
-  cover.hidden = false;
-  cover.onclick = () => {
-    cover.onclick = null;
-    goOn();
-  };
-};

@@ -27,6 +27,14 @@ std::vector<std::string> notices(Player& player) {
   return found;
 }
 
+/// Earns a coin, and has the game saved as it goes to the background and back.
+void earnAndSave(Player& player) {
+  player.record().earn(Resource::gold, 1);
+  player.main().deactivate();
+  player.main().activate();
+  player.run();
+}
+
 TEST(Record, ANewGameIsStoredUnderItsEstablishedKeys) {
   const auto values = Record::newGame(1234.5).toValues();
   const std::pair<const char*, double> expected[] = {{"game_ex", 1},
@@ -79,12 +87,6 @@ TEST(Record, EveryFailedSaveIsSaidInTheWindowAndSoIsTheNextThatWorks) {
   player.host.log.expectWarnings = true;
   std::string& failure = player.host.userFiles.failure;
   const int gold = player.record().amount(Resource::gold);
-  const auto earnAndSave = [&] {
-    player.record().earn(Resource::gold, 1);
-    player.main().deactivate();
-    player.main().activate();
-    player.run();
-  };
   const auto oneLine = [&](const std::string& words) {
     const auto said = notices(player);
     ASSERT_THAT(said, ElementsAre(HasSubstr(words)));
@@ -97,22 +99,22 @@ TEST(Record, EveryFailedSaveIsSaidInTheWindowAndSoIsTheNextThatWorks) {
   };
 
   failure = "the disk is full";
-  earnAndSave();
+  earnAndSave(player);
   saidAndGone("The game could not be saved: cannot write record.json: the disk is full");
-  earnAndSave();  // Again, for the same cause.
+  earnAndSave(player);  // Again, for the same cause.
   saidAndGone("the disk is full");
   failure = "the device has no room left for it, nor for anything else that is ever written there";
-  earnAndSave();
+  earnAndSave(player);
   oneLine("nor for anything else");
 
   failure.clear();
-  earnAndSave();
+  earnAndSave(player);
   saidAndGone("The game is saved again");
   EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
-  earnAndSave();
+  earnAndSave(player);
   EXPECT_THAT(notices(player), IsEmpty());
   failure = "the disk is full";
-  earnAndSave();
+  earnAndSave(player);
   oneLine("the disk is full");
   EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 5);
 }
@@ -121,25 +123,19 @@ TEST(Record, ARunThatStartsOnADamagedRecordInAFolderThatIsFreedLaterSavesAllItPl
   Player player({.record = afterTutorial()});
   player.host.log.expectWarnings = true;
   const int gold = player.record().amount(Resource::gold);
-  const auto earnAndSave = [&] {
-    player.record().earn(Resource::gold, 1);
-    player.main().deactivate();
-    player.main().activate();
-    player.run();
-  };
-  earnAndSave();  // So that the copy before holds the game too.
+  earnAndSave(player);  // So that the copy before holds the game too.
   test::MemoryFolder& folder = player.host.userFiles;
   folder.files["record.json"] = "?";
   folder.failure = "the folder is read-only";
   player.crashAndRestart();
   EXPECT_EQ(player.record().amount(Resource::gold), gold);
-  earnAndSave();
+  earnAndSave(player);
   EXPECT_THAT(notices(player), ElementsAre(HasSubstr("the folder is read-only")));
 
   folder.failure.clear();
   std::vector<std::string> said;
   for (int save = 0; save < 3; ++save) {
-    earnAndSave();
+    earnAndSave(player);
     std::ranges::copy(notices(player), std::back_inserter(said));
     player.run(5 * engine::kFramesPerSecond);
   }
