@@ -29,7 +29,9 @@ window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
     watch();
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
     if (!response.ok) throw new Failure(serverSays(name, response.status), { again: true });
-    const total = Number(response.headers.get("Content-Length")) || 0;
+    // Of the bytes as they were sent, which may be fewer than those that come unpacked.
+    const packed = Boolean(response.headers.get("Content-Encoding"));
+    const total = packed ? 0 : Number(response.headers.get("Content-Length")) || 0;
     const chunks = [];
     let done = 0;
     watch();
@@ -49,7 +51,12 @@ window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
     if (total && done < total) throw new CutShort();
     return new Blob(chunks);
   };
-  const unpack = (bytes) => new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  // A host that sends it with `Content-Encoding: gzip` has the browser unpack it on its way.
+  const unpack = async (bytes) => {
+    const head = new Uint8Array(await bytes.slice(0, 2).arrayBuffer());
+    if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes.arrayBuffer();
+    return new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  };
   // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
   const dropKept = async (name) => {
     const address = new URL(name, document.baseURI).href;
@@ -160,8 +167,14 @@ window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
     panel("A new version of the game is out", ["The game is saved before it reloads.", "Tap to play the new version."],
           () => location.reload());
   };
+  // A worker that took this page over late asks what the page fetched past it, to keep it.
+  performance.setResourceTimingBufferSize?.(2000);
   workers?.addEventListener("message", (event) => {
     if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
+    if (event.data?.ninetyIsles?.whatCame) {
+      const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
+      event.source?.postMessage({ ninetyIsles: { came } });
+    }
   });
 
   return { Failure, fetchProgram, keepFiles };

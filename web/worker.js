@@ -13,7 +13,7 @@
 // from the server again.
 "use strict";
 
-const kSite = /* the site's files */ { build: "", files: {} };
+const kSite = /* the site's files */ { build: "", files: {}, unpacked: {} };
 
 const kOurs = "ninety-isles-";
 const kKept = kOurs + kSite.build;
@@ -44,9 +44,11 @@ async function hashOf(bytes) {
   return Array.from(digest.subarray(0, 8), (byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
-/// Whether `bytes` are this build's `file`.
+/// Whether `bytes` are this build's `file`: for a file that the build packed with gzip, also what
+/// it unpacks to, as a host that sends it with `Content-Encoding: gzip` has the browser unpack it.
 async function isOurs(file, bytes) {
-  return (await hashOf(bytes)) === kSite.files[file];
+  const hash = await hashOf(bytes);
+  return hash === kSite.files[file] || hash === kSite.unpacked?.[file];
 }
 
 /// The store refused or is full: files come from the server again.
@@ -71,20 +73,42 @@ async function keep(cache, file, bytes, type) {
   }
 }
 
-/// This build's kept copy of `file`, read whole, or null. A copy whose bytes are not the file's,
-/// as a disk or a browser may leave it, is dropped: the server's is fetched in its place.
-async function kept(file) {
+/// The kept files checked in this visit, by name: each is read and checked once, and its pieces are
+/// slices of the checked copy. A visit begins when a page opens, as the store may have been
+/// damaged since the last.
+const checkedCopies = new Map();
+
+/// This build's kept copy of `file`, as { bytes, type }, or null. A copy whose bytes are not the
+/// file's, as a disk or a browser may leave it, is dropped: the server's is fetched in its place.
+function kept(file) {
+  if (!checkedCopies.has(file)) {
+    const copy = checkKept(file);
+    checkedCopies.set(file, copy);
+    copy.then((found) => found || checkedCopies.get(file) !== copy || checkedCopies.delete(file));
+  }
+  return checkedCopies.get(file);
+}
+
+async function checkKept(file) {
   try {
     const cache = await caches.open(kKept);
     const found = await cache.match(addressOf(file));
     if (!found) return null;
     const bytes = await found.arrayBuffer();
-    if (await isOurs(file, bytes)) return new Response(bytes, { headers: found.headers });
+    if (await isOurs(file, bytes)) return { bytes: new Blob([bytes]), type: found.headers.get("Content-Type") };
     await cache.delete(addressOf(file));
   } catch {
     // Fetched from the server, as if it had never been kept.
   }
   return null;
+}
+
+/// The whole of a checked copy, as the server would answer for it. Its type is kept with it, so
+/// that the program is compiled as it comes.
+function wholeResponse({ bytes, type }) {
+  const headers = new Headers({ "Content-Length": String(bytes.size) });
+  if (type) headers.set("Content-Type", type);
+  return new Response(bytes, { headers });
 }
 
 /// From the server, past any copy that the browser's own cache holds, which may be of another build.
@@ -143,8 +167,12 @@ function checked(file, response, { clientId, over }) {
   return new Response(body, { status, statusText, headers });
 }
 
-/// Not kept, where the store refuses: it comes from the server next time too.
-const keepFetched = (...args) => open(kKept).then((cache) => keep(cache, ...args)).catch(() => {});
+/// Not kept, where the store refuses: it comes from the server next time too. Its bytes are this
+/// build's, checked: they are the visit's checked copy from now on.
+function keepFetched(file, bytes, type) {
+  checkedCopies.set(file, Promise.resolve({ bytes: new Blob([bytes]), type }));
+  return open(kKept).then((cache) => keep(cache, file, bytes, type)).catch(() => {});
+}
 
 /// A page of another build than this one's, which the server holds by now, is that build's own to
 /// open: it finds its worker, and is kept by it.
@@ -157,8 +185,9 @@ async function freshPage(file, response) {
 }
 
 async function answer(event, file) {
+  if (event.request.mode === "navigate") checkedCopies.clear();
   const found = await kept(file);
-  if (found) return found;
+  if (found) return wholeResponse(found);
   const response = await fetchFresh(file);
   if (!response.ok || !response.body) return response;
   if (event.request.mode === "navigate") return freshPage(file, response);
@@ -195,6 +224,20 @@ async function keepPage() {
   } catch {
     // Fetched again at the next visit.
   }
+  // A page that this worker took over late fetched some files past it: the program, and what the
+  // title asked for meanwhile. Each page says what it fetched, and what is not kept is kept then.
+  await tellPages({ whatCame: true });
+}
+
+/// Keeps those of `addresses`, the files that a page fetched, that are this build's and not kept.
+async function keepCame(addresses) {
+  try {
+    const cache = await open(kKept);
+    const files = new Set(addresses.map((address) => fileOf(new Request(address))).filter((file) => file !== null));
+    for (const file of files) await keepPageFile(cache, file);
+  } catch {
+    // Fetched again at the next visit.
+  }
 }
 
 /// The pieces of each file that have passed on their way from the server to the page, by where
@@ -227,55 +270,110 @@ function notePiece(file, from, bytes, length) {
   return {};
 }
 
-/// This build's whole `file` from the server, or null if the server holds another's.
-async function checkedWhole(file) {
-  const response = await fetchFresh(file);
-  const bytes = response.ok ? await response.arrayBuffer() : null;
-  return bytes && (await isOurs(file, bytes)) ? bytes : null;
+/// The validator of each file that the server gave with a piece of it, which the next pieces carry
+/// as If-Range: a server whose file has changed meanwhile answers with the whole new one.
+const validators = new Map();
+
+function noteValidator(file, response) {
+  const tag = response.headers.get("ETag");
+  const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
+  if (validator) validators.set(file, validator);
+}
+
+/// How long a file that the server holds and no build has is taken for one of a deploy under way,
+/// which copies the worker last: it is fetched again, and the server asked for a new build, until
+/// then. After that it is given as it is, and the page finds it broken.
+const kDeploy = [1000, 2000, 4000, 8000, 15000];
+
+/// This build's whole `file` from the server, checked and kept, as { bytes, type }. Throws if the
+/// server holds a newer build's, which the page is told of, or if it cannot be reached; a file of
+/// no build is given as it is once a deploy has had its time. One fetch a file at once.
+const fetchingWhole = new Map();
+function checkedWhole(file, clientId) {
+  if (!fetchingWhole.has(file)) {
+    const fetching = fetchWhole(file, clientId).finally(() => fetchingWhole.delete(file));
+    fetchingWhole.set(file, fetching);
+  }
+  return fetchingWhole.get(file);
+}
+
+async function fetchWhole(file, clientId) {
+  for (let tries = 0; ; ++tries) {
+    const response = await fetchFresh(file);
+    if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
+    noteValidator(file, response);
+    const bytes = await response.arrayBuffer();
+    const type = response.headers.get("Content-Type");
+    if (await isOurs(file, bytes)) {
+      await keepFetched(file, bytes, type);
+      return { bytes: new Blob([bytes]), type };
+    }
+    if (await newerBuild()) {
+      anotherBuild(clientId, file);
+      throw new Error(`the server holds another build's ${file}`);
+    }
+    if (tries === kDeploy.length) return { bytes: new Blob([bytes]), type };
+    await new Promise((resolve) => setTimeout(resolve, kDeploy[tries]));
+  }
+}
+
+/// The piece of `response` if it is just the range `asked`, whole, as { from, bytes, length }; or
+/// else null: a server that sends another range, of a length not given, or fewer bytes.
+async function pieceOf(response, asked) {
+  const want = /^bytes=(\d+)-(\d*)$/.exec(asked);
+  const got = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
+  if (response.status !== 206 || !want || !got) return null;
+  const [from, end, length] = [Number(got[1]), Number(got[2]), Number(got[3])];
+  const last = want[2] === "" ? length - 1 : Math.min(Number(want[2]), length - 1);
+  if (from !== Number(want[1]) || end !== last) return null;
+  const bytes = await response.arrayBuffer().catch(() => null);
+  return bytes?.byteLength === end - from + 1 ? { from, bytes, length } : null;
 }
 
 /// A piece of a file, which the page asks for by its range: from the kept file if there is one, or
-/// else from the server. The piece that makes a file whole is held until the whole has been
-/// checked, as a file fetched whole is, and the file is kept then. Were an earlier piece never seen
-/// to pass, nor on its way, once the file's end has come, the whole is fetched again to be checked.
+/// else from the server. The page is given only bytes of this build's file: the piece that makes a
+/// file whole is held until the whole has been checked, and the file is kept then. A piece that
+/// misses, one that is not the range asked for, a whole that is not this build's, or a file's end
+/// come before an earlier piece that was never seen to pass, is answered with the whole file,
+/// fetched and checked, which the page takes in the place of every piece.
 async function answerPiece(event, file) {
   const asked = event.request.headers.get("range");
   // On its way from the moment it is asked for, so that a piece after it that passes meanwhile
   // waits for it rather than have the whole fetched again.
   onItsWay.set(file, (onItsWay.get(file) ?? 0) + 1);
   let response;
-  let range;
-  let bytes;
+  let piece;
   try {
     const found = await kept(file);
-    if (found) return slice(await found.blob(), asked);
+    if (found) return slice(found.bytes, asked);
+    const headers = { range: asked };
+    if (validators.has(file)) headers["If-Range"] = validators.get(file);
     // Past the browser's own cache, which would let only one piece of a file be on its way at once.
-    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers: { range: asked } });
-    range = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
-    bytes = response.status === 206 && range ? await response.arrayBuffer() : null;
+    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers });
+    noteValidator(file, response);
+    if (response.status === 206) piece = await pieceOf(response, asked);
   } finally {
     onItsWay.set(file, onItsWay.get(file) - 1);
   }
-  if (!bytes) {
+  if (response.status !== 206) {
     if (!response.ok || !response.body) return response;
     let over;
     event.waitUntil(new Promise((resolve) => (over = resolve)));
     return checked(file, response, { clientId: event.clientId, over });  // It came whole.
   }
-  const [from, length] = [Number(range[1]), Number(range[3])];
-  const noted = notePiece(file, from, bytes, length);
-  const { status, statusText, headers } = response;
-  if (!noted.whole && !noted.missed) return new Response(bytes, { status, statusText, headers });
-  const whole = noted.whole ? await new Blob(noted.whole).arrayBuffer() : await checkedWhole(file);
-  if (!whole || !(await isOurs(file, whole))) {
-    anotherBuild(event.clientId, file);
-    throw new Error(`the server holds another build's ${file}`);
-  }
-  event.waitUntil(keepFetched(file, whole, null));
-  return noted.whole ? new Response(bytes, { status, statusText, headers }) : slice(new Blob([whole]), asked);
+  const whole = async () => wholeResponse(await checkedWhole(file, event.clientId));
+  if (!piece) return whole();
+  const noted = notePiece(file, piece.from, piece.bytes, piece.length);
+  const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });
+  if (noted.missed) return whole();
+  if (!noted.whole) return answered();
+  const bytes = await new Blob(noted.whole).arrayBuffer();
+  if (!(await isOurs(file, bytes))) return whole();
+  event.waitUntil(keepFetched(file, bytes, response.headers.get("Content-Type")));
+  return answered();
 }
 
-/// The range `asked` of the `whole` file, as the server would answer it.
+/// The range `asked` of the `whole` file, a Blob, as the server would answer it.
 function slice(whole, asked) {
   const range = /^bytes=(\d+)-(\d*)$/.exec(asked);
   const from = range ? Number(range[1]) : 0;
@@ -397,4 +495,6 @@ async function takeOver(asker) {
 
 self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
+  const came = event.data?.ninetyIsles?.came;
+  if (Array.isArray(came)) event.waitUntil(keepCame(came.filter((address) => typeof address === "string")));
 });

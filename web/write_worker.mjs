@@ -5,12 +5,13 @@
 // Usage: write_worker.mjs WORKER SITE
 
 import { createHash } from 'node:crypto';
+import { gunzipSync } from 'node:zlib';
 import { readdir, readFile, rename, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const kWorker = 'worker.js';
-const kPlace = '/* the site\'s files */ { build: "", files: {} }';
+const kPlace = '/* the site\'s files */ { build: "", files: {}, unpacked: {} }';
 
 /// As the worker compares it: the first 8 bytes of the SHA-256, in hex.
 export function hashOf(bytes) {
@@ -26,19 +27,23 @@ async function filesOf(site) {
     .filter((name) => name !== kWorker && name !== `${kWorker}.part`)
     .sort();
   const files = {};
+  const unpacked = {};
   for (const name of names) {
     const address = name.split(path.sep).map(encodeURIComponent).join('/');
-    files[address] = hashOf(await readFile(path.join(site, name)));
+    const bytes = await readFile(path.join(site, name));
+    files[address] = hashOf(bytes);
+    // A host may send it with `Content-Encoding: gzip`, and the browser unpack it on its way.
+    if (name.endsWith('.gz')) unpacked[address] = hashOf(gunzipSync(bytes));
   }
-  return files;
+  return { files, unpacked };
 }
 
 export async function writeWorker(template, site) {
   const text = await readFile(template, 'utf8');
   if (!text.includes(kPlace)) throw new Error(`${template} has no place for the list of files`);
-  const files = await filesOf(site);
+  const { files, unpacked } = await filesOf(site);
   const build = hashOf(text + JSON.stringify(files)).slice(0, 16);
-  const worker = text.replace(kPlace, () => JSON.stringify({ build, files }));
+  const worker = text.replace(kPlace, () => JSON.stringify({ build, files, unpacked }));
   // Whole or not at all: a server must never give half a worker.
   const target = path.join(site, kWorker);
   await writeFile(`${target}.part`, worker);

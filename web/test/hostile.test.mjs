@@ -1,0 +1,209 @@
+// The web edition on a hostile host (hostile.mjs), in headless Chromium: a table of cases, each a
+// name, how the host misbehaves, and what the player must see. Each case has a host, a copy of the
+// site and a browser context of its own; what the player saw is kept in
+// build/web/test-shots/hostile, a folder a case.
+//
+// A case is { name, host, sees } and may add `quota`:
+//   host   the options of hostileHost: `misbehave(ask)` for each request, `gzip`, `validators`,
+//          `maxAge`
+//   sees   async ({ host, visit, ... }) => what the player must see, as asserts; its helpers are
+//          below, at `helpers`
+//   quota  the bytes that the browser lets the site keep
+//
+// ISLES_SITE names another site; CHROMIUM, another browser.
+
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { gunzipSync } from 'node:zlib';
+
+import { launchChromium } from './chromium.mjs';
+import { Game } from './game.mjs';
+import { hostileHost } from './hostile.mjs';
+import { screens, taps } from './screens.mjs';
+import { copyOf } from './visits.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
+const shots = path.join(root, 'build/web/test-shots/hostile');
+
+const kFirstLoad = 60_000;
+/// The files of a visit have all come once nothing has been asked for this long.
+const kQuiet = 2_000;
+/// The comic's picture, which the title never shows: the line fetches it ahead, by pieces.
+const kComic = 'head/sd/atlas_comics.webp';
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+/// The SHA-256 of what the page's store keeps of `file`, or null.
+function keptHash(page, file) {
+  return page.evaluate(async (wanted) => {
+    for (const name of await caches.keys()) {
+      const response = await (await caches.open(name)).match(wanted);
+      if (!response) continue;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+      return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    }
+    return null;
+  }, file);
+}
+
+/// What a case's `sees` is given, besides `host`, `context`, `folder` (the site's copy that the
+/// host serves) and `name`.
+function helpers({ host, context, name }) {
+  let visits = 0;
+  const self = {
+    /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
+    async visit({ to = screens.title } = {}) {
+      const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
+      await game.page.goto(host.url);
+      if (to) await game.waitFor(to, { timeout: kFirstLoad });
+      return game;
+    },
+    /// From the title to the comic, as a new player taps Play.
+    async toComic(game) {
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.waitFor(screens.comic, { timeout: kFirstLoad });
+    },
+    /// What the page says over the game, or ''.
+    said: (game) => game.page.locator('#cover').innerText().catch(() => ''),
+    /// Once the host has been asked nothing for a while.
+    async quiet() {
+      for (let count = -1; count !== host.asked.length; await sleep(kQuiet)) count = host.asked.length;
+    },
+    /// The site's own bytes of `file`, as the build wrote them.
+    own: (file) => readFile(path.join(site, file)),
+    /// Whether the page's store keeps `file` as the build wrote it, or as it unpacks.
+    async keeps(game, file) {
+      const own = await self.own(file);
+      const hashes = [own, ...(file.endsWith('.gz') ? [gunzipSync(own)] : [])].map(sha256);
+      return hashes.includes(await keptHash(game.page, file));
+    },
+    async shot(game, what) {
+      await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
+    },
+  };
+  return self;
+}
+
+/// Every file that the page fetched ahead of need, by pieces, came at most once more whole.
+async function atMostOneMore(host) {
+  for (const [file, sent] of host.sent) {
+    const { length } = await readFile(path.join(site, file));
+    assert.ok(sent <= 2 * length, `${file}: ${sent} bytes sent for ${length}`);
+  }
+}
+
+/// Another build's comic: the same length, other bytes from its middle on.
+const staleComic = Buffer.from(await readFile(path.join(site, kComic)));
+for (let at = staleComic.length >> 1; at < staleComic.length - 16; at += 97) staleComic[at] ^= 0x5a;
+
+/// A range of a file fetched ahead, as a piece of the comic's picture.
+const aheadPiece = (ask) => ask.file === kComic && ask.range;
+
+/// Plays to the comic with no fault said, and every file that came by pieces, the comic's picture
+/// among them, is kept as the build wrote it.
+async function comicPlaysAndIsKept(t) {
+  const game = await t.visit();
+  await t.toComic(game);
+  await t.quiet();
+  await t.shot(game, 'comic');
+  assert.deepEqual(game.errors, []);
+  const byPieces = new Set(t.host.asked.filter((one) => one.includes('(bytes=')).map((one) => one.split(' ')[0]));
+  assert.ok(byPieces.has(`/isles/${kComic}`), [...byPieces].join(' '));
+  for (const address of byPieces) {
+    const file = address.slice('/isles/'.length);
+    assert.ok(await t.keeps(game, file), `${file} is not kept whole`);
+  }
+  await atMostOneMore(t.host);
+}
+
+export const cases = [
+  {
+    name: 'a host that sends the program with Content-Encoding: gzip',
+    host: { gzip: true },
+    async sees(t) {
+      const first = await t.visit();
+      assert.deepEqual(first.errors, []);
+      await t.quiet();
+      await first.page.close();
+      const again = await t.visit();
+      assert.deepEqual(again.errors, []);
+    },
+  },
+  {
+    name: 'pieces one byte later than asked',
+    host: { misbehave: (ask) => (ask.range ? { range: 'one off' } : null) },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'pieces of an unknown length',
+    host: { misbehave: (ask) => (ask.range ? { range: 'unknown length' } : null) },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'pieces whose last byte never comes',
+    host: { misbehave: (ask) => (ask.range && ask.count === 1 ? { range: 'short' } : null) },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'a cache in front that holds the pieces of another build',
+    host: {
+      // Every piece but the last, which it had not held.
+      misbehave: (ask) =>
+        aheadPiece(ask) && !ask.range.endsWith(`-${staleComic.length - 1}`) ? { bytes: staleComic } : null,
+    },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'a worker that comes late on the first visit',
+    host: { misbehave: (ask) => (ask.file === 'worker.js' && ask.count === 1 ? { delay: 5_000 } : null) },
+    async sees(t) {
+      const first = await t.visit();
+      await t.toComic(first);
+      await t.quiet();
+      assert.deepEqual(first.errors, []);
+      for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'index.html']) {
+        assert.ok(await t.keeps(first, file), `${file} is not kept`);
+      }
+      await first.page.close();
+      await t.host.stop();
+      const offline = await t.visit();
+      await t.shot(offline, 'offline');
+      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    },
+  },
+];
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+});
+
+for (const one of cases) {
+  test(one.name, { timeout: 240_000 }, async () => {
+    const { copy, done } = await copyOf(site);
+    const host = await hostileHost(copy, one.host);
+    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    const name = one.name.replace(/[^a-z0-9]+/gi, '-');
+    try {
+      await one.sees({ host, context, folder: copy, name, ...helpers({ host, context, name }) });
+    } catch (error) {
+      // What the host was asked, to read beside the screenshots.
+      await mkdir(path.join(shots, name), { recursive: true });
+      await writeFile(path.join(shots, name, 'asked.txt'), `${host.asked.join('\n')}\n`);
+      throw error;
+    } finally {
+      await context.close();
+      await host.stop();
+      await done();
+    }
+  });
+}
