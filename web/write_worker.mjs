@@ -48,7 +48,7 @@ export async function writeWorker(template, site) {
   const target = path.join(site, kWorker);
   await writeFile(`${target}.part`, worker);
   await rename(`${target}.part`, target);
-  return { build, files };
+  return { build, files, unpacked };
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
