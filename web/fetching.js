@@ -29,9 +29,9 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     watch();
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
     if (!response.ok) throw new Failure(serverSays(name, response.status), { again: true });
-    // Of the bytes as they were sent, which may be fewer than those that come unpacked.
-    const packed = Boolean(response.headers.get("Content-Encoding"));
-    const total = packed ? 0 : Number(response.headers.get("Content-Length")) || 0;
+    // Unpacked on its way, its length says nothing of how many bytes come.
+    const unpackedOnItsWay = Boolean(response.headers.get("Content-Encoding"));
+    const total = unpackedOnItsWay ? 0 : Number(response.headers.get("Content-Length")) || 0;
     const chunks = [];
     let done = 0;
     watch();
@@ -48,15 +48,13 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     } finally {
       clearTimeout(still);
     }
-    if (total && done < total) throw new CutShort();
-    return new Blob(chunks);
+    if (unpackedOnItsWay ? done === 0 : total && done < total) throw new CutShort();
+    return { bytes: new Blob(chunks), unpackedOnItsWay };
   };
   // A host that sends it with `Content-Encoding: gzip` has the browser unpack it on its way.
-  const unpack = async (bytes) => {
-    const head = new Uint8Array(await bytes.slice(0, 2).arrayBuffer());
-    if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes.arrayBuffer();
-    return new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
-  };
+  const unpack = ({ bytes, unpackedOnItsWay }) => unpackedOnItsWay
+    ? bytes.arrayBuffer()
+    : new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
   // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
   const dropKept = async (name) => {
     const address = new URL(name, document.baseURI).href;

@@ -62,12 +62,24 @@ async function open(name) {
   }
 }
 
-/// Keeps `bytes`, which are this build's `file`, in `cache`. Throws StoreError.
-async function keep(cache, file, bytes, type) {
-  const headers = new Headers({ "Content-Length": String(bytes.byteLength) });
+/// What a response says of its bytes that a kept copy says too: their type, which the program is
+/// compiled by as it comes, and whether the browser unpacked them on their way.
+function kindOf(headers) {
+  return { type: headers.get("Content-Type"), encoding: headers.get("Content-Encoding") };
+}
+
+function headersOf(size, { type, encoding }) {
+  const headers = new Headers({ "Content-Length": String(size) });
   if (type) headers.set("Content-Type", type);
+  if (encoding) headers.set("Content-Encoding", encoding);
+  return headers;
+}
+
+/// Keeps `bytes`, which are this build's `file`, in `cache`, of the `kind` that they came as.
+/// Throws StoreError.
+async function keep(cache, file, bytes, kind) {
   try {
-    await cache.put(addressOf(file), new Response(bytes, { headers }));
+    await cache.put(addressOf(file), new Response(bytes, { headers: headersOf(bytes.byteLength, kind) }));
   } catch (error) {
     throw new StoreError(String(error));
   }
@@ -78,7 +90,7 @@ async function keep(cache, file, bytes, type) {
 /// damaged since the last.
 const checkedCopies = new Map();
 
-/// This build's kept copy of `file`, as { bytes, type }, or null. A copy whose bytes are not the
+/// This build's kept copy of `file`, as { bytes, kind }, or null. A copy whose bytes are not the
 /// file's, as a disk or a browser may leave it, is dropped: the server's is fetched in its place.
 function kept(file) {
   if (!checkedCopies.has(file)) {
@@ -89,26 +101,32 @@ function kept(file) {
   return checkedCopies.get(file);
 }
 
+/// The stores to look in for a kept file: this build's, then those of builds before that a full
+/// store left some of their files in, which are this build's too where their bytes are.
+async function storesToLookIn() {
+  const before = (await caches.keys()).filter((name) => name.startsWith(kOurs) && name !== kKept);
+  return [kKept, ...before];
+}
+
 async function checkKept(file) {
   try {
-    const cache = await caches.open(kKept);
-    const found = await cache.match(addressOf(file));
-    if (!found) return null;
-    const bytes = await found.arrayBuffer();
-    if (await isOurs(file, bytes)) return { bytes: new Blob([bytes]), type: found.headers.get("Content-Type") };
-    await cache.delete(addressOf(file));
+    for (const name of await storesToLookIn()) {
+      const cache = await caches.open(name);
+      const found = await cache.match(addressOf(file));
+      if (!found) continue;
+      const bytes = await found.arrayBuffer();
+      if (await isOurs(file, bytes)) return { bytes: new Blob([bytes]), kind: kindOf(found.headers) };
+      if (name === kKept) await cache.delete(addressOf(file));
+    }
   } catch {
     // Fetched from the server, as if it had never been kept.
   }
   return null;
 }
 
-/// The whole of a checked copy, as the server would answer for it. Its type is kept with it, so
-/// that the program is compiled as it comes.
-function wholeResponse({ bytes, type }) {
-  const headers = new Headers({ "Content-Length": String(bytes.size) });
-  if (type) headers.set("Content-Type", type);
-  return new Response(bytes, { headers });
+/// The whole of a checked copy, as the server would answer for it.
+function wholeResponse({ bytes, kind }) {
+  return new Response(bytes, { headers: headersOf(bytes.size, kind) });
 }
 
 /// From the server, past any copy that the browser's own cache holds, which may be of another build.
@@ -143,7 +161,7 @@ function checked(file, response, { clientId, over }) {
     // A file that is no build's, broken on the server, is the page's to find so: it is not kept.
     if (held) stream.enqueue(held);
     stream.close();
-    over(ours && keepFetched(file, bytes, response.headers.get("Content-Type")));
+    over(ours && keepFetched(file, bytes, kindOf(response.headers)));
   };
   const body = new ReadableStream({
     async pull(stream) {
@@ -169,16 +187,16 @@ function checked(file, response, { clientId, over }) {
 
 /// Not kept, where the store refuses: it comes from the server next time too. Its bytes are this
 /// build's, checked: they are the visit's checked copy from now on.
-function keepFetched(file, bytes, type) {
-  checkedCopies.set(file, Promise.resolve({ bytes: new Blob([bytes]), type }));
-  return open(kKept).then((cache) => keep(cache, file, bytes, type)).catch(() => {});
+function keepFetched(file, bytes, kind) {
+  checkedCopies.set(file, Promise.resolve({ bytes: new Blob([bytes]), kind }));
+  return open(kKept).then((cache) => keep(cache, file, bytes, kind)).catch(() => {});
 }
 
 /// A page of another build than this one's, which the server holds by now, is that build's own to
 /// open: it finds its worker, and is kept by it.
 async function freshPage(file, response) {
   const bytes = await response.arrayBuffer();
-  if (await isOurs(file, bytes)) await keepFetched(file, bytes, response.headers.get("Content-Type"));
+  if (await isOurs(file, bytes)) await keepFetched(file, bytes, kindOf(response.headers));
   else self.registration.update().catch(() => {});
   const { status, statusText, headers } = response;
   return new Response(bytes, { status, statusText, headers });
@@ -213,7 +231,7 @@ async function keepPageFile(cache, file) {
     const response = await fetch(address, { ...how, credentials: "same-origin" }).catch(() => null);
     if (!response?.ok) continue;
     const bytes = await response.arrayBuffer();
-    if (await isOurs(file, bytes)) return keep(cache, file, bytes, response.headers.get("Content-Type"));
+    if (await isOurs(file, bytes)) return keep(cache, file, bytes, kindOf(response.headers));
   }
 }
 
@@ -285,7 +303,7 @@ function noteValidator(file, response) {
 /// then. After that it is given as it is, and the page finds it broken.
 const kDeploy = [1000, 2000, 4000, 8000, 15000];
 
-/// This build's whole `file` from the server, checked and kept, as { bytes, type }. Throws if the
+/// This build's whole `file` from the server, checked and kept, as { bytes, kind }. Throws if the
 /// server holds a newer build's, which the page is told of, or if it cannot be reached; a file of
 /// no build is given as it is once a deploy has had its time. One fetch a file at once.
 const fetchingWhole = new Map();
@@ -303,16 +321,16 @@ async function fetchWhole(file, clientId) {
     if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
     noteValidator(file, response);
     const bytes = await response.arrayBuffer();
-    const type = response.headers.get("Content-Type");
+    const kind = kindOf(response.headers);
     if (await isOurs(file, bytes)) {
-      await keepFetched(file, bytes, type);
-      return { bytes: new Blob([bytes]), type };
+      await keepFetched(file, bytes, kind);
+      return { bytes: new Blob([bytes]), kind };
     }
     if (await newerBuild()) {
       anotherBuild(clientId, file);
       throw new Error(`the server holds another build's ${file}`);
     }
-    if (tries === kDeploy.length) return { bytes: new Blob([bytes]), type };
+    if (tries === kDeploy.length) return { bytes: new Blob([bytes]), kind };
     await new Promise((resolve) => setTimeout(resolve, kDeploy[tries]));
   }
 }
@@ -369,7 +387,7 @@ async function answerPiece(event, file) {
   if (!noted.whole) return answered();
   const bytes = await new Blob(noted.whole).arrayBuffer();
   if (!(await isOurs(file, bytes))) return whole();
-  event.waitUntil(keepFetched(file, bytes, response.headers.get("Content-Type")));
+  event.waitUntil(keepFetched(file, bytes, kindOf(response.headers)));
   return answered();
 }
 
@@ -417,23 +435,39 @@ async function keptBefore() {
 }
 
 /// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this
-/// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses.
+/// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses even
+/// once the build before's copy has made room for it: a store near its quota holds each file once.
 async function gatherFile(cache, file, before) {
   if (await cache.match(addressOf(file))) return;
   const copy = await before.match(addressOf(file));
+  let bytes;
+  let kind;
+  let ours = false;
   if (copy) {
-    const bytes = await copy.arrayBuffer();
-    if (await isOurs(file, bytes)) return keep(cache, file, bytes, copy.headers.get("Content-Type"));
+    bytes = await copy.arrayBuffer();
+    kind = kindOf(copy.headers);
+    ours = await isOurs(file, bytes);
   }
-  const response = await fetchFresh(file);
-  if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
-  const bytes = await response.arrayBuffer();
-  if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
-  await keep(cache, file, bytes, response.headers.get("Content-Type"));
+  if (!ours) {
+    const response = await fetchFresh(file);
+    if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
+    bytes = await response.arrayBuffer();
+    kind = kindOf(response.headers);
+    if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
+  }
+  try {
+    await keep(cache, file, bytes, kind);
+  } catch (error) {
+    if (!(error instanceof StoreError) || !copy) throw error;
+    // The store is full: the copy before makes room, once its bytes are in hand.
+    await before.delete(addressOf(file));
+    await keep(cache, file, bytes, kind);
+  }
 }
 
-/// Gathers this build's copy of every file that the builds before had kept. Throws if one cannot be
-/// had, so that the browser keeps the build before, whole; a store that refuses leaves none kept.
+/// Gathers this build's copy of every file that the builds before had kept, one by one. Throws if
+/// one cannot be had, so that the browser keeps the build before, whole. Where the store is full,
+/// what this build could not take stays where it was, to be read from there (storesToLookIn).
 async function gatherWhole() {
   let where;
   let cache;
@@ -455,7 +489,33 @@ async function gatherWhole() {
     }
   } catch (error) {
     if (!(error instanceof StoreError)) throw error;
-    await caches.delete(kKept).catch(() => {});
+  }
+}
+
+/// Once this build has taken over, the stores of the builds before hold only what a full store
+/// left there and is this build's too: each goes once it holds nothing else.
+async function clearBefore() {
+  const ours = await caches.open(kKept);
+  for (const name of await caches.keys()) {
+    if (!name.startsWith(kOurs) || name === kKept) continue;
+    const before = await caches.open(name);
+    for (const request of await before.keys()) {
+      const file = request.url.startsWith(kRoot.href) ? request.url.slice(kRoot.href.length) : null;
+      const copy = file !== null && Object.hasOwn(kSite.files, file) && !(await ours.match(request))
+        ? await before.match(request) : null;
+      const bytes = copy && (await copy.arrayBuffer());
+      if (bytes && (await isOurs(file, bytes))) {
+        // Kept there while this build was being installed, as the build before played on.
+        try {
+          await keep(ours, file, bytes, kindOf(copy.headers));
+        } catch (error) {
+          if (error instanceof StoreError) continue;  // Read from there until there is room.
+          throw error;
+        }
+      }
+      await before.delete(request);
+    }
+    if ((await before.keys()).length === 0) await caches.delete(name);
   }
 }
 
@@ -473,9 +533,7 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(
     (async () => {
       try {
-        for (const name of await caches.keys()) {
-          if (name.startsWith(kOurs) && name !== kKept) await caches.delete(name);
-        }
+        await clearBefore();
       } catch {
         // A store that refuses holds nothing of ours.
       }

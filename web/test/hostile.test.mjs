@@ -25,7 +25,8 @@ import { launchChromium } from './chromium.mjs';
 import { Game } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
-import { copyOf } from './visits.mjs';
+import { writeWorker } from '../write_worker.mjs';
+import { comment, copyOf, keptNames } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -54,7 +55,7 @@ function keptHash(page, file) {
 
 /// What a case's `sees` is given, besides `host`, `context`, `folder` (the site's copy that the
 /// host serves) and `name`.
-function helpers({ host, context, name }) {
+function helpers({ host, context, folder, name }) {
   let visits = 0;
   const self = {
     /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
@@ -82,6 +83,19 @@ function helpers({ host, context, name }) {
       const own = await self.own(file);
       const hashes = [own, ...(file.endsWith('.gz') ? [gunzipSync(own)] : [])].map(sha256);
       return hashes.includes(await keptHash(game.page, file));
+    },
+    /// How many files of the site the page's stores keep, each counted once.
+    keptFiles: (game) => game.page.evaluate(async () => {
+      const files = new Set();
+      for (const name of (await caches.keys()).filter((one) => one.startsWith('ninety-isles-'))) {
+        for (const request of await (await caches.open(name)).keys()) files.add(request.url);
+      }
+      return files.size;
+    }),
+    /// Puts a new build on the host, in which each of `files` has changed.
+    async newBuild(...files) {
+      for (const file of files) await comment(folder, file, 'new');
+      await writeWorker(path.join(root, 'web/worker.js'), folder);
     },
     async shot(game, what) {
       await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
@@ -177,6 +191,33 @@ export const cases = [
       assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
     },
   },
+  {
+    name: 'a store of 12 MB, and a new build',
+    quota: 12e6,
+    async sees(t) {
+      const first = await t.visit();
+      await t.toComic(first);
+      await t.quiet();
+      const kept = await t.keptFiles(first);
+      const [old] = await keptNames(first.page);
+      await first.page.close();
+      await t.newBuild('head/sd/atlas_menu.xml');
+      // Found, and installed meanwhile; the next visit reloads into it.
+      const found = await t.visit();
+      await t.quiet();
+      await found.page.close();
+      const taken = await t.visit();
+      await t.quiet();
+      assert.deepEqual(taken.errors, []);
+      assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
+      assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
+      await taken.page.close();
+      await t.host.stop();
+      const offline = await t.visit();
+      await t.shot(offline, 'offline');
+      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    },
+  },
 ];
 
 let browser;
@@ -192,9 +233,14 @@ for (const one of cases) {
     const { copy, done } = await copyOf(site);
     const host = await hostileHost(copy, one.host);
     const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    if (one.quota) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(host.url).origin, quotaSize: one.quota });
+    }
     const name = one.name.replace(/[^a-z0-9]+/gi, '-');
     try {
-      await one.sees({ host, context, folder: copy, name, ...helpers({ host, context, name }) });
+      await one.sees({ host, context, folder: copy, name, ...helpers({ host, context, folder: copy, name }) });
     } catch (error) {
       // What the host was asked, to read beside the screenshots.
       await mkdir(path.join(shots, name), { recursive: true });
