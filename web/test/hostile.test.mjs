@@ -87,8 +87,8 @@ function helpers({ host, context, folder, name }) {
     /// How many files of the site the page's stores keep, each counted once.
     keptFiles: (game) => game.page.evaluate(async () => {
       const files = new Set();
-      for (const name of (await caches.keys()).filter((one) => one.startsWith('ninety-isles-'))) {
-        for (const request of await (await caches.open(name)).keys()) files.add(request.url);
+      for (const store of (await caches.keys()).filter((one) => one.startsWith('ninety-isles-'))) {
+        for (const request of await (await caches.open(store)).keys()) files.add(request.url);
       }
       return files.size;
     }),
