@@ -51,10 +51,13 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     if (unpackedOnItsWay ? done === 0 : total && done < total) throw new CutShort();
     return { bytes: new Blob(chunks), unpackedOnItsWay };
   };
-  // A host that sends it with `Content-Encoding: gzip` has the browser unpack it on its way.
-  const unpack = ({ bytes, unpackedOnItsWay }) => unpackedOnItsWay
-    ? bytes.arrayBuffer()
-    : new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  // A host that sends it with `Content-Encoding: gzip` has the browser unpack it on its way; one
+  // that packs it again on its way leaves it packed once.
+  const unpack = async ({ bytes, unpackedOnItsWay }) => {
+    const head = new Uint8Array(await bytes.slice(0, 2).arrayBuffer());
+    if (unpackedOnItsWay && !(head[0] === 0x1f && head[1] === 0x8b)) return bytes.arrayBuffer();
+    return new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  };
   // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
   const dropKept = async (name) => {
     const address = new URL(name, document.baseURI).href;
@@ -118,7 +121,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   };
 
   // Waits for the new build to be whole, and reloads into it, unless another tab plays on the
-  // build before, or the new one failed: then this page plays on the build before, whole.
+  // build before ("not alone"), or the new one failed: then this page plays on the build before.
   const takeNewBuild = async (next) => {
     const answer = {};
     const heard = (event) => {
@@ -133,10 +136,11 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         next.addEventListener("statechange", settled);
         settled();
       });
-      if (next.state !== "installed") return;
+      if (next.state !== "installed") return "failed";
       const takingOver = new Promise((resolve) => (answer.resolve = resolve));
       next.postMessage("ninety-isles: take over");
-      if (!(await within(takingOver, 3000))) return;
+      const alone = await within(takingOver, 3000);
+      if (!alone) return alone === false ? "not alone" : "no answer";
       await within(controlled, 3000);
     } finally {
       workers.removeEventListener("message", heard);
@@ -148,18 +152,36 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
 
   // The worker gives this page no file of another build, which the server holds by now: a page
   // that is loading takes that build; one that plays says so, and a tap reloads it into the new
-  // build, the game saved as the page goes.
+  // build, the game saved as the page goes. While another tab plays on the build before, the new
+  // one cannot take over, and the page says so: a tap once that tab is closed takes it.
+  const newBuild = async () => {
+    const registration = await within(workers.getRegistration(), 2000);
+    return registration?.installing || registration?.waiting;
+  };
+  const closeTheOther = () => panel("A new version of the game is out",
+    ["The game is open in another tab, which plays the version before.", "Close the other tab to play the new version."],
+    toNewBuild);
+  const toNewBuild = async () => {
+    const next = await newBuild();
+    if (!next) return location.reload();  // Taken over meanwhile, or gone: the page finds which.
+    if ((await takeNewBuild(next)) === "not alone") closeTheOther();
+    else location.reload();
+  };
   let toldOfNewBuild = false;
   const newBuildOut = async () => {
     const registration = await within(workers.getRegistration(), 2000);
     await within(registration?.update(), 5000);
-    const next = registration?.installing || registration?.waiting;
+    const next = await newBuild();
     if (!next) return;
-    if (!isStarted()) return takeNewBuild(next);
+    if (!isStarted()) {
+      if (toldOfNewBuild || (await takeNewBuild(next)) !== "not alone") return;
+      toldOfNewBuild = true;
+      return closeTheOther();
+    }
     if (toldOfNewBuild) return;
     toldOfNewBuild = true;
     panel("A new version of the game is out", ["The game is saved before it reloads.", "Tap to play the new version."],
-          () => location.reload());
+          toNewBuild);
   };
   // A worker that took this page over late asks what the page fetched past it, to keep it.
   performance.setResourceTimingBufferSize?.(2000);

@@ -204,13 +204,26 @@ async function freshPage(file, response) {
 
 async function answer(event, file) {
   if (event.request.mode === "navigate") checkedCopies.clear();
-  const found = await kept(file);
+  const found = (await kept(file)) ?? (await fetchingWhole.get(file)?.catch(() => null));
   if (found) return wholeResponse(found);
   const response = await fetchFresh(file);
   if (!response.ok || !response.body) return response;
   if (event.request.mode === "navigate") return freshPage(file, response);
+  return streamChecked(event, file, response);
+}
+
+/// The whole files on their way to a page, checked as they come (checked), by name: each gives the
+/// checked copy once it is whole and this build's, or else null. A whole file that the pieces of
+/// one need meanwhile is taken from there rather than fetched once more.
+const streaming = new Map();
+
+function streamChecked(event, file, response) {
   let over;
-  event.waitUntil(new Promise((resolve) => (over = resolve)));
+  const done = new Promise((resolve) => (over = resolve));
+  event.waitUntil(done);
+  const whole = done.then(() => checkedCopies.get(file) ?? null);
+  streaming.set(file, whole);
+  whole.finally(() => streaming.get(file) === whole && streaming.delete(file));
   return checked(file, response, { clientId: event.clientId, over });
 }
 
@@ -316,6 +329,8 @@ function checkedWhole(file, clientId) {
 }
 
 async function fetchWhole(file, clientId) {
+  const streamed = await streaming.get(file)?.catch(() => null);
+  if (streamed) return streamed;
   for (let tries = 0; ; ++tries) {
     const response = await fetchFresh(file);
     if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
@@ -375,9 +390,7 @@ async function answerPiece(event, file) {
   }
   if (response.status !== 206) {
     if (!response.ok || !response.body) return response;
-    let over;
-    event.waitUntil(new Promise((resolve) => (over = resolve)));
-    return checked(file, response, { clientId: event.clientId, over });  // It came whole.
+    return streamChecked(event, file, response);  // It came whole.
   }
   const whole = async () => wholeResponse(await checkedWhole(file, event.clientId));
   if (!piece) return whole();

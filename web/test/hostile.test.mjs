@@ -3,12 +3,13 @@
 // site and a browser context of its own; what the player saw is kept in
 // build/web/test-shots/hostile, a folder a case.
 //
-// A case is { name, host, sees } and may add `quota`:
+// A case is { name, host, sees } and may add `quota` and `record`:
 //   host   the options of hostileHost: `misbehave(ask)` for each request, `gzip`, `validators`,
 //          `maxAge`
 //   sees   async ({ host, visit, ... }) => what the player must see, as asserts; its helpers are
 //          below, at `helpers`
 //   quota  the bytes that the browser lets the site keep
+//   record with a game of a realm that has just left its tutorial, whose Play goes to the home
 //
 // ISLES_SITE names another site; CHROMIUM, another browser.
 
@@ -22,7 +23,7 @@ import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 
 import { launchChromium } from './chromium.mjs';
-import { Game } from './game.mjs';
+import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
@@ -57,7 +58,7 @@ function keptHash(page, file) {
 /// host serves) and `name`.
 function helpers({ host, context, folder, name }) {
   let visits = 0;
-  const self = {
+  return {
     /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
     async visit({ to = screens.title } = {}) {
       const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
@@ -76,11 +77,10 @@ function helpers({ host, context, folder, name }) {
     async quiet() {
       for (let count = -1; count !== host.asked.length; await sleep(kQuiet)) count = host.asked.length;
     },
-    /// The site's own bytes of `file`, as the build wrote them.
-    own: (file) => readFile(path.join(site, file)),
-    /// Whether the page's store keeps `file` as the build wrote it, or as it unpacks.
-    async keeps(game, file) {
-      const own = await self.own(file);
+    /// Whether the page's store keeps `file` as the build wrote it, or as it unpacks; or as it
+    /// lies in `where`.
+    async keeps(game, file, where = site) {
+      const own = await readFile(path.join(where, file));
       const hashes = [own, ...(file.endsWith('.gz') ? [gunzipSync(own)] : [])].map(sha256);
       return hashes.includes(await keptHash(game.page, file));
     },
@@ -97,11 +97,14 @@ function helpers({ host, context, folder, name }) {
       for (const file of files) await comment(folder, file, 'new');
       await writeWorker(path.join(root, 'web/worker.js'), folder);
     },
+    /// The site's files, as the build listed them.
+    get files() {
+      return builtFiles;
+    },
     async shot(game, what) {
       await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
     },
   };
-  return self;
 }
 
 /// Every file that the page fetched ahead of need, by pieces, came at most once more whole.
@@ -218,10 +221,61 @@ export const cases = [
       assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
     },
   },
+  {
+    name: 'a host with validators, a long max-age and 304s, and a new build',
+    host: { validators: true, maxAge: 31_536_000 },
+    async sees(t) {
+      const first = await t.visit();
+      await t.toComic(first);
+      await t.quiet();
+      assert.deepEqual(first.errors, []);
+      await first.page.close();
+      const changed = 'head/sd/atlas_menu.xml';
+      await t.newBuild(changed);
+      const found = await t.visit();
+      await t.quiet();
+      await found.page.close();
+      const taken = await t.visit();
+      await t.quiet();
+      assert.deepEqual(taken.errors, []);
+      assert.ok(await t.keeps(taken, changed, t.folder), `the new ${changed} is not kept`);
+    },
+  },
+  {
+    name: 'two tabs, and a new build',
+    record: true,
+    async sees(t) {
+      const one = await t.visit();
+      await t.quiet();
+      // The second waits for the first, which holds the game.
+      const two = await t.visit({ to: null });
+      await two.poll('the second tab says that the game is open in the first', async () => /another tab/.test(await t.said(two)));
+      // Every descriptor that the first has not fetched yet is another build's now.
+      const asked = new Set(t.host.asked);
+      const later = Object.keys(t.files).filter((file) => file.endsWith('.xml') && !asked.has(`/isles/${file}`));
+      assert.ok(later.length > 0);
+      await t.newBuild(...later);
+      await one.tapAway(taps.play, screens.title, { how: 'click' });
+      await one.poll('the first says that a new version is out', async () => /Tap to play the new version/.test(await t.said(one)));
+      await one.page.mouse.click(480, 270);
+      await one.poll('the first says to close the other tab', async () => /Close the other tab/.test(await t.said(one)));
+      await t.shot(one, 'close-the-other');
+      await two.page.close();
+      // What the first said until now were the files that its build was refused.
+      const from = one.errors.length;
+      await one.page.mouse.click(480, 270);
+      await one.waitFor(screens.title, { timeout: kFirstLoad });
+      await one.tapAway(taps.play, screens.title, { how: 'click' });
+      await one.waitFor(screens.hall, { timeout: kFirstLoad });
+      assert.deepEqual(one.errors.slice(from), []);
+    },
+  },
 ];
 
 let browser;
+let builtFiles;
 before(async () => {
+  ({ files: builtFiles } = JSON.parse(/\{"build".*\}(?=;)/.exec(await readFile(path.join(site, 'worker.js'), 'utf8'))[0]));
   browser = await launchChromium();
 });
 after(async () => {
@@ -232,7 +286,11 @@ for (const one of cases) {
   test(one.name, { timeout: 240_000 }, async () => {
     const { copy, done } = await copyOf(site);
     const host = await hostileHost(copy, one.host);
-    const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    // With `record`, a realm that has just left its tutorial: Play goes to the home.
+    const record = one.record && (await recordNow(path.join(root, 'web/test/one-win-away.json')));
+    const context = await browser.newContext({
+      viewport: { width: 960, height: 540 }, ...(record ? { storageState: storageWith(host.url, record) } : {}),
+    });
     if (one.quota) {
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
