@@ -211,6 +211,12 @@ function checked(file, response, { clientId, over }) {
       anotherBuild(clientId, file);
       throw new Error(`the server holds another build's ${file}`);
     }
+    if (!ours && !noBuilds.has(file)) {
+      // Maybe a deploy under way, whose worker comes last: the page's next ask for it waits for it
+      // to be fetched again meanwhile (checkedWhole).
+      checkedWhole(file, clientId).catch(() => {});
+      throw new Error(`${file} is no build's yet`);
+    }
     // A file that is no build's, broken on the server, is the page's to find so: it is not kept.
     if (held) stream.enqueue(held);
     stream.close();
@@ -369,6 +375,9 @@ function noteValidator(file, response) {
 /// then. After that it is given as it is, and the page finds it broken.
 const kDeploy = [1000, 2000, 4000, 8000, 15000];
 
+/// The files that the server holds and no build has, once a deploy has had its time.
+const noBuilds = new Set();
+
 /// This build's whole `file` from the server, checked and kept, as { bytes, kind }. Throws if the
 /// server holds a newer build's, which the page is told of, or if it cannot be reached; a file of
 /// no build is given as it is once a deploy has had its time. One fetch a file at once.
@@ -398,7 +407,10 @@ async function fetchWhole(file, clientId) {
       anotherBuild(clientId, file);
       throw new Error(`the server holds another build's ${file}`);
     }
-    if (tries === kDeploy.length) return { bytes: new Blob([bytes]), kind };
+    if (tries === kDeploy.length) {
+      noBuilds.add(file);
+      return { bytes: new Blob([bytes]), kind };
+    }
     await new Promise((resolve) => setTimeout(resolve, kDeploy[tries]));
   }
 }

@@ -13,10 +13,12 @@
 //   { range: 'unknown length' } the piece asked for, its length given as `bytes a-b/*`
 //   { range: 'ignored' }       the whole file, 200, whatever the range
 //   { range: 'short' }         the piece's length promised, its last byte never sent
+//   { then: () => ... }        called once the answer has been sent (may go with any other)
 //
-// where `ask` is { file, range, method, headers, count }: the file's address in the site, the
-// Range asked for or undefined, and how many times this file has been asked for, this one
-// included. Whatever the host does, `host.sent` counts the bytes of each file's bodies.
+// where `ask` is { file, range, method, headers, count, folder }: the file's address in the site,
+// the Range asked for or undefined, how many times this file has been asked for, this one
+// included, and the folder served. Whatever the host does, `host.sent` counts the bytes of each
+// file's bodies.
 //
 // Options for the whole host: `gzip` sends each `.gz` file with `Content-Encoding: gzip` under the
 // type of the file inside, as a host that unpacks by header does; `validators` gives an ETag and a
@@ -77,7 +79,7 @@ export async function hostileHost(folder, { misbehave = () => null, gzip = false
     const file = urlPath.slice(kBase.length) || 'index.html';
     const count = (host.counts.get(file) ?? 0) + 1;
     host.counts.set(file, count);
-    const how = host.misbehave({ file, range, method: request.method, headers: request.headers, count }) ?? {};
+    const how = host.misbehave({ file, range, method: request.method, headers: request.headers, count, folder }) ?? {};
     if (how.delay) await sleep(how.delay);
     if (how.silent) {
       held.add(response);
@@ -131,7 +133,7 @@ export async function hostileHost(folder, { misbehave = () => null, gzip = false
       response.write(body, () => response.destroy());
       return;
     }
-    response.end(body);
+    response.end(body, () => how.then?.());
   };
   const server = createServer((request, response) => {
     answer(request, response).catch(() => response.destroy());

@@ -3,19 +3,20 @@
 // site and a browser context of its own; what the player saw is kept in
 // build/web/test-shots/hostile, a folder a case.
 //
-// A case is { name, host, sees } and may add `quota` and `record`:
+// A case is { name, host, sees } and may add `quota`, `record` and `noWorker`:
 //   host   the options of hostileHost: `misbehave(ask)` for each request, `gzip`, `validators`,
 //          `maxAge`
 //   sees   async ({ host, visit, ... }) => what the player must see, as asserts; its helpers are
 //          below, at `helpers`
 //   quota  the bytes that the browser lets the site keep
 //   record with a game of a realm that has just left its tutorial, whose Play goes to the home
+//   noWorker  a browser that gives the page no worker, as over plain HTTP from another computer
 //
 // ISLES_SITE names another site; CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
@@ -93,17 +94,37 @@ function helpers({ host, context, folder, name }) {
       return files.size;
     }),
     /// Puts a new build on the host, in which each of `files` has changed.
-    async newBuild(...files) {
-      for (const file of files) await comment(folder, file, 'new');
-      await writeWorker(path.join(root, 'web/worker.js'), folder);
-    },
-    /// The site's files, as the build listed them.
-    get files() {
-      return builtFiles;
+    newBuild: (...files) => deploy(folder, files),
+    /// As a deploy in place does: each of `files` changed now, the worker `workerAfter` ms later, once
+    /// it is there.
+    deploy: (files, { workerAfter }) => deploy(folder, files, workerAfter),
+    /// The descriptors of the site that the host has not been asked for yet.
+    notAsked: () => {
+      const asked = new Set(host.asked);
+      return Object.keys(builtFiles).filter((file) => file.endsWith('.xml') && !asked.has(`/isles/${file}`));
     },
     async shot(game, what) {
       await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
     },
+  };
+}
+
+async function deploy(folder, files, workerAfter = 0) {
+  for (const file of files) await comment(folder, file, 'new');
+  await sleep(workerAfter);
+  await writeWorker(path.join(root, 'web/worker.js'), folder);
+}
+
+/// Notes in the page the text of every descriptor that the game was given whole.
+function noteDescriptors() {
+  const fetchOfPage = window.fetch;
+  window.islesDescriptors = [];
+  window.fetch = async (...args) => {
+    const response = await fetchOfPage(...args);
+    if (/\.xml$/.test(response.url)) {
+      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
+    }
+    return response;
   };
 }
 
@@ -242,6 +263,44 @@ export const cases = [
     },
   },
   {
+    name: 'a deploy in place, file by file, the worker last',
+    record: true,
+    async sees(t) {
+      await t.context.addInitScript(noteDescriptors);
+      const game = await t.visit();
+      await t.quiet();
+      const later = t.notAsked();
+      assert.ok(later.length > 0);
+      const deployed = t.deploy(later, { workerAfter: 8_000 });
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await deployed;
+      await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
+      await t.shot(game, 'new-version');
+      const given = await game.page.evaluate(() => window.islesDescriptors);
+      assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
+      await game.page.mouse.click(480, 270);
+      await game.waitFor(screens.title, { timeout: kFirstLoad });
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.waitFor(screens.hall, { timeout: kFirstLoad });
+    },
+  },
+  {
+    name: 'a file changed on the host between its pieces, without a worker',
+    noWorker: true,
+    host: {
+      validators: true,
+      misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
+        ? { then: () => copyFile(path.join(site, 'head/sd/atlas_menu.webp'), path.join(ask.folder, kComic)) }
+        : null),
+    },
+    async sees(t) {
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      assert.deepEqual(game.errors, []);
+    },
+  },
+  {
     name: 'two tabs, and a new build',
     record: true,
     async sees(t) {
@@ -251,8 +310,7 @@ export const cases = [
       const two = await t.visit({ to: null });
       await two.poll('the second tab says that the game is open in the first', async () => /another tab/.test(await t.said(two)));
       // Every descriptor that the first has not fetched yet is another build's now.
-      const asked = new Set(t.host.asked);
-      const later = Object.keys(t.files).filter((file) => file.endsWith('.xml') && !asked.has(`/isles/${file}`));
+      const later = t.notAsked();
       assert.ok(later.length > 0);
       await t.newBuild(...later);
       await one.tapAway(taps.play, screens.title, { how: 'click' });
@@ -289,7 +347,9 @@ for (const one of cases) {
     // With `record`, a realm that has just left its tutorial: Play goes to the home.
     const record = one.record && (await recordNow(path.join(root, 'web/test/one-win-away.json')));
     const context = await browser.newContext({
-      viewport: { width: 960, height: 540 }, ...(record ? { storageState: storageWith(host.url, record) } : {}),
+      viewport: { width: 960, height: 540 },
+      ...(record ? { storageState: storageWith(host.url, record) } : {}),
+      ...(one.noWorker ? { serviceWorkers: 'block' } : {}),
     });
     if (one.quota) {
       const page = await context.newPage();

@@ -19,14 +19,22 @@ mergeInto(LibraryManager.library, {
     }
     const headers = {};
     if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
+    // A piece after the first carries what the server said of the file with the first (If-Range),
+    // so that a file changed on the server meanwhile comes whole rather than joined of two.
+    Module.islesValidators = Module.islesValidators || {};
+    const name = UTF8ToString(path);
+    if (from > 0 && Module.islesValidators[name]) headers["If-Range"] = Module.islesValidators[name];
     // A fetch that a screen waits for and that has no answer at all, offline or cut off, waits for
     // the network and is tried again, rather than end the game: the page says so meanwhile. One
     // ahead of need is given up, and the program asks again when it must.
-    const address = new URL(UTF8ToString(path), document.baseURI);
+    const address = new URL(name, document.baseURI);
     const attempt = function() {
       fetch(address, {headers: headers})
         .then(function(response) {
           if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
+          const tag = response.headers.get("ETag");
+          const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
+          if (validator) Module.islesValidators[name] = validator;
           let length = -1;
           if (response.status === 206) {
             const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
