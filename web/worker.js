@@ -188,8 +188,12 @@ function fetchFresh(file) {
 }
 
 /// Whether the server holds a newer build than this one, which the browser then installs.
-const newerBuild = () =>
-  self.registration.update().then(() => Boolean(self.registration.installing || self.registration.waiting), () => false);
+async function newerBuild() {
+  const found = () => Boolean(self.registration.installing || self.registration.waiting);
+  if (found()) return true;
+  await self.registration.update().catch(() => {});
+  return found();
+}
 
 /// Tells the page that asked for `file` that the server holds another build's, which it may take.
 function anotherBuild(clientId, file) {
@@ -211,7 +215,9 @@ function checked(file, response, { clientId, over }) {
       anotherBuild(clientId, file);
       throw new Error(`the server holds another build's ${file}`);
     }
-    if (!ours && !noBuilds.has(file)) {
+    // One cut short is the page's to find so, by its length.
+    const whole = bytes.byteLength >= Number(response.headers.get("Content-Length") ?? 0);
+    if (!ours && whole && !noBuilds.has(file)) {
       // Maybe a deploy under way, whose worker comes last: the page's next ask for it waits for it
       // to be fetched again meanwhile (checkedWhole).
       checkedWhole(file, clientId).catch(() => {});

@@ -16,7 +16,9 @@
 
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
@@ -139,6 +141,11 @@ async function atMostOneMore(host) {
 /// Another build's comic: the same length, other bytes from its middle on.
 const staleComic = Buffer.from(await readFile(path.join(site, kComic)));
 for (let at = staleComic.length >> 1; at < staleComic.length - 16; at += 97) staleComic[at] ^= 0x5a;
+
+/// Another build's comic, of the same size but other pixels and another length.
+const otherFolder = await mkdtemp(path.join(tmpdir(), 'isles-comic-'));
+const otherComic = path.join(otherFolder, 'atlas_comics.webp');
+execFileSync('cwebp', ['-quiet', '-q', '40', path.join(site, kComic), '-o', otherComic]);
 
 /// A range of a file fetched ahead, as a piece of the comic's picture.
 const aheadPiece = (ask) => ask.file === kComic && ask.range;
@@ -290,7 +297,7 @@ export const cases = [
     host: {
       validators: true,
       misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
-        ? { then: () => copyFile(path.join(site, 'head/sd/atlas_menu.webp'), path.join(ask.folder, kComic)) }
+        ? { then: () => copyFile(otherComic, path.join(ask.folder, kComic)) }
         : null),
     },
     async sees(t) {
@@ -338,6 +345,7 @@ before(async () => {
 });
 after(async () => {
   await browser?.close();
+  await rm(otherFolder, { recursive: true, force: true });
 });
 
 for (const one of cases) {
