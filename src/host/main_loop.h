@@ -48,6 +48,9 @@ class MainLoop {
   }
   /// Whether the last frame that was drawn showed any picture.
   bool showedPictures() const { return !list_.batches().empty(); }
+  /// How many frames were presented: a frame whose picture is the one that the window shows is
+  /// not, unless the window may have lost it.
+  int presented() const { return presented_; }
 
  private:
   void handle(const SDL_Event& event);
@@ -75,6 +78,7 @@ class MainLoop {
   bool screenLost_ = false;
   bool active_ = true;   ///< What the application was last told.
   bool damaged_ = true;  ///< The window needs drawing even if the game stands still.
+  int presented_ = 0;
 };
 
 }  // namespace isles::host
