@@ -171,33 +171,40 @@ void measureFight(Player& player) {
          1000 * (processorSeconds() - processorAtStart) / static_cast<double>(frames.size()), "ms");
 }
 
-/// The processor time of all threads over a few seconds of play, in cores: a whole core is 1.
-void measureCores(Player& player, const std::string& what, const std::function<void()>& frame) {
+/// The processor time of all threads over a few seconds of play, of a second and of a turn: a
+/// turn is one call of the loop, which runs the frames that are due and presents what changed.
+void measureProcessor(Player& player, const std::string& what, const std::function<void()>& turn) {
   player.run(engine::kFramesPerSecond);  // Whatever was still settling has settled.
   const auto start = Clock::now();
   const double processorAtStart = processorSeconds();
-  int frames = 0;
+  const int presentedAtStart = player.presented();
+  const int steppedAtStart = player.stepped();
+  int turns = 0;
   while (secondsSince(start) < kStillSeconds) {
-    frame();
+    turn();
     player.run();
-    ++frames;
+    ++turns;
   }
   const double seconds = secondsSince(start);
-  report(what + ", processor", (processorSeconds() - processorAtStart) / seconds, "core");
-  report("  frames of logic a second", frames / seconds, "fps", "60");
+  const double processor = processorSeconds() - processorAtStart;
+  report(what + ", processor time a second", 1000 * processor / seconds, "ms");
+  report("  of a turn", 1000 * processor / turns, "ms");
+  report("  turns a second", turns / seconds, "");
+  report("  frames of logic a second", (player.stepped() - steppedAtStart) / seconds, "", "60");
+  report("  frames presented a second", (player.presented() - presentedAtStart) / seconds, "");
 }
 
 void measureStill(Player& player) {
   player.record() = test::afterTutorial();
   player.app().handover = {};
   player.jumpTo(SceneId::menu);
-  measureCores(player, "the still title", [] {});
+  measureProcessor(player, "the still title", [] {});
   test::goHome(player);
   player.runUntil([&] { return !test::house(player).busy(); });
-  measureCores(player, "the still world map", [] {});
+  measureProcessor(player, "the still world map", [] {});
   player.jumpTo(SceneId::menu);
   test::startMelee(player);
-  measureCores(player, "the heaviest fight", [&] { test::useSkills(player); });
+  measureProcessor(player, "the heaviest fight", [&] { test::useSkills(player); });
 }
 
 }  // namespace

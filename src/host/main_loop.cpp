@@ -91,6 +91,7 @@ void MainLoop::followForeground() {
 }
 
 void MainLoop::step() {
+  ++stepped_;
   if (inForeground()) {
     const AdvertCard* before = adverts_.card();
     adverts_.step(application_.stageSize());

@@ -51,6 +51,8 @@ class MainLoop {
   /// How many frames were presented: a frame whose picture is the one that the window shows is
   /// not, unless the window may have lost it.
   int presented() const { return presented_; }
+  /// How many frames of logic were run.
+  int stepped() const { return stepped_; }
 
  private:
   void handle(const SDL_Event& event);
@@ -79,6 +81,7 @@ class MainLoop {
   bool active_ = true;   ///< What the application was last told.
   bool damaged_ = true;  ///< The window needs drawing even if the game stands still.
   int presented_ = 0;
+  int stepped_ = 0;
 };
 
 }  // namespace isles::host

@@ -26,7 +26,12 @@ TEST(Presenting, TheRealLoopPresentsEachChangeAtOnceAndAStillFrameOnlyWhenTheWin
     }
     return player.presented() - before;
   };
-  player.run(60);
+  /// However many frames of logic each turn runs on a busy machine.
+  const auto settle = [&] {
+    const int stepped = player.stepped();
+    player.runUntil([&] { return player.stepped() >= stepped + 3 * engine::kFramesPerSecond; });
+  };
+  settle();  // The title opens by fading in.
   EXPECT_EQ(presented(60), 0) << "the still title";
 
   const auto post = [](SDL_Event event) { SDL_PushEvent(&event); };
@@ -51,7 +56,7 @@ TEST(Presenting, TheRealLoopPresentsEachChangeAtOnceAndAStillFrameOnlyWhenTheWin
   EXPECT_EQ(presented(1), 1) << "the first frame of the fade";
   player.waitFor(shell::SceneId::house);
   player.runUntil([&] { return !test::house(player).busy(); });
-  player.run(60);
+  settle();
   EXPECT_EQ(presented(60), 0) << "the still world map";
 
   player.jumpTo(shell::SceneId::menu);

@@ -34,7 +34,7 @@ int changedFrames(
 
 TEST(Presenting, AStillScreenChangesNoFrameAndOneThatMovesChangesEvery) {
   Player player({.record = afterTutorial()});
-  player.run(120);
+  player.run(180);  // The title opens by fading in.
   EXPECT_EQ(changedFrames(player, 120), 0) << "the title";
   goHome(player);
   player.runUntil([&] { return !house(player).busy(); });
@@ -49,7 +49,7 @@ TEST(Presenting, AStillScreenChangesNoFrameAndOneThatMovesChangesEvery) {
 
 TEST(Presenting, AChangeIsInTheVeryFrameThatItHappens) {
   Player player({.web = true, .filesHeld = true});
-  player.run(120);
+  player.run(180);
   ASSERT_EQ(changedFrames(player, 60), 0) << "the title";
   const engine::Point play = player.button(shell::calls::kPlay)->stageBounds().centre();
   EXPECT_EQ(changedFrames(player, 1, [&] { player.press(play); }), 1) << "a tap's highlight";
