@@ -275,12 +275,11 @@ export const cases = [
     async sees(t) {
       await t.context.addInitScript(noteDescriptors);
       const game = await t.visit();
-      await t.quiet();
+      // While the title fetches what comes after it, the descriptors that it has not asked for
+      // are copied, and the worker that lists them some seconds later.
       const later = t.notAsked();
       assert.ok(later.length > 0);
-      const deployed = t.deploy(later, { workerAfter: 8_000 });
-      await game.tapAway(taps.play, screens.title, { how: 'click' });
-      await deployed;
+      await t.deploy(later, { workerAfter: 8_000 });
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
       await t.shot(game, 'new-version');
       const given = await game.page.evaluate(() => window.islesDescriptors);
