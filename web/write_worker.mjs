@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Writes the site's worker: the page's worker.js with the list of every other file of the site and
-// a hash of its contents, and the build's own hash, which changes whenever a file does.
+// Writes the site's worker: the page's worker.js with its parts joined in, the list of every other
+// file of the site and a hash of its contents, and the build's own hash, which changes whenever a
+// file or the worker does.
 //
 // Usage: write_worker.mjs WORKER SITE
 
@@ -12,6 +13,9 @@ import { fileURLToPath } from 'node:url';
 
 export const kWorker = 'worker.js';
 const kPlace = '/* the site\'s files */ { build: "", files: {}, unpacked: {} }';
+/// The worker's parts, beside it, which are joined in where it says so, in this order.
+export const kParts = ['worker/store.js', 'worker/pieces.js', 'worker/new_build.js'];
+const kPartsPlace = '/* the worker\'s parts */';
 
 /// As the worker compares it: the first 8 bytes of the SHA-256, in hex.
 export function hashOf(bytes) {
@@ -38,9 +42,18 @@ async function filesOf(site) {
   return { files, unpacked };
 }
 
-export async function writeWorker(template, site) {
+/// The worker's script with its parts joined in.
+async function joined(template) {
   const text = await readFile(template, 'utf8');
   if (!text.includes(kPlace)) throw new Error(`${template} has no place for the list of files`);
+  if (!text.includes(kPartsPlace)) return text;
+  const parts = [];
+  for (const part of kParts) parts.push(`// ${part}\n${await readFile(path.join(path.dirname(template), part), 'utf8')}`);
+  return text.replace(kPartsPlace, () => parts.join('\n'));
+}
+
+export async function writeWorker(template, site) {
+  const text = await joined(template);
   const { files, unpacked } = await filesOf(site);
   const build = hashOf(text + JSON.stringify(files)).slice(0, 16);
   const worker = text.replace(kPlace, () => JSON.stringify({ build, files, unpacked }));

@@ -272,14 +272,18 @@ export const cases = [
   {
     name: 'a deploy in place, file by file, the worker last',
     record: true,
+    // A slow line, on which the title has not fetched the home's files ahead by the time of a tap.
+    host: { misbehave: (ask) => (ask.range ? { delay: 3_000 } : null) },
     async sees(t) {
       await t.context.addInitScript(noteDescriptors);
       const game = await t.visit();
-      // While the title fetches what comes after it, the descriptors that it has not asked for
-      // are copied, and the worker that lists them some seconds later.
+      // The descriptors that the page has not asked for are copied, and the worker that lists them
+      // some seconds later; meanwhile the home waits for some of them.
       const later = t.notAsked();
       assert.ok(later.length > 0);
-      await t.deploy(later, { workerAfter: 8_000 });
+      const deployed = t.deploy(later, { workerAfter: 8_000 });
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await deployed;
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
       await t.shot(game, 'new-version');
       const given = await game.page.evaluate(() => window.islesDescriptors);
