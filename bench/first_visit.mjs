@@ -9,6 +9,8 @@
 // next screen, after lingering as long as that screen's pictures take on the line.
 //
 // Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6] [--no-battle]
+//        [--no-ranges]
+// With --no-ranges the server answers every piece with the whole file, as some static hosts do.
 // ISLES_LIST names a file for the paths that the local first visit fetched, as JSON.
 
 import { stat, writeFile } from 'node:fs/promises';
@@ -28,7 +30,7 @@ const kFirstLoad = 300_000;
 /// The bar at the top of a battle.
 const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
 /// The throttled lines, by their speed in Mbit/s toward the browser, with their latency.
-const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 } };
+const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 }, 0.4: { latency: 300 } };
 
 const kinds = [
   ['program', /\.(wasm|js|data)(\.gz)?$/],
@@ -44,11 +46,12 @@ function kindOf(path) {
 }
 
 function options(args) {
-  const chosen = { size: [], returns: 5, lines: Object.keys(kLines), battle: true };
+  const chosen = { size: [], returns: 5, lines: ['10', '1.6'], battle: true, ranges: true };
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--returns') chosen.returns = Number(args[++i]);
     else if (args[i] === '--lines') chosen.lines = args[++i].split(',').filter(Boolean);
     else if (args[i] === '--no-battle') chosen.battle = false;
+    else if (args[i] === '--no-ranges') chosen.ranges = false;
     else if (!chosen.site) chosen.site = args[i];
     else chosen.size.push(Number(args[i]));
   }
@@ -64,7 +67,12 @@ function countAtServer(server) {
   server.prependListener('request', (request, response) => {
     const entry = { path: new URL(request.url, 'http://host').pathname, range: request.headers.range, at: Date.now(), bytes: 0, sent: false };
     log.push(entry);
-    response.on('close', () => (entry.sent = true));
+    // What a request that the browser broke off cost, as far as the server had sent it.
+    const before = request.socket.bytesWritten;
+    response.on('close', () => {
+      entry.sent = true;
+      if (!response.writableFinished) entry.cut = request.socket.bytesWritten - before;
+    });
     // The server gives a file's length as it writes the head.
     const writeHead = response.writeHead;
     response.writeHead = function (status, headers, ...rest) {
@@ -93,6 +101,11 @@ function byKind(entries) {
   const lines = [`${entries.length} requests for ${files} files, ${mb(total)}` + (twice.length ? `; asked twice: ${twice.join(', ')}` : '; none asked twice')];
   for (const [kind, { requests, bytes }] of rows) {
     if (requests) lines.push(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${mb(bytes)}`);
+  }
+  const cut = entries.filter((entry) => entry.cut !== undefined);
+  if (cut.length) {
+    const cost = cut.reduce((sum, entry) => sum + entry.cut, 0);
+    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} sent before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
   }
   return lines.join('\n');
 }
@@ -429,7 +442,10 @@ async function toFirstBattle(game) {
 
 const chosen = options(process.argv.slice(2));
 const { server, url } = await serve(chosen.site, { base: '/isles/' });
+// The server's own listener hears the request after this one, and the count before it.
+if (!chosen.ranges) server.prependListener('request', (request) => delete request.headers.range);
 const log = countAtServer(server);
+console.log(chosen.ranges ? 'A server that answers ranges' : 'A server that ignores ranges, and sends every file whole');
 const browser = await launchChromium();
 try {
   const run = { browser, url, log, viewport: chosen.viewport, site: chosen.site };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,11 +37,17 @@ class HttpFolder final : public engine::ApplicationFolder {
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
   PageCalls& calls() const { return calls_; }
+  /// What rests on the line goes on.
+  void wakeLine() { line_.wake(); }
 
  private:
+  void send(int request, const FetchLine::Request& asked) const;
+
   DiskApplicationFolder package_;
   mutable PageCalls calls_;
   mutable FetchLine line_;
+  /// The page's call for each of the line's requests that may still be on its way.
+  mutable std::map<int, int> callOf_;
   mutable bool ahead_ = false;
   mutable SharedRequests requests_;
 };
