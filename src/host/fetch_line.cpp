@@ -41,6 +41,13 @@ void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFi
   pump();
 }
 
+void FetchLine::raise(const std::string& path) {
+  const auto found = std::ranges::find(transfers_, path, &Transfer::path);
+  if (found == transfers_.end() || found->need == Need::waited) return;
+  found->need = Need::waited;
+  pump();
+}
+
 void FetchLine::favour(std::vector<std::string> prefixes) {
   prefixes_ = std::move(prefixes);
   pump();

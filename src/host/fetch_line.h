@@ -31,7 +31,7 @@ namespace isles::host {
 /// for good, is given up.
 class FetchLine {
  public:
-  enum class Need { waited, ahead };
+  using Need = engine::Need;
   struct Request {
     std::string path;
     std::size_t from = 0;
@@ -72,6 +72,8 @@ class FetchLine {
   explicit FetchLine(Device device) : device_(std::move(device)) {}
 
   void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, Need need);
+  /// From now on a scene waits for the file `path`, if it is on its way.
+  void raise(const std::string& path);
   /// From now on the files whose paths begin with one of these are favoured.
   void favour(std::vector<std::string> prefixes);
   /// From now on the files ahead of need take the line in the order of the first of these that

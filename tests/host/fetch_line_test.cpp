@@ -145,15 +145,22 @@ TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow)
   EXPECT_EQ(server.requests().size(), 7);
 }
 
-TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredComesWholeFromWhereItStood) {
-  Line server;
-  server.lengths = {{"region.webp", 5 * kPiece}};
-  auto region = server.fetch("region.webp");
-  server.line.favour({"region."});
-  server.answer("region.webp");
-  EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
-  server.answer("region.webp");
-  EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
+TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredOrRaisedComesWholeFromWhereItStood) {
+  for (const bool raised : {false, true}) {
+    Line server;
+    server.lengths = {{"region.webp", 5 * kPiece}};
+    auto region = server.fetch("region.webp");
+    if (raised) {
+      server.line.raise("region.webp");
+    } else {
+      server.line.favour({"region."});
+    }
+    server.answer("region.webp");
+    EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
+    EXPECT_TRUE(server.lastWaited());
+    server.answer("region.webp");
+    EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
+  }
 }
 
 TEST(FetchLine, TheFirstFileAheadTakesEveryPieceOnceItsLengthIsKnownInWhateverOrderTheyCome) {

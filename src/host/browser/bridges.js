@@ -23,13 +23,32 @@ mergeInto(LibraryManager.library, {
       for (const send of Array.from(delayed.values())) send();
     });
     const going = new Map();
+    // A request's patience runs only while the page runs: a page that was busy, or hidden, for a
+    // while has its answers still to read, which would have come.
+    const kTick = 500;
+    let ticking = 0;
+    let ticked = 0;
+    const tick = function() {
+      const now = performance.now();
+      const step = Math.min(now - ticked, 2 * kTick);
+      ticked = now;
+      for (const request of going.values()) {
+        if (!request.sent) continue;
+        request.waited += step;
+        if (request.waited > request.allowed) request.controller.abort();
+      }
+      if (going.size === 0) {
+        clearInterval(ticking);
+        ticking = 0;
+      }
+    };
     return {
       start: function(calls, id, path, from, size, waited, delay, patience, perByte) {
         const key = calls + "/" + id;
         const headers = {};
         if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
         const address = new URL(path, document.baseURI);
-        const request = {controller: new AbortController(), timer: 0, dropped: false};
+        const request = {controller: new AbortController(), timer: 0, dropped: false, sent: false, waited: 0, allowed: 0};
         going.set(key, request);
         const over = function() {
           clearTimeout(request.timer);
@@ -37,14 +56,19 @@ mergeInto(LibraryManager.library, {
         };
         // Given up once `bytes` more have not come within their time.
         const allow = function(bytes) {
-          clearTimeout(request.timer);
-          request.timer = setTimeout(function() { request.controller.abort(); }, 1000 * (patience + Math.max(bytes, 0) * perByte));
+          request.waited = 0;
+          request.allowed = 1000 * (patience + Math.max(bytes, 0) * perByte);
         };
         const send = function() {
           delayed.delete(key);
           clearTimeout(request.timer);
           if (request.dropped) return;
           allow(size);
+          request.sent = true;
+          if (!ticking) {
+            ticked = performance.now();
+            ticking = setInterval(tick, kTick);
+          }
           fetch(address, {headers: headers, signal: request.controller.signal})
             .then(function(response) {
               if (!response.ok) {

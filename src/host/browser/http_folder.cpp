@@ -69,10 +69,9 @@ HttpFolder::HttpFolder(std::filesystem::path package)
              .wakeIn = [this](double seconds) { isles_wake_line_in(this, seconds); },
              .say = [](const std::string& words) { isles_say_of_line(words.c_str()); },
              .now = [] { return emscripten_get_now() / 1000; }}),
-      requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
-        line_.fetch(path, std::move(file),
-                    ahead_ ? FetchLine::Need::ahead : FetchLine::Need::waited);
-      }) {
+      requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file,
+                       engine::Need need) { line_.fetch(path, std::move(file), need); },
+                [this](const std::string& path) { line_.raise(path); }) {
   isles_listen_to_network(this);
 }
 

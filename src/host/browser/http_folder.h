@@ -27,10 +27,10 @@ class HttpFolder final : public engine::ApplicationFolder {
   HttpFolder& operator=(const HttpFolder&) = delete;
 
   std::string read(const std::string& path) const override { return package_.read(path); }
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override {
-    return requests_.fetch(path);
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path,
+                                             engine::Need need) const override {
+    return requests_.fetch(path, need);
   }
-  void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
   void favour(const std::vector<std::string>& prefixes) const override { line_.favour(prefixes); }
   void rankAhead(const std::vector<std::string>& prefixes) const override { line_.rank(prefixes); }
   bool overNetwork() const override { return true; }
@@ -48,7 +48,6 @@ class HttpFolder final : public engine::ApplicationFolder {
   mutable FetchLine line_;
   /// The page's call for each of the line's requests that may still be on its way.
   mutable std::map<int, int> callOf_;
-  mutable bool ahead_ = false;
   mutable SharedRequests requests_;
 };
 
