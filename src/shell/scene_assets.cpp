@@ -9,7 +9,9 @@ std::string regionAtlas(int region) {
 
 std::vector<std::string> battleAtlases(const Handover& voyage, const Record& record) {
   std::vector<std::string> names;
-  const int bossID = voyage.pirateBattle ? 0 : locBosses(voyage.location);
+  // Also in a raid, where `location` still holds the last island chosen: its boss's pictures come
+  // along, though the pirates are fought.
+  const int bossID = locBosses(voyage.location);
   if (bossID > 0) names.emplace_back("atlas_bosses");
   if (bossID == 1) names.emplace_back("atlas_totemFlash");
   if (bossID == 5) names.emplace_back("atlas_deadFlash");
@@ -30,6 +32,18 @@ std::vector<std::string> battleAtlases(const Handover& voyage, const Record& rec
 bool comesInHd(std::string_view atlas, const Constants& constants) {
   if (atlas == "atlas_table" || atlas.starts_with("atlas_region")) return false;
   return atlas.starts_with("atlas_bg") ? constants.hdBg : !constants.lowQuality;
+}
+
+/// The effects that a screen plays first, which come with its pictures.
+std::vector<std::string_view> ownEffects(Want want) {
+  switch (want) {
+    case Want::titleSounds: return {"click"};
+    case Want::comicSounds: return {"Comics"};
+    case Want::homeSounds: return {"clickRegion", "showMap", "selectSkill", "click"};
+    case Want::departureSounds: return {"horn", "addViking", "addAllViking"};
+    case Want::battleSounds: return {"newBattle", "wonIsland", "defeat"};
+    default: return {};
+  }
 }
 
 std::optional<Track> trackOf(AssetSet set) {
@@ -109,6 +123,14 @@ std::vector<engine::AssetManager::Ahead> SceneAssets::aheadOf(Want want) const {
       break;
     case Want::upgrades: pictures({"atlas_upgV", "atlas_other"}); break;
     case Want::battle: pictures(battleAtlases(nextBattle_, context_.save_id)); break;
+    case Want::titleSounds:
+    case Want::comicSounds:
+    case Want::homeSounds:
+    case Want::departureSounds:
+    case Want::battleSounds:
+      for (const std::string_view effect : ownEffects(want))
+        files.push_back({Music::effectPath(effect)});
+      break;
     case Want::titleTrack: sound(Track::menu); break;
     case Want::effects:
       for (const std::string& path : Music::effectPaths()) files.push_back({path});
