@@ -23,15 +23,18 @@ mergeInto(LibraryManager.library, {
       for (const send of Array.from(delayed.values())) send();
     });
     const going = new Map();
-    // A request's patience runs only while the page runs: a page that was busy, or hidden, for a
-    // while has its answers still to read, which would have come.
+    // A request's patience runs only while the page runs, and nothing comes for any request: a
+    // page that was busy, or hidden, for a while has its answers still to read, which would have
+    // come, and a line that is busy bringing the others' bytes may hold this one's behind them.
     const kTick = 500;
     let ticking = 0;
     let ticked = 0;
+    let moved = false;
     const tick = function() {
       const now = performance.now();
-      const step = Math.min(now - ticked, 2 * kTick);
+      const step = moved ? 0 : Math.min(now - ticked, 2 * kTick);
       ticked = now;
+      moved = false;
       for (const request of going.values()) {
         if (!request.sent) continue;
         request.waited += step;
@@ -56,6 +59,7 @@ mergeInto(LibraryManager.library, {
         };
         // Given up once `bytes` more have not come within their time.
         const allow = function(bytes) {
+          moved = true;
           request.waited = 0;
           request.allowed = 1000 * (patience + Math.max(bytes, 0) * perByte);
         };
