@@ -53,8 +53,9 @@ function addressOf(file) {
 /* the worker's parts */
 
 /// From the server, past any copy that the browser's own cache holds, which may be of another build.
-function fetchFresh(file) {
-  return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin" });
+/// A `signal` of the page's request breaks it off with the page's.
+function fetchFresh(file, signal) {
+  return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", signal });
 }
 
 /// Whether the server holds a newer build than this one, which the browser then installs.
@@ -141,7 +142,7 @@ async function answer(event, file) {
   if (event.request.mode === "navigate") checkedCopies.clear();
   const found = (await kept(file)) ?? (await fetchingWhole.get(file)?.catch(() => null));
   if (found) return wholeResponse(found);
-  const response = await fetchFresh(file);
+  const response = await fetchFresh(file, event.request.signal);
   if (!response.ok || !response.body) return response;
   if (event.request.mode === "navigate") return freshPage(file, response);
   return streamChecked(event, file, response);

@@ -123,7 +123,9 @@ async function answerPiece(event, file) {
     const headers = { range: asked };
     if (validators.has(file)) headers["If-Range"] = validators.get(file);
     // Past the browser's own cache, which would let only one piece of a file be on its way at once.
-    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers });
+    // Broken off with the page's request, as the game's line does with one that has stalled.
+    const { signal } = event.request;
+    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers, signal });
     noteValidator(file, response);
     if (response.status === 206) piece = await pieceOf(response, asked);
   } finally {
