@@ -43,7 +43,7 @@ async function filesOf(site) {
 }
 
 /// The worker's script with its parts joined in.
-async function joined(template) {
+export async function joined(template) {
   const text = await readFile(template, 'utf8');
   if (!text.includes(kPlace)) throw new Error(`${template} has no place for the list of files`);
   if (!text.includes(kPartsPlace)) return text;

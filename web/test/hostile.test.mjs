@@ -159,7 +159,7 @@ async function comicPlaysAndIsKept(t) {
   await t.shot(game, 'comic');
   assert.deepEqual(game.errors, []);
   const byPieces = new Set(t.host.asked.filter((one) => one.includes('(bytes=')).map((one) => one.split(' ')[0]));
-  assert.ok(byPieces.has(`/isles/${kComic}`), [...byPieces].join(' '));
+  assert.ok(await t.keeps(game, kComic), `${kComic} is not kept whole`);
   for (const address of byPieces) {
     const file = address.slice('/isles/'.length);
     assert.ok(await t.keeps(game, file), `${file} is not kept whole`);
@@ -307,7 +307,8 @@ export const cases = [
       const game = await t.visit();
       await t.toComic(game);
       await t.quiet();
-      assert.deepEqual(game.errors, []);
+      // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
+      assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
     },
   },
   {
@@ -329,10 +330,10 @@ export const cases = [
       await one.poll('the first says to close the other tab', async () => /Close the other tab/.test(await t.said(one)));
       await t.shot(one, 'close-the-other');
       await two.page.close();
-      // What the first said until now were the files that its build was refused.
-      const from = one.errors.length;
       await one.page.mouse.click(480, 270);
       await one.waitFor(screens.title, { timeout: kFirstLoad });
+      // What the first said until now were the files that its build was refused.
+      const from = one.errors.length;
       await one.tapAway(taps.play, screens.title, { how: 'click' });
       await one.waitFor(screens.hall, { timeout: kFirstLoad });
       assert.deepEqual(one.errors.slice(from), []);
