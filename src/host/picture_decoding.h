@@ -29,7 +29,4 @@ std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& 
 std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
                                        const std::string& path);
 
-/// What decoding does once it has the pixels.
-void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
-
 }  // namespace isles::host

@@ -5,8 +5,6 @@
 
 #include <SDL_opengl.h>
 
-#include "host/picture_decoding.h"
-
 namespace isles::host {
 namespace {
 
