@@ -79,6 +79,10 @@ std::string listed(const std::vector<std::string>& names) {
 
 }  // namespace
 
+struct Store::Kept {
+  Json keys = Json::object();
+};
+
 struct Store::Loaded {
   std::string text;
   Json json;
@@ -86,10 +90,7 @@ struct Store::Loaded {
 };
 
 Store::Store(UserFolder& folder, Log& log, std::string name)
-    : folder_(folder),
-      log_(log),
-      name_(std::move(name)),
-      kept_(std::make_unique<Json>(Json::object())) {}
+    : folder_(folder), log_(log), name_(std::move(name)), kept_(std::make_unique<Kept>()) {}
 
 Store::~Store() = default;
 
@@ -97,7 +98,7 @@ Store::Values Store::load(const Check& check) {
   check_ = check;
   known_.reset();
   knownPrevious_.reset();
-  *kept_ = Json::object();
+  kept_->keys = Json::object();
   damaged_.clear();
   auto loaded = tryLoad(currentFile(), check);
   const bool fromPrevious = !loaded;
@@ -110,7 +111,7 @@ Store::Values Store::load(const Check& check) {
   noteUnguarded();
   if (!loaded) return {};
   (fromPrevious ? knownPrevious_ : known_) = loaded->text;
-  *kept_ = std::move(loaded->json);
+  kept_->keys = std::move(loaded->json);
   return loaded->values;
 }
 
@@ -155,7 +156,7 @@ void Store::flush(const Values& values) {
     if (const auto stuck = stuck_.find(currentFile()); stuck != stuck_.end()) {
       throw std::runtime_error(stuck->second);
     }
-    Json merged = merge(*kept_, values);
+    Json merged = merge(kept_->keys, values);
     const std::string text = print(merged);
     // One read a save, so that nothing is written over that this store did not read or write:
     // a folder swapped in during play, a backup put back, another computer's save.
@@ -175,7 +176,7 @@ void Store::flush(const Values& values) {
       }
     }
     known_ = text;
-    *kept_ = std::move(merged);
+    kept_->keys = std::move(merged);
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
     log_.warn("cannot save " + currentFile() + ": " + failure_);

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/device.h"
 
 namespace isles::engine {
@@ -30,10 +28,10 @@ class Store {
   Store& operator=(const Store&) = delete;
   ~Store();
 
-  /// The numbers of the newest copy that passes the check, or no values if there is none. A file
-  /// that fails, or that is no JSON object of distinct keys, is warned of and set aside as
-  /// `<name>.damaged-<n>.json`. Throws Unreadable, leaving it be, if a copy that it needs cannot be
-  /// read.
+  /// The numbers of the newest copy that passes the check, or no values if there is none; the check
+  /// is given them alone, as the keys of other types are only kept. A file that fails, or that is
+  /// no JSON object of distinct keys, is warned of and set aside as `<name>.damaged-<n>.json`.
+  /// Throws Unreadable, leaving it be, if a copy that it needs cannot be read.
   Values load(const Check& check);
   /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
   /// a file is set aside as if it were damaged, and a damaged file that could not be set aside
@@ -48,6 +46,7 @@ class Store {
 
  private:
   struct Loaded;
+  struct Kept;
   /// What became of a file that was set aside.
   struct Aside {
     std::string file;
@@ -81,7 +80,7 @@ class Store {
   std::string name_;
   Check check_;
   /// The keys of the file, as this store last read or wrote it.
-  std::unique_ptr<nlohmann::json> kept_;
+  std::unique_ptr<Kept> kept_;
   /// The text of the current file as this store last read or wrote it; nothing if it left none
   /// there, or knows of none.
   std::optional<std::string> known_;
