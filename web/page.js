@@ -42,7 +42,7 @@
   };
 
   let started = false;
-  const { Failure, fetchProgram, keepFiles } = window.islesFetching({
+  const { Failure, compileProgram, fetchProgram, keepFiles } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
   });
 
@@ -159,27 +159,16 @@
     window.addEventListener("resize", wait);
   };
 
-  // A file of the game's that has no answer waits for the network: a word across the top says
-  // so, and it is tried again once the browser is back online, and every few seconds.
+  // The line's trouble, which the program waits out, is said by a word across the top of the page:
+  // a file that has no answer, or one that the server could not send for now.
   const notice = document.getElementById("notice");
-  const waitingForNetwork = [];
-  let tryAgain = null;
-  const tryAll = () => {
-    clearTimeout(tryAgain);
-    tryAgain = null;
-    for (const attempt of waitingForNetwork.splice(0)) attempt();
-  };
-  window.addEventListener("online", tryAll);
-  const waitForNetwork = (attempt) => {
-    notice.textContent = "Waiting for the network: the game goes on once it is back.";
-    notice.hidden = false;
-    waitingForNetwork.push(attempt);
-    tryAgain ??= setTimeout(tryAll, 3000);
+  const lineSays = (text) => {
+    notice.textContent = text;
+    notice.hidden = !text;
   };
 
   window.Module = {
-    waitForNetwork,
-    networkBack: () => (notice.hidden = true),
+    lineSays,
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
     hasFailed: () => failed,
@@ -191,12 +180,10 @@
       const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
       if (counts) progress(Number(counts[1]), Number(counts[2]));
     },
-    // The program comes compressed, and is undone here, as no header may ask the browser to.
-    // Its download is the progress bar's.
+    // The program, compiled as it came (fetching.js). Its download is the progress bar's.
     instantiateWasm: (imports, done) => {
-      fetchProgram("ninety-isles.wasm.gz", progress)
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => done(result.instance))
+      compileProgram(progress)
+        .then((program) => WebAssembly.instantiate(program, imports).then((instance) => done(instance, program)))
         .catch(failWith);
       return {};
     },
@@ -240,7 +227,10 @@
   // script of the page, once the site's worker may keep what it fetches. Its few bytes leave the
   // bar to the program's.
   keepFiles()
-    .then(() => fetchProgram("ninety-isles.js.gz", () => {}))
+    .then(() => {
+      compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
+      return fetchProgram("ninety-isles.js.gz", () => {});
+    })
     .then((bytes) => {
       const script = document.createElement("script");
       script.textContent = new TextDecoder().decode(bytes);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/asset_manager.h"
@@ -200,6 +202,54 @@ TEST_F(Display, AClipLoopsOrCompletesAtItsOwnRate) {
   EXPECT_EQ(once.picture().name, "spin3");
 }
 
+TEST_F(Display, WhatCanBeSeenToChangeChangesTheDrawListAndAStillFrameDoesNot) {
+  auto& group = stage.add();
+  Image& box = image(group, {50, 50});
+  Image& other = image(group, {100, 20}, "other");
+  auto& spin = group.add<Clip>(stage.animationClock, assets.pictures("spin"), 30);
+  spin.moveTo({150, 60});
+  spin.pause();
+  const auto drawn = [&] {
+    DrawList list;
+    list.begin({200, 100}, 1);
+    stage.render(list);
+    return list;
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"moved", [&] { box.x += 0.5; }},
+      {"its group moved", [&] { group.y += 1; }},
+      {"turned", [&] { box.rotation = 0.1; }},
+      {"scaled", [&] { other.scaleX = 2; }},
+      {"hidden", [&] { other.visible = false; }},
+      {"shown", [&] { other.visible = true; }},
+      {"faded", [&] { group.alpha = 0.5; }},
+      {"tinted", [&] { box.colour = 0xFF8000; }},
+      {"another picture", [&] { other.setPicture(assets.picture("spin1")); }},
+      {"a pose's step",
+       [&] {
+         spin.play();
+         stage.step();
+         stage.step();
+         spin.pause();
+       }},
+      {"put above the others", [&] { group.setChildIndex(box, 2); }},
+      {"added",
+       [&] {
+         image(stage, {20, 20}, "trimmed");
+       }},
+      {"removed", [&] { box.remove(); }},
+  };
+  DrawList last = drawn();
+  for (const auto& [what, change] : changes) {
+    change();
+    const DrawList now = drawn();
+    EXPECT_NE(now, last) << what;
+    stage.step();
+    EXPECT_EQ(drawn(), now) << what << ", and then nothing";
+    last = now;
+  }
+}
+
 TEST_F(Display, AnImageKeepsItsTextureAfterTheAtlasIsDropped) {
   Image& shown = image(stage, {});
   assets.removeAtlas("a");
@@ -363,7 +413,7 @@ TEST_F(Display, ABrokenDescriptorIsNamed) {
        R"(<atlas width="8" height="8"><picture name="p" x="1" y="0" width="8" height="8"/></atlas>)",
        R"(<atlas width="8" height="8"><picture name="p" x="nan" y="0" width="1" height="1"/></atlas>)"}) {
     files.files["bad.xml"] = text;
-    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1).ready(); },
+    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1, Need::waited).ready(); },
                 testing::ThrowsMessage<AssetError>(testing::StartsWith("bad.xml: ")))
         << text;
   }
