@@ -123,11 +123,17 @@ function flat(image) {
   return Math.max(...first) <= 12 ? 'black' : 'other';
 }
 
+/// The test's screens are placed on a stage of 16:9, 853 wide; on a wider one, such as a phone's,
+/// what stands in the middle moves with the middle, and what is placed from the right side stays.
+const kWidthOf16by9 = 480 * 16 / 9;
+const centred = (point, stage) => (point.x < 0 ? point : { ...point, x: point.x + (stage.width - kWidthOf16by9) / 2 });
+const centredScreen = (screen, stage) => ({ ...screen, probes: screen.probes.map((probe) => ({ ...probe, at: centred(probe.at, stage) })) });
+
 /// Whether the frame shows `screen`, as the test's looks see it, on a frame of any scale.
 async function frameShows(game, image, screen) {
   const stage = await game.stage();
   const ratio = image.width / game.page.viewportSize().width;
-  return screen.probes.every(({ at, colour }) => {
+  return centredScreen(screen, stage).probes.every(({ at, colour }) => {
     const { x, y } = stage.toPage({ x: at.x < 0 ? stage.width + at.x : at.x, y: at.y });
     const pixel = image.at(Math.round(x * ratio), Math.round(y * ratio));
     return pixel.every((channel, i) => Math.abs(channel - colour[i]) <= 40);
@@ -371,7 +377,9 @@ async function followTheHand(game, speed) {
     if (kScenes[scene] === 'home' && battled && !waiting) return;
     const hand = waiting ? null : await handOf(page);
     if (hand) await handStep(game, speed, hand);
-    else if (kScenes[scene] === 'battle' && (await game.lookFor(screens.victory, 0)).shown) await handStep(game, speed, taps.onward, 'the way on');
+    else if (kScenes[scene] === 'battle' && (await game.lookFor(centredScreen(screens.victory, await game.stage()), 0)).shown) {
+      await handStep(game, speed, centred(taps.onward, await game.stage()), 'the way on');
+    }
     else await sleep(kHandEvery);
   }
   throw new Error(`the tutorial's first battle never led home${game.errorNote()}`);
@@ -429,10 +437,10 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   const home = await atlasFiles(site, pixelsHigh, kHomeSet);
   await lingerFor(await atlasBytes(site, pixelsHigh, ['atlas_comics']), speed);
   const played = Date.now();
-  await step(game, 'play to the comic', kComicPage, () => game.click(taps.play), { files: comic, speed });
+  await step(game, 'play to the comic', kComicPage, async () => game.click(centred(taps.play, await game.stage())), { files: comic, speed });
   await effectHeard(game.page, 'Comics', played);
   await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
-  await step(game, 'comic to the home', screens.firstLesson, () => game.click(taps.anywhere), { files: home, speed });
+  await step(game, 'comic to the home', screens.firstLesson, async () => game.click(centred(taps.anywhere, await game.stage())), { files: home, speed });
   await followTheHand(game, speed);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
@@ -452,6 +460,11 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   }
   await context.close();
 
+  // The steps of a game under way are known by patches placed for a window's shape.
+  if (device.isMobile) {
+    proxy.close();
+    return seen;
+  }
   // The record lives under the origin, which the line's port changes.
   const underWay = await newContext(browser, through, device);
   await underWay.addInitScript(noteArrivals);
