@@ -159,27 +159,16 @@
     window.addEventListener("resize", wait);
   };
 
-  // A file of the game's that has no answer waits for the network: a word across the top says
-  // so, and it is tried again once the browser is back online, and every few seconds.
+  // The line's trouble, which the program waits out, is said by a word across the top of the page:
+  // a file that has no answer, or one that the server could not send for now.
   const notice = document.getElementById("notice");
-  const waitingForNetwork = [];
-  let tryAgain = null;
-  const tryAll = () => {
-    clearTimeout(tryAgain);
-    tryAgain = null;
-    for (const attempt of waitingForNetwork.splice(0)) attempt();
-  };
-  window.addEventListener("online", tryAll);
-  const waitForNetwork = (attempt) => {
-    notice.textContent = "Waiting for the network: the game goes on once it is back.";
-    notice.hidden = false;
-    waitingForNetwork.push(attempt);
-    tryAgain ??= setTimeout(tryAll, 3000);
+  const lineSays = (text) => {
+    notice.textContent = text;
+    notice.hidden = !text;
   };
 
   window.Module = {
-    waitForNetwork,
-    networkBack: () => (notice.hidden = true),
+    lineSays,
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
     hasFailed: () => failed,
