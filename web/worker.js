@@ -27,7 +27,7 @@ const kRoot = new URL("./", self.location.href);
 /// How many files an update fetches at once.
 const kAtOnce = 4;
 /// The program comes packed, and is kept unpacked beside it as well, with the type of a program, so
-/// that the browser compiles it as it streams in and keeps what it compiled with the kept copy.
+/// that a return visit compiles it as it streams in from the store, unpacking nothing.
 const kPacked = "ninety-isles.wasm.gz";
 const kProgram = "ninety-isles.wasm";
 const kProgramType = "application/wasm";

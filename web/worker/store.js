@@ -74,7 +74,7 @@ async function keepUnpacked(cache, packed) {
 }
 
 /// The unpacked program, for the page to compile as it streams in: the kept copy itself, as the
-/// store gives it, which the browser then keeps compiled; or else unpacked from the packed one.
+/// store gives it; or else unpacked from the packed one.
 async function answerProgram(event) {
   try {
     const cache = await caches.open(kKept);
