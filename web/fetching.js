@@ -24,7 +24,9 @@ window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
     let still;
     const watch = () => {
       clearTimeout(still);
-      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), "(slow connection)"].filter(Boolean).join(" ")), kStill);
+      // Without a network the connection is not slow but gone, which the browser may know.
+      const slow = () => (navigator.onLine === false ? "" : "(slow connection)");
+      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), slow()].filter(Boolean).join(" ")), kStill);
     };
     watch();
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));

@@ -160,6 +160,7 @@
   const notice = document.getElementById("notice");
   const waitingForNetwork = [];
   let tryAgain = null;
+  let offline = false;  // Until a file has an answer again.
   const tryAll = () => {
     clearTimeout(tryAgain);
     tryAgain = null;
@@ -169,13 +170,19 @@
   const waitForNetwork = (attempt) => {
     notice.textContent = "Waiting for the network: the game goes on once it is back.";
     notice.hidden = false;
+    offline = true;
     waitingForNetwork.push(attempt);
     tryAgain ??= setTimeout(tryAll, 3000);
   };
 
   window.Module = {
     waitForNetwork,
-    networkBack: () => (notice.hidden = true),
+    networkBack: () => {
+      notice.hidden = true;
+      offline = false;
+    },
+    // The game's own loader blames no slow connection meanwhile.
+    waitsForNetwork: () => offline,
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
     hasFailed: () => failed,

@@ -102,6 +102,9 @@ class ApplicationFolder {
   virtual void rankAhead(const std::vector<std::string>& /*prefixes*/) const {}
   /// Whether its files come over a network, which may be slow, rather than from this computer.
   virtual bool overNetwork() const { return false; }
+  /// Whether a file that a scene waits for has no answer at all just now, as without a network:
+  /// the device says so itself, and tries again until the network is back.
+  virtual bool waitingForNetwork() const { return false; }
 };
 
 /// A file that could not be kept under a new name for want of room, and is gone: its name is free,

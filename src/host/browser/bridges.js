@@ -50,6 +50,10 @@ mergeInto(LibraryManager.library, {
     attempt();
   },
 
+  isles_waiting_for_network: function() {
+    return Boolean(Module.waitsForNetwork && Module.waitsForNetwork());
+  },
+
   // host/browser/local_storage.cpp. A string that comes back was allocated for the program, and is
   // its to free.
 

@@ -23,6 +23,9 @@ extern "C" {
 void isles_start_fetch(void* calls, int id, const char* path, double from, double size,
                        bool waited);
 
+/// Whether the page says that it waits for the network (bridges.js).
+bool isles_waiting_for_network();
+
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
   FetchCall* request = calls->find(id);
@@ -66,6 +69,10 @@ HttpFolder::HttpFolder(std::filesystem::path package)
       requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
         line_.fetch(path, std::move(file), ahead_);
       }) {}
+
+bool HttpFolder::waitingForNetwork() const {
+  return isles_waiting_for_network();
+}
 
 PageCalls& pageCalls(const engine::ApplicationFolder& files) {
   return dynamic_cast<const HttpFolder&>(files).calls();
