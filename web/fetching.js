@@ -2,7 +2,7 @@
 // which keeps them all in the browser (worker.js). The build writes it into index.html before
 // page.js (write_page.mjs), which hands it what it says things with.
 "use strict";
-window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
+window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) => {
   /// Why the game cannot go on. `again` is a failure that a new try may mend, which a tap makes.
   class Failure extends Error {
     constructor(message, { again = false } = {}) {
@@ -120,11 +120,7 @@ window.islesFetching = ({ words, fill, shown, isFailed, isStarted, panel }) => {
     const answer = {};
     const heard = (event) => {
       const message = event.data?.ninetyIsles;
-      if (message?.of > 0) {
-        const ratio = message.installing / message.of;
-        fill.style.width = (ratio * 100).toFixed(1) + "%";
-        words.textContent = "Loading the new version… " + Math.floor(ratio * 100) + "%";
-      }
+      if (message?.of > 0) words.textContent = "Loading the new version… " + fillBar(message.installing / message.of);
       if (message && "takingOver" in message) answer.resolve?.(message.takingOver);
     };
     workers.addEventListener("message", heard);

@@ -10,11 +10,15 @@
   let failed = false;
   let shown = "";  // How far the bar is, as it says.
 
+  // Fills the bar to `ratio` of its length, and gives how far that is as the words say it.
+  const fillBar = (ratio) => {
+    const part = Math.min(ratio, 1);
+    fill.style.width = (part * 100).toFixed(1) + "%";
+    return Math.floor(part * 100) + "%";
+  };
   const progress = (done, total) => {
     if (failed || !(total > 0)) return;
-    const ratio = Math.min(done / total, 1);
-    fill.style.width = (ratio * 100).toFixed(1) + "%";
-    shown = Math.floor(ratio * 100) + "%";
+    shown = fillBar(done / total);
     words.textContent = "Loading… " + shown;
   };
 
@@ -39,7 +43,7 @@
 
   let started = false;
   const { Failure, fetchProgram, keepFiles } = window.islesFetching({
-    words, fill, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
+    words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
   });
 
   // Why the game cannot go on, in place of the game.
@@ -229,7 +233,7 @@
     screenLost: (failure, goOn) => {
       if (cover.classList.contains("failed")) return;
       const said = failure
-        ? "The game could not be saved: " + failure + (/[.!?]$/.test(failure) ? "" : ".")
+        ? sentence("The game could not be saved: " + failure)
         : "The game is saved, and comes back by itself when the browser gives the screen back.";
       const goOnText = failure ? "Tap to go on from where it was last saved." : "Tap to go on now.";
       panel("The browser has taken the game's screen away", [said, goOnText], goOn);

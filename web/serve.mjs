@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // A plain static server for the built site, on 127.0.0.1 only. It sends each file as it lies, with
-// its type and length and no other header, as any static host would: so what works here works there.
+// its type, its length and that it gives pieces of it (a piece that is asked for says which it is),
+// and no other header, none of caching or compression, as any static host would: so what works here
+// works there.
 //
 // Usage: serve.mjs SITE [--base /PATH/] [--port N] [--no-browser]
 

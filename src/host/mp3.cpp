@@ -48,7 +48,7 @@ Mp3::Mp3(std::shared_ptr<const std::string> bytes, const std::string& path)
   mpg123_format(decoder, kSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
   mpg123_replace_reader_handle(decoder, readBytes<Bytes>, seekBytes<Bytes>, nullptr);
   // The length is LAME's header's, which the decoding gives exactly.
-  if (mpg123_open_handle(decoder, &bytes_) != MPG123_OK) throw broken;
+  if (!open()) throw broken;
   const off_t length = mpg123_length(decoder);
   if (length <= 0 || static_cast<std::size_t>(length) > kLongestExpected) throw broken;
   length_ = static_cast<std::size_t>(length);
@@ -56,7 +56,17 @@ Mp3::Mp3(std::shared_ptr<const std::string> bytes, const std::string& path)
 
 Mp3::~Mp3() = default;
 
+bool Mp3::open() {
+  bytes_.at = 0;
+  return mpg123_open_handle(decoder_.get(), &bytes_) == MPG123_OK;
+}
+
 std::span<const Sample> Mp3::next() {
+  if (!rest_.empty()) return std::exchange(rest_, {});
+  return decode();
+}
+
+std::span<const Sample> Mp3::decode() {
   // The format comes first, with nothing; a frame that gives nothing more than a few times over is
   // damage.
   for (int tries = 0; tries < 4; ++tries) {
@@ -70,8 +80,25 @@ std::span<const Sample> Mp3::next() {
   return {};
 }
 
+// The decoder's own seek starts a few frames before, and the state that it builds from them is
+// not the one that the whole decoding has there: a mono sound came out up to 1814 off for a few
+// frames, and a few samples 1 off even after a seek back to the start. Opened again, the decoder
+// is as it was made.
 void Mp3::seek(std::size_t at) {
-  mpg123_seek(decoder_.get(), static_cast<off_t>(std::min(at, length_)), SEEK_SET);
+  rest_ = {};
+  if (!open()) {
+    damaged_ = true;
+    return;
+  }
+  for (std::size_t ahead = std::min(at, length_); ahead > 0;) {
+    const auto block = decode();
+    if (block.size() > ahead) {
+      rest_ = block.subspan(ahead);
+      return;
+    }
+    if (block.empty()) return;
+    ahead -= block.size();
+  }
 }
 
 WholeMp3::WholeMp3(std::shared_ptr<const std::string> bytes, std::string path)

@@ -31,7 +31,9 @@ class Mp3 {
   std::span<const Sample> next();
   /// Whether `next` stopped short of the end, at a damaged frame.
   bool damaged() const { return damaged_; }
-  /// To the sample `at`, within the length.
+  /// To the sample `at`, within the length, from where `next` gives the very samples of the whole
+  /// decoding. It decodes from the start up to there: nothing for a loop, which goes back to the
+  /// start, and little for the short offsets that a sound starts at.
   void seek(std::size_t at);
 
  private:
@@ -45,11 +47,16 @@ class Mp3 {
     std::size_t at = 0;
   };
 
+  /// Opens the bytes from their start, the decoder as new: false if it cannot.
+  bool open();
+  std::span<const Sample> decode();
+
   Bytes bytes_;
   std::unique_ptr<mpg123_handle_struct, Deleter> decoder_;
   std::size_t length_ = 0;
   bool damaged_ = false;
   std::array<Sample, 4096> block_{};
+  std::span<const Sample> rest_;  ///< Of the block that a seek went into.
 };
 
 /// An mp3 decoded whole, a block at a time, for a device that must not be held for long.

@@ -29,10 +29,4 @@ std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& 
 std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
                                        const std::string& path);
 
-/// Throws AssetError if the picture isn't of `size`, where that is given.
-void checkSize(const Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
-
-/// What decoding does once it has the pixels: checks them, and prepares them for upload.
-void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
-
 }  // namespace isles::host

@@ -7,8 +7,6 @@
 
 #include <SDL_opengl.h>
 
-#include "host/picture_decoding.h"
-
 namespace isles::host {
 namespace {
 

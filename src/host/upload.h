@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host/pixels.h"
@@ -13,6 +14,13 @@ namespace isles::host {
 /// Puts a picture into the form that `Upload` takes: premultiplied, and with blue first. Safe on
 /// any thread.
 void prepareForUpload(Pixels& pixels);
+
+/// Throws AssetError unless the pixels are of `size`, where that is given.
+void checkSize(const Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
+
+/// What decoding does once it has the pixels: throws AssetError unless they are of `size`, where
+/// that is given, and prepares them for upload.
+void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
 
 /// How long the uploads of pictures may hold up a frame. A picture goes to the GPU a band of rows
 /// at a time, and within a frame one band follows another only while the frame's share of time

@@ -9,7 +9,9 @@ std::string regionAtlas(int region) {
 
 std::vector<std::string> battleAtlases(const Handover& voyage, const Record& record) {
   std::vector<std::string> names;
-  const int bossID = voyage.pirateBattle ? 0 : locBosses(voyage.location);
+  // Also in a raid, where `location` still holds the last island chosen: its boss's pictures come
+  // along, though the pirates are fought.
+  const int bossID = locBosses(voyage.location);
   if (bossID > 0) names.emplace_back("atlas_bosses");
   if (bossID == 1) names.emplace_back("atlas_totemFlash");
   if (bossID == 5) names.emplace_back("atlas_deadFlash");

@@ -17,6 +17,13 @@ std::shared_ptr<const std::string> bytesOf(const std::string& path) {
 
 /// The lament of a lost battle, 7 s long: loud enough throughout to show any sample out of place.
 const std::string kDefeat = "sounds/sfx/defeat.mp3";
+/// Two short ones in one channel, which the decoder gives in two.
+const std::string kHealing = "sounds/sfx/pasSkillHeals.mp3";
+const std::string kSpearSkill = "sounds/sfx/aby3.mp3";
+
+std::vector<Sample> decodedWhole(const std::string& path) {
+  return readMp3(DiskApplicationFolder(test::appDir()), path);
+}
 
 std::shared_ptr<Recording> kept(const std::shared_ptr<const std::string>& bytes) {
   auto recording = std::make_shared<Recording>();
@@ -53,29 +60,52 @@ MATCHER_P(SameSamples, expected, "") {
   return arg.size() == expected.size();
 }
 
-class KeptMp3 : public testing::Test {
- protected:
-  std::shared_ptr<const std::string> bytes = bytesOf(kDefeat);
-  std::vector<Sample> samples = readMp3(DiskApplicationFolder(test::appDir()), kDefeat);
-  std::size_t length = samples.size();
-  Mix mix;
-};
+TEST(Mp3, SeeksToTheVerySamplesOfTheWholeDecodingInOneChannelOrTwo) {
+  for (const std::string& path : {kDefeat, kHealing, kSpearSkill}) {
+    const std::vector<Sample> samples = decodedWhole(path);
+    Mp3 mp3(bytesOf(path), path);
+    const auto from = [&](std::size_t at) {
+      mp3.seek(at);
+      std::vector<Sample> heard;
+      for (auto block = mp3.next(); !block.empty(); block = mp3.next()) {
+        heard.insert(heard.end(), block.begin(), block.end());
+      }
+      return heard;
+    };
+    // Each from the end, where the one before left it, as a loop goes back to the start.
+    for (const std::size_t at : {std::size_t{2000}, samples.size() / 3, std::size_t{0},
+                                 samples.size() - 1, std::size_t{0}, samples.size()}) {
+      EXPECT_THAT(from(at), SameSamples(std::vector(samples.begin() + at, samples.end())))
+          << path << " from " << at;
+    }
+    mp3.seek(0);
+    mp3.next();
+    EXPECT_THAT(from(3000), SameSamples(std::vector(samples.begin() + 3000, samples.end())))
+        << path << " from a block in";
+    EXPECT_FALSE(mp3.damaged());
+  }
+}
 
-TEST_F(KeptMp3, ALoopPlaysTheWholeDecodingOverAndOverWithoutAGap) {
-  const auto voice = mix.play(kept(bytes), {.loop = true});
-  std::vector<Sample> expected;
-  for (int time = 0; time < 3; ++time) {
-    expected.insert(expected.end(), samples.begin(), samples.end());
+TEST(KeptMp3, ALoopPlaysTheWholeDecodingOverAndOverWithoutAGap) {
+  for (const std::string& path : {kDefeat, kSpearSkill}) {
+    const std::vector<Sample> samples = decodedWhole(path);
+    const std::size_t length = samples.size();
+    Mix mix;
+    const auto voice = mix.play(kept(bytesOf(path)), {.loop = true});
+    std::vector<Sample> expected;
+    for (int time = 0; time < 3; ++time) {
+      expected.insert(expected.end(), samples.begin(), samples.end());
+    }
+    expected.resize(2 * length + length / 3);
+    // In blocks of the audio device's size, which never fall on the mp3's frames.
+    std::vector<Sample> heard;
+    while (heard.size() < expected.size()) {
+      const auto block = render(mix, std::min<std::size_t>(1024, expected.size() - heard.size()));
+      heard.insert(heard.end(), block.begin(), block.end());
+    }
+    EXPECT_THAT(heard, SameSamples(expected)) << path;
+    EXPECT_FALSE(voice->finished());
   }
-  expected.resize(2 * length + length / 3);
-  // In blocks of the audio device's size, which never fall on the mp3's frames.
-  std::vector<Sample> heard;
-  while (heard.size() < expected.size()) {
-    const auto block = render(mix, std::min<std::size_t>(1024, expected.size() - heard.size()));
-    heard.insert(heard.end(), block.begin(), block.end());
-  }
-  EXPECT_THAT(heard, SameSamples(expected));
-  EXPECT_FALSE(voice->finished());
 }
 
 /// Two voices, one a track that loops and one played as `playback` says, through what the game
@@ -99,8 +129,9 @@ std::vector<Sample> played(const std::shared_ptr<Recording>& recording,
   return heard;
 }
 
-TEST_F(KeptMp3, SoundsAsTheWholeDecodingWhereverItStartsAndWhateverIsDoneToIt) {
-  const auto decoded = whole(samples);
+TEST(KeptMp3, SoundsAsTheWholeDecodingWhereverItStartsAndWhateverIsDoneToIt) {
+  const auto bytes = bytesOf(kDefeat);
+  const auto decoded = whole(decodedWhole(kDefeat));
   for (const engine::Playback playback :
        {engine::Playback{}, engine::Playback{.offsetMs = 1000},
         engine::Playback{.offsetMs = 500, .loop = true},

@@ -66,9 +66,17 @@ TEST(SceneAssets, ABattleLoadsItsBossAndItsLandscape) {
   EXPECT_THAT(battleTextures(player, {.location = 68, .locationType = 5}),
               IsSupersetOf({"head/sd/atlas_bosses.png", "head/sd/atlas_deadFlash.png",
                             "head/sd/atlas_bg5_5.png"}));
+  // A raid takes the boss of the island last chosen, which `location` still holds.
+  const shell::Handover raid{.locationType = shell::kPirateLocationType, .pirateBattle = true};
+  player.record().pirateLevel = 6;
+  EXPECT_THAT(battleTextures(player, raid),
+              testing::ElementsAre("head/sd/atlas_boat.png", "head/sd/atlas_bg7.png"));
   player.record().pirateLevel = 7;
-  EXPECT_THAT(battleTextures(player, {.location = 89, .locationType = 8, .pirateBattle = true}),
-              testing::ElementsAre("head/sd/atlas_boat.png", "head/sd/atlas_bg8.png"));
+  auto afterTheLastBoss = raid;
+  afterTheLastBoss.location = 89;
+  EXPECT_THAT(battleTextures(player, afterTheLastBoss),
+              testing::ElementsAre("head/sd/atlas_bosses.png", "head/sd/atlas_cthulhu.png",
+                                   "head/sd/atlas_boat.png", "head/sd/atlas_bg8.png"));
 }
 
 TEST(SceneAssets, OneRegionIsHeldAtATimeAndLoadsBehindAVeil) {
@@ -192,14 +200,24 @@ TEST(SceneAssets, AWebRegionOpensAtOnceWhenItHasComeAndOtherwiseBehindTheVeilUnt
 }
 
 TEST(SceneAssets, TheDepartureScreenFetchesItsBattleFirst) {
-  Player player({.record = afterTutorial(), .web = true});
-  player.run(600);  // All that the title plans has come.
-  player.host.files.asked.clear();
-  player.app().handover.location = 37;
-  player.jumpTo(SceneId::boat);
-  player.run(2);
-  ASSERT_FALSE(player.host.files.asked.empty());
-  EXPECT_EQ(player.host.files.asked.front(), "head/hd/atlas_bosses.xml");
+  const struct {
+    int location;
+    bool raid;
+    const char* first;
+  } cases[] = {{37, false, "head/hd/atlas_bosses.xml"},
+               {89, true, "head/hd/atlas_bosses.xml"},
+               {88, true, "head/sd/atlas_bg7.xml"}};
+  for (const auto& c : cases) {
+    Player player({.record = afterTutorial(), .web = true});
+    player.run(600);  // All that the title plans has come.
+    player.host.files.asked.clear();
+    player.app().handover.location = c.location;
+    player.app().handover.pirateBattle = c.raid;
+    player.jumpTo(SceneId::boat);
+    player.run(2);
+    ASSERT_FALSE(player.host.files.asked.empty());
+    EXPECT_EQ(player.host.files.asked.front(), c.first) << c.location;
+  }
 }
 
 TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidAndBlamesOnlyANetworkThatIsThere) {

@@ -13,6 +13,7 @@
 #include <emscripten.h>
 
 #include "host/browser/http_folder.h"
+#include "host/upload.h"
 
 // Decodes the picture for the call `id` of `calls`, which hears back below: in bridges.js, which
 // says how the browser's pixels come to premultiply to the desktop's.

@@ -1,4 +1,5 @@
-// A page's canvas has no icon of its own, and SDL none to set there: the tab shows the page's.
+// A page's canvas has no icon of its own, and SDL none to set there: the tab shows the page's,
+// which is the same picture, written into the page by the build.
 
 #include "host/window.h"
 

@@ -6,6 +6,8 @@
 #include <future>
 #include <utility>
 
+#include "host/upload.h"
+
 namespace isles::host {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -24,7 +25,9 @@ namespace fs = std::filesystem;
 /// Copies of earlier builds lock this file instead of the folder, so it is held too where it can
 /// be. Once anything is saved it stays.
 constexpr const char* kLock = "lock";
-/// The ending of a temporary file, after `.tmp-`; as mkstemp makes them.
+/// What a temporary file's name has after the file's own, and its ending after that; as mkstemp
+/// makes them.
+constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryEnding = 6;
 
 void makeDirectories(const fs::path& path, std::vector<fs::path>& made) {
@@ -183,7 +186,8 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {
   holdAgainIfLost();
   const fs::path path = root_ / name;
-  std::string temporary = path.string() + ".tmp-" + std::string(kTemporaryEnding, 'X');
+  std::string temporary =
+      path.string() + std::string(kTemporaryMark) + std::string(kTemporaryEnding, 'X');
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) failWithErrno("write", path);
   try {
@@ -236,8 +240,9 @@ void DiskUserFolder::removeTemporaries() const {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(root_, error)) {
     const std::string name = entry.path().filename();
-    const auto mark = name.rfind(".tmp-");
-    if (mark != std::string::npos && name.size() == mark + 5 + kTemporaryEnding &&
+    const auto mark = name.rfind(kTemporaryMark);
+    if (mark != std::string::npos &&
+        name.size() == mark + kTemporaryMark.size() + kTemporaryEnding &&
         !fs::is_directory(entry.symlink_status(error))) {
       fs::remove(entry.path(), error);
     }
