@@ -4,11 +4,17 @@
 // loader), then on this computer's line a first visit to the title and on to the first battle of a
 // realm that has just left its tutorial, and return visits in the same browser.
 //
-// On each line a new player also goes on through the comic to the home, and a player with a game
-// under way from the title to a battle, each step timed from its tap to the frame that shows the
-// next screen, after lingering as long as that screen's pictures take on the line.
+// On each line a new player also goes on through the comic to the home, each step timed from its
+// tap to the frame that shows the next screen, after lingering as long as that screen's pictures
+// take on the line; then follows the pointing hand through the tutorial's first battle to its end
+// and home, each tap timed by how long what it opened waited for its pictures. A player with a game
+// under way goes from the title to a battle.
 //
-// Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6] [--no-battle]
+// Each line is walked behind two hosts: one that answers ranges, and one that gives the whole file
+// for any request, as Python's `http.server` does.
+//
+// Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT | --phone] [--returns N] [--lines 10,1.6,0.4]
+//        [--hosts ranges,whole] [--no-battle]
 // ISLES_LIST names a file for the paths that the local first visit fetched, as JSON.
 
 import { stat, writeFile } from 'node:fs/promises';
@@ -28,7 +34,11 @@ const kFirstLoad = 300_000;
 /// The bar at the top of a battle.
 const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
 /// The throttled lines, by their speed in Mbit/s toward the browser, with their latency.
-const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 } };
+const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 }, 0.4: { latency: 300 } };
+/// The hosts: one that answers ranges, and one that ignores them.
+const kHosts = { ranges: { ranges: true }, whole: { ranges: false } };
+/// A phone on its side.
+const kPhone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const kinds = [
   ['program', /\.(wasm|js|data)(\.gz)?$/],
@@ -44,18 +54,22 @@ function kindOf(path) {
 }
 
 function options(args) {
-  const chosen = { size: [], returns: 5, lines: Object.keys(kLines), battle: true };
+  const chosen = { size: [], returns: 5, lines: Object.keys(kLines), hosts: Object.keys(kHosts), battle: true };
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--returns') chosen.returns = Number(args[++i]);
     else if (args[i] === '--lines') chosen.lines = args[++i].split(',').filter(Boolean);
+    else if (args[i] === '--hosts') chosen.hosts = args[++i].split(',').filter(Boolean);
+    else if (args[i] === '--phone') chosen.phone = true;
     else if (args[i] === '--no-battle') chosen.battle = false;
     else if (!chosen.site) chosen.site = args[i];
     else chosen.size.push(Number(args[i]));
   }
-  if (!chosen.site) throw new Error('Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT] [--returns N] [--lines 10,1.6]');
+  if (!chosen.site) throw new Error('Usage: node bench/first_visit.mjs SITE [WIDTH HEIGHT | --phone] [--returns N] [--lines 10,1.6,0.4] [--hosts ranges,whole]');
   for (const rate of chosen.lines) if (!kLines[rate]) throw new Error(`no line of ${rate} Mbit/s`);
+  for (const host of chosen.hosts) if (!kHosts[host]) throw new Error(`no host ${host}: ranges or whole`);
   const [width = 1280, height = 720] = chosen.size;
-  return { ...chosen, viewport: { width, height } };
+  const device = chosen.phone ? kPhone : { viewport: { width, height } };
+  return { ...chosen, device, viewport: device.viewport, pixelsHigh: device.viewport.height * (device.deviceScaleFactor ?? 1) };
 }
 
 /// Every request that the server answers, with the bytes of its body and when it came.
@@ -167,9 +181,9 @@ async function quiet(log) {
   for (let count = -1; !settled(count); await sleep(kQuiet)) count = log.length;
 }
 
-async function newContext(browser, url, viewport) {
+async function newContext(browser, url, device) {
   const record = await recordNow(new URL('../web/test/one-win-away.json', import.meta.url));
-  return browser.newContext({ viewport, storageState: storageWith(url, record) });
+  return browser.newContext({ ...device, storageState: storageWith(url, record) });
 }
 
 /// Notes in the page each answer that the game has been given, with its length and when it came.
@@ -178,8 +192,10 @@ function noteArrivals() {
   window.islesArrivals = [];
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
+    // A piece is fetched ahead of need; what a screen waits for is asked for whole.
+    const ahead = Boolean(args[1]?.headers?.Range);
     response.clone().arrayBuffer().then(
-      (bytes) => window.islesArrivals.push({ path: new URL(response.url).pathname, bytes: bytes.byteLength, at: Date.now() }),
+      (bytes) => window.islesArrivals.push({ path: new URL(response.url).pathname, bytes: bytes.byteLength, at: Date.now(), ahead }),
       () => {});
     return response;
   };
@@ -284,6 +300,67 @@ async function step(game, what, screen, act, needs) {
   return seen;
 }
 
+const kScenes = ['none', 'title', 'comic', 'home', 'departure', 'battle'];
+/// How often the hand is looked for, in ms, and how long a tap is given to open what it opens.
+const kHandEvery = 250;
+const kTapOpens = 3_000;
+
+/// The scene that the program has up, and whether it waits for pictures of its own.
+const sceneOf = (page) => page.evaluate(() => {
+  const code = window.Module?._isles_scene?.() ?? 0;
+  return { scene: code % 10, waiting: code >= 10 };
+});
+/// Where the pointing hand's fingertip is on the stage, or null.
+const handOf = (page) => page.evaluate(() => {
+  const x = window.Module?._isles_hint?.(0);
+  return x === undefined || Number.isNaN(x) ? null : { x, y: window.Module._isles_hint(1) };
+});
+const samePlace = (one, other) => Boolean(one && other) && Math.hypot(one.x - other.x, one.y - other.y) < 2;
+
+/// Taps `point`, and times how long what it opens waits for pictures of its own, beside what was
+/// asked for whole meanwhile over the line, and a second.
+async function handStep(game, speed, point) {
+  const { page } = game;
+  const from = kScenes[(await sceneOf(page)).scene];
+  const tapped = Date.now();
+  await game.click(point);
+  let waited = false;
+  for (const until = tapped + kTapOpens; !waited && Date.now() < until; await sleep(25)) {
+    waited = (await sceneOf(page)).waiting;
+    if (!waited && !samePlace(await handOf(page), point) && Date.now() - tapped > 500) break;
+  }
+  while (waited && (await sceneOf(page)).waiting) await sleep(25);
+  const end = waited ? Date.now() : tapped;
+  const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
+  const during = arrivals.filter(({ at }) => at >= tapped && at <= end + 50);
+  const whole = during.filter(({ ahead }) => !ahead).reduce((sum, { bytes }) => sum + bytes, 0);
+  const allowed = (whole * 8) / (Number(speed) * 1e6) + 1;
+  const wait = (end - tapped) / 1000;
+  const to = kScenes[(await sceneOf(page)).scene];
+  const where = `${from}${to === from ? '' : ` to ${to}`}, the hand's tap`;
+  console.log(`  ${where.padEnd(30)} waited ${wait.toFixed(2)} s for ${mb(whole)} asked whole, which allows ` +
+    `${allowed.toFixed(2)} s${wait > allowed ? ' — over' : ''}`);
+  // Until the hand has moved on, or gone.
+  for (const until = Date.now() + kTapOpens; samePlace(await handOf(page), point) && Date.now() < until;) await sleep(kHandEvery);
+}
+
+/// From the home's first lesson, taps only where the hand points, and the way on from the battle's
+/// result, until the home after the first battle.
+async function followTheHand(game, speed) {
+  const { page } = game;
+  let battled = false;
+  for (const deadline = Date.now() + kFirstLoad; Date.now() < deadline;) {
+    const { scene, waiting } = await sceneOf(page);
+    battled ||= kScenes[scene] === 'battle';
+    if (kScenes[scene] === 'home' && battled && !waiting) return;
+    const hand = waiting ? null : await handOf(page);
+    if (hand) await handStep(game, speed, hand);
+    else if (kScenes[scene] === 'battle' && (await game.lookFor(screens.victory, 0)).shown) await handStep(game, speed, taps.onward);
+    else await sleep(kHandEvery);
+  }
+  throw new Error(`the tutorial's first battle never led home${game.errorNote()}`);
+}
+
 /// The fare is heard only once the crew has walked on deck: times the tap that leaves the screen.
 async function departToBattle(game) {
   for (let tries = 0; tries < 6; ++tries) {
@@ -310,7 +387,11 @@ async function titleOnLine(game, through, log, what) {
   const start = Date.now();
   const seen = await watchToTitle(game, start, () => game.page.goto(through, { waitUntil: 'commit' }));
   const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
-  console.log(`  ${what}: page to title ${seen.title.toFixed(2)} s; first paint ${seen.firstPaint?.toFixed(2)} s; ` +
+  // The page's own start is what the title takes after the last of its bytes has come.
+  const arrivals = await game.page.evaluate(() => window.islesArrivals ?? []);
+  const lastByte = Math.max(0, ...arrivals.map(({ at }) => at - start).filter((at) => at <= seen.title * 1000)) / 1000;
+  console.log(`  ${what}: page to title ${seen.title.toFixed(2)} s, ${(seen.title - lastByte).toFixed(2)} s after its last byte; ` +
+    `first paint ${seen.firstPaint?.toFixed(2)} s; ` +
     `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
   console.log(`  asked for before the title: ${byKind(before)}`);
   return seen;
@@ -318,21 +399,23 @@ async function titleOnLine(game, through, log, what) {
 
 /// First visits on a throttled line: a new player through the comic to the home, then `returns`
 /// return visits; a player with a game under way from the title to a battle.
-async function throttledVisit({ browser, url, log, viewport, site }, speed, returns) {
+async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh, site, host }, speed, returns) {
   const { latency } = kLines[speed];
   const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
-  console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}`);
-  const context = await browser.newContext({ viewport });
+  const scale = device.deviceScaleFactor ? ` at scale ${device.deviceScaleFactor}` : '';
+  console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}${scale}, behind a host ${host === 'whole' ? 'without' : 'with'} ranges`);
+  const context = await browser.newContext(device);
   await context.addInitScript(noteArrivals);
   const page = await context.newPage();
   const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
   const seen = await titleOnLine(game, through, log, 'a new player');
-  const comic = await atlasFiles(site, viewport.height, ['atlas_comics']);
-  const home = await atlasFiles(site, viewport.height, kHomeSet);
-  await lingerFor(await atlasBytes(site, viewport.height, ['atlas_comics']), speed);
+  const comic = await atlasFiles(site, pixelsHigh, ['atlas_comics']);
+  const home = await atlasFiles(site, pixelsHigh, kHomeSet);
+  await lingerFor(await atlasBytes(site, pixelsHigh, ['atlas_comics']), speed);
   await step(game, 'play to the comic', kComicPage, () => game.click(taps.play), { files: comic, speed });
-  await lingerFor(await atlasBytes(site, viewport.height, kHomeSet), speed);
+  await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
   await step(game, 'comic to the home', screens.firstLesson, () => game.click(taps.anywhere), { files: home, speed });
+  await followTheHand(game, speed);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
@@ -352,11 +435,11 @@ async function throttledVisit({ browser, url, log, viewport, site }, speed, retu
   await context.close();
 
   // The record lives under the origin, which the line's port changes.
-  const underWay = await newContext(browser, through, viewport);
+  const underWay = await newContext(browser, through, device);
   await underWay.addInitScript(noteArrivals);
   const player = new Game(await underWay.newPage(), { shots: `/tmp/first-visit/${speed}-under-way` });
   await titleOnLine(player, through, log, 'a game under way');
-  await lingerFor(await atlasBytes(site, viewport.height, kHomeSet), speed);
+  await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
   await step(player, 'title to the home', screens.hall, () => player.click(taps.play), { files: home, speed });
   await step(player, 'home to a region', screens.region, () => player.click(taps.firstRegion));
   await player.click(taps.firstPort);
@@ -369,8 +452,8 @@ async function throttledVisit({ browser, url, log, viewport, site }, speed, retu
   return seen;
 }
 
-async function localVisits({ browser, url, log, viewport }, { returns, battle }) {
-  const context = await newContext(browser, url, viewport);
+async function localVisits({ browser, url, log, device }, { returns, battle }) {
+  const context = await newContext(browser, url, device);
   let page = await context.newPage();
   let game = new Game(page, { shots: '/tmp/first-visit/local' });
   const from = log.length;
@@ -428,16 +511,22 @@ async function toFirstBattle(game) {
 }
 
 const chosen = options(process.argv.slice(2));
-const { server, url } = await serve(chosen.site, { base: '/isles/' });
-const log = countAtServer(server);
 const browser = await launchChromium();
 try {
-  const run = { browser, url, log, viewport: chosen.viewport, site: chosen.site };
-  for (const speed of chosen.lines) await throttledVisit(run, speed, chosen.returns);
-  await localVisits(run, chosen);
+  for (const [i, host] of chosen.hosts.entries()) {
+    const { server, url } = await serve(chosen.site, { base: '/isles/', ...kHosts[host] });
+    try {
+      const log = countAtServer(server);
+      const { device, viewport, pixelsHigh, site } = chosen;
+      const run = { browser, url, log, device, viewport, pixelsHigh, site, host };
+      for (const speed of chosen.lines) await throttledVisit(run, speed, chosen.returns);
+      if (i === 0) await localVisits(run, chosen);
+    } finally {
+      server.close();
+    }
+  }
 } finally {
   await browser.close();
-  server.close();
 }
 // Connections that the browser or the line keep alive would hold the bench open.
 process.exit(0);

@@ -11,9 +11,9 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     }
   }
 
-  // The program's files, each fetched whole before it is unpacked, so that a download that the
-  // connection cuts short is told from a file that is broken. One cut short is tried again, a few
-  // times; one that stands still is said to, as the game's own loader says it.
+  // The program's files, each counted as it comes, so that a download that the connection cuts
+  // short is told from a file that is broken. One cut short is tried again, a few times; one that
+  // stands still is said to, as the game's own loader says it.
   const kTries = 3;
   const kStill = 5000;
   class CutShort extends Error {}
@@ -21,6 +21,14 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     ? name + " is missing: the server has no such file"
     : "The server could not send " + name + ": it answers " + status;
   const download = async (name, counts) => {
+    const { body } = await streamed(name, counts);
+    // The body errs only where it was cut short.
+    return new Response(body).blob().catch(() => { throw new CutShort(); });
+  };
+  const unpack = (bytes) => new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  /// The body of the server's answer for `name`, counted as it comes, and whether it was cut: one
+  /// that breaks off or ends short errs.
+  const streamed = async (name, counts) => {
     let still;
     const watch = () => {
       clearTimeout(still);
@@ -32,26 +40,37 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
     if (!response.ok) throw new Failure(serverSays(name, response.status), { again: true });
     const total = Number(response.headers.get("Content-Length")) || 0;
-    const chunks = [];
+    const reader = response.body.getReader();
     let done = 0;
+    let cut = false;
     watch();
-    try {
-      const reader = response.body.getReader();
-      for (let read = await reader.read(); !read.done; read = await reader.read()) {
-        chunks.push(read.value);
-        done += read.value.byteLength;
-        counts(done, total);
-        watch();
-      }
-    } catch {
-      throw new CutShort();
-    } finally {
-      clearTimeout(still);
-    }
-    if (total && done < total) throw new CutShort();
-    return new Blob(chunks);
+    const body = new ReadableStream({
+      async pull(stream) {
+        let read;
+        try {
+          read = await reader.read();
+        } catch {
+          cut = true;
+          read = { done: true };
+        }
+        if (!read.done) {
+          done += read.value.byteLength;
+          counts(done, total);
+          watch();
+          return stream.enqueue(read.value);
+        }
+        clearTimeout(still);
+        cut ||= total > 0 && done < total;
+        if (cut) stream.error(new CutShort());
+        else stream.close();
+      },
+      cancel(reason) {
+        clearTimeout(still);
+        return reader.cancel(reason);
+      },
+    });
+    return { body, wasCut: () => cut };
   };
-  const unpack = (bytes) => new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
   // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
   const dropKept = async (name) => {
     const address = new URL(name, document.baseURI).href;
@@ -59,6 +78,55 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
       if (kept.startsWith("ninety-isles-")) await (await caches.open(kept)).delete(address).catch(() => {});
     }
   };
+  // The program compiles as it streams in. The site's worker keeps it unpacked, with the type of a
+  // program, and gives the kept copy as its store holds it, which the browser keeps compiled beside
+  // it: a return visit compiles nothing. Otherwise it is unpacked here as it comes.
+  const kProgram = "ninety-isles.wasm";
+  const kType = { headers: { "Content-Type": "application/wasm" } };
+  const returning = Boolean(navigator.serviceWorker?.controller);
+  const compileKept = async () => {
+    try {
+      const response = await fetch(kProgram);
+      if (response.ok && response.headers.get("Content-Type") === kType.headers["Content-Type"]) {
+        return await WebAssembly.compileStreaming(response);
+      }
+    } catch {
+      await dropKept(kProgram);
+    }
+    return null;
+  };
+  const compileStreamed = async (counts) => {
+    for (let tries = 1, dropped = false; ; ) {
+      try {
+        const { body, wasCut } = await streamed(kProgram + ".gz", counts);
+        try {
+          return await WebAssembly.compileStreaming(new Response(body.pipeThrough(new DecompressionStream("gzip")), kType));
+        } catch {
+          if (wasCut()) throw new CutShort();
+          if (dropped) throw new Failure(kProgram + ".gz is broken: it does not unpack", { again: true });
+          dropped = true;
+          await dropKept(kProgram + ".gz");
+        }
+      } catch (error) {
+        if (!(error instanceof CutShort)) throw error;
+        if (tries === kTries) {
+          throw new Failure("The download of the game was cut short " + kTries + " times. Check the connection", { again: true });
+        }
+        words.textContent = "The download was cut short. Trying again…";
+        await new Promise((resolve) => setTimeout(resolve, 1000 * tries++));
+      }
+    }
+  };
+  let compiling = null;
+  /// The compiled program, once: the bar counts its download.
+  const compileProgram = (counts) => {
+    if (typeof DecompressionStream === "undefined") {
+      return Promise.reject(new Failure("This browser is too old for the game: it cannot unpack the program"));
+    }
+    compiling ??= (async () => (returning && (await compileKept())) || compileStreamed(counts))();
+    return compiling;
+  };
+
   const fetchProgram = async (name, counts) => {
     if (typeof DecompressionStream === "undefined") {
       throw new Failure("This browser is too old for the game: it cannot unpack the program");
@@ -162,5 +230,5 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
   });
 
-  return { Failure, fetchProgram, keepFiles };
+  return { Failure, compileProgram, fetchProgram, keepFiles };
 };

@@ -42,7 +42,7 @@
   };
 
   let started = false;
-  const { Failure, fetchProgram, keepFiles } = window.islesFetching({
+  const { Failure, compileProgram, fetchProgram, keepFiles } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
   });
 
@@ -198,12 +198,10 @@
       const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
       if (counts) progress(Number(counts[1]), Number(counts[2]));
     },
-    // The program comes compressed, and is undone here, as no header may ask the browser to.
-    // Its download is the progress bar's.
+    // The program, compiled as it came (fetching.js). Its download is the progress bar's.
     instantiateWasm: (imports, done) => {
-      fetchProgram("ninety-isles.wasm.gz", progress)
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => done(result.instance))
+      compileProgram(progress)
+        .then((program) => WebAssembly.instantiate(program, imports).then((instance) => done(instance, program)))
         .catch(failWith);
       return {};
     },
@@ -247,7 +245,10 @@
   // script of the page, once the site's worker may keep what it fetches. Its few bytes leave the
   // bar to the program's.
   keepFiles()
-    .then(() => fetchProgram("ninety-isles.js.gz", () => {}))
+    .then(() => {
+      compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
+      return fetchProgram("ninety-isles.js.gz", () => {});
+    })
     .then((bytes) => {
       const script = document.createElement("script");
       script.textContent = new TextDecoder().decode(bytes);

@@ -4,7 +4,10 @@
 // and no other header, none of caching or compression, as any static host would: so what works here
 // works there.
 //
-// Usage: serve.mjs SITE [--base /PATH/] [--port N] [--no-browser]
+// With `--no-ranges` it answers every request with the whole file, as some hosts do (Python's
+// `http.server` among them): the game must play behind such a host too.
+//
+// Usage: serve.mjs SITE [--base /PATH/] [--port N] [--no-ranges] [--no-browser]
 
 import { spawn } from 'node:child_process';
 import { createReadStream } from 'node:fs';
@@ -65,7 +68,7 @@ function refuse(response, status, text) {
   response.end(`${text}\n`);
 }
 
-async function answer(root, base, request, response) {
+async function answer(root, base, ranges, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     return refuse(response, 405, 'Only GET and HEAD');
   }
@@ -78,8 +81,9 @@ async function answer(root, base, request, response) {
   if (!file) return refuse(response, 404, 'Not found');
   const { size } = await stat(file);
   const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
-  // A piece, as the game asks for the files that it fetches ahead of need.
-  const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.range ?? '');
+  // A piece, as the game asks for the files that it fetches ahead of need; a host without ranges
+  // gives the whole file, and says nothing of ranges.
+  const range = ranges ? /^bytes=(\d+)-(\d*)$/.exec(request.headers.range ?? '') : null;
   const start = range ? Number(range[1]) : 0;
   const end = range && range[2] !== '' ? Math.min(Number(range[2]), size - 1) : size - 1;
   if (range && start > end) {
@@ -89,7 +93,7 @@ async function answer(root, base, request, response) {
   response.writeHead(range ? 206 : 200, {
     'Content-Type': type,
     'Content-Length': end - start + 1,
-    'Accept-Ranges': 'bytes',
+    ...(ranges ? { 'Accept-Ranges': 'bytes' } : {}),
     ...(range ? { 'Content-Range': `bytes ${start}-${end}/${size}` } : {}),
   });
   if (request.method === 'HEAD') return response.end();
@@ -109,13 +113,13 @@ function listen(server, port) {
 }
 
 /// Serves the folder `site` under `base` (which begins and ends with a slash) on `port`, or on a
-/// free one if that is busy and `port` was only preferred. Resolves to the server and the site's
-/// address.
-export async function serve(site, { base = '/', port = 0, strict = false } = {}) {
+/// free one if that is busy and `port` was only preferred; without `ranges`, as a host that ignores
+/// them. Resolves to the server and the site's address.
+export async function serve(site, { base = '/', port = 0, strict = false, ranges = true } = {}) {
   if (!base.startsWith('/') || !base.endsWith('/')) throw new Error(`bad base path ${base}`);
   const root = await realpath(site);
   const server = createServer((request, response) => {
-    answer(root, base, request, response).catch(() => {
+    answer(root, base, ranges, request, response).catch(() => {
       if (!response.headersSent) refuse(response, 500, 'Cannot read the file');
       else response.destroy();
     });
@@ -131,10 +135,11 @@ export async function serve(site, { base = '/', port = 0, strict = false } = {})
 }
 
 function parse(args) {
-  const options = { site: null, base: '/', port: kPreferredPort, strict: false, browser: true };
+  const options = { site: null, base: '/', port: kPreferredPort, strict: false, browser: true, ranges: true };
   for (let i = 0; i < args.length; ++i) {
     const arg = args[i];
     if (arg === '--no-browser') options.browser = false;
+    else if (arg === '--no-ranges') options.ranges = false;
     else if (arg === '--base') options.base = args[++i];
     else if (arg === '--port') [options.port, options.strict] = [Number(args[++i]), true];
     else if (!arg.startsWith('-') && !options.site) options.site = arg;
@@ -159,7 +164,7 @@ async function main() {
   try {
     options = parse(process.argv.slice(2));
   } catch (error) {
-    console.error(`serve.mjs: ${error.message}\nUsage: serve.mjs SITE [--base /PATH/] [--port N] [--no-browser]`);
+    console.error(`serve.mjs: ${error.message}\nUsage: serve.mjs SITE [--base /PATH/] [--port N] [--no-ranges] [--no-browser]`);
     process.exit(2);
   }
   const { url } = await serve(options.site, options);

@@ -20,6 +20,11 @@ const kKept = kOurs + kSite.build;
 const kRoot = new URL("./", self.location.href);
 /// How many files an update fetches at once.
 const kAtOnce = 4;
+/// The program comes packed, and is kept unpacked beside it as well, with the type of a program, so
+/// that the browser compiles it as it streams in and keeps what it compiled with the kept copy.
+const kPacked = "ninety-isles.wasm.gz";
+const kProgram = "ninety-isles.wasm";
+const kProgramType = "application/wasm";
 
 /// The file of the list that a request asks for, or null if it is none of ours.
 function fileOf(request) {
@@ -32,7 +37,7 @@ function fileOf(request) {
   } else if (url.search) {
     return null;
   }
-  return Object.hasOwn(kSite.files, file) ? file : null;
+  return Object.hasOwn(kSite.files, file) || file === kProgram ? file : null;
 }
 
 function addressOf(file) {
@@ -69,6 +74,43 @@ async function keep(cache, file, bytes, type) {
   } catch (error) {
     throw new StoreError(String(error));
   }
+  if (file === kPacked) await keepUnpacked(cache, bytes);
+}
+
+/// The unpacked program, from the packed one, which is this build's.
+const unpacked = (packed) => new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+
+/// Keeps the unpacked program beside the packed one, with the hash of its bytes, which it is
+/// checked against as it is read. Where it cannot be kept, it is unpacked again when it is asked for.
+async function keepUnpacked(cache, packed) {
+  try {
+    const bytes = await unpacked(packed);
+    const headers = { "Content-Type": kProgramType, "Content-Length": String(bytes.byteLength), "X-Hash": await hashOf(bytes) };
+    await cache.put(addressOf(kProgram), new Response(bytes, { headers }));
+  } catch {
+    // Unpacked anew at the next visit.
+  }
+}
+
+/// The unpacked program, for the page to compile as it streams in: the kept copy itself, as the
+/// store gives it, which the browser then keeps compiled; or else unpacked from the packed one.
+async function answerProgram(event) {
+  try {
+    const cache = await caches.open(kKept);
+    const found = await cache.match(addressOf(kProgram));
+    if (found && (await hashOf(await found.clone().arrayBuffer())) === found.headers.get("X-Hash")) return found;
+    await cache.delete(addressOf(kProgram));
+  } catch {
+    // Unpacked from the packed one.
+  }
+  const keptPacked = await kept(kPacked);
+  const packed = keptPacked ?? (await fetchFresh(kPacked));
+  const bytes = packed.ok ? await packed.arrayBuffer() : null;
+  // The page then asks for the packed one, which says what is wrong with it.
+  if (!bytes || !(await isOurs(kPacked, bytes))) return Response.error();
+  if (keptPacked) event.waitUntil(open(kKept).then((cache) => keepUnpacked(cache, bytes), () => {}));
+  else event.waitUntil(keepFetched(kPacked, bytes, packed.headers.get("Content-Type")));
+  return new Response(await unpacked(bytes), { headers: { "Content-Type": kProgramType } });
 }
 
 /// This build's kept copy of `file`, read whole, or null. A copy whose bytes are not the file's,
@@ -291,7 +333,8 @@ self.addEventListener("fetch", (event) => {
   const file = fileOf(event.request);
   if (file === null) return;
   const piece = event.request.headers.has("range");
-  event.respondWith(piece ? answerPiece(event, file) : answer(event, file));
+  if (file === kProgram) event.respondWith(answerProgram(event));
+  else event.respondWith(piece ? answerPiece(event, file) : answer(event, file));
   if (!pageKept && file.startsWith("sounds/")) {
     pageKept = true;
     event.waitUntil(keepPage());

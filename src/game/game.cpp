@@ -15,11 +15,13 @@ std::unique_ptr<shell::Main> makeGame(engine::Device& device, const shell::Setti
   // The scene table keeps the poses alive for as long as there are scenes.
   const auto poses = std::make_shared<units::PoseLibrary>(device.files);
   shell::SceneTable scenes;
-  scenes[SceneId::menu] = [](App& app) { return std::make_unique<shell::Menu>(app); };
-  scenes[SceneId::comics] = [](App& app) { return std::make_unique<shell::Comics>(app); };
-  scenes[SceneId::house] = [](App& app) { return std::make_unique<realm::House>(app); };
-  scenes[SceneId::boat] = [poses](App& app) { return std::make_unique<crew::Boat>(app, *poses); };
-  scenes[SceneId::game] = [poses](App& app) { return std::make_unique<battle::Game>(app, *poses); };
+  auto& make = scenes.make;
+  make[SceneId::menu] = [](App& app) { return std::make_unique<shell::Menu>(app); };
+  make[SceneId::comics] = [](App& app) { return std::make_unique<shell::Comics>(app); };
+  make[SceneId::house] = [](App& app) { return std::make_unique<realm::House>(app); };
+  make[SceneId::boat] = [poses](App& app) { return std::make_unique<crew::Boat>(app, *poses); };
+  make[SceneId::game] = [poses](App& app) { return std::make_unique<battle::Game>(app, *poses); };
+  scenes.likelyVoyage = realm::House::likelyVoyage;
   return std::make_unique<shell::Main>(device, settings, std::move(scenes));
 }
 

@@ -40,10 +40,8 @@ House::House(shell::App& app)
   if (app.record().tutorialOver() && !std::exchange(app.adverts().showFirstTime, true)) {
     showInterstitial();
   }
-  app.sceneAssets().expectBattle(likelyVoyage(app));
 }
 
-/// The first island not yet taken, as the fetches ahead guess it.
 shell::Handover House::likelyVoyage(const shell::App& app) {
   shell::Handover voyage = app.handover;
   voyage.location = 1;

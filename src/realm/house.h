@@ -22,6 +22,8 @@ enum class SubScreen { map, upgV, upgB };
 class House final : public shell::Scene, public Home {
  public:
   explicit House(shell::App& app);
+  /// The voyage that the home would start: the first island not yet taken.
+  static shell::Handover likelyVoyage(const shell::App& app);
 
   void delete_f() override;
   void settle() override;
@@ -52,7 +54,6 @@ class House final : public shell::Scene, public Home {
   Management* management() const { return manage_; }
 
  private:
-  static shell::Handover likelyVoyage(const shell::App& app);
   void makeLayers();
   void resumeAfterVoyage();
   void showInterstitial();

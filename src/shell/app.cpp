@@ -30,7 +30,9 @@ void App::open(SceneId id) {
   free();
   if (id != SceneId::game) stake_.reset();  // A voyage never outlasts its battle.
   sceneId_ = id;
-  auto scene = scenes_.at(id)(*this);
+  // The home's guess, which the departure screen replaces by the voyage that it would start.
+  if (scenes_.likelyVoyage) sceneAssets_.expectBattle(scenes_.likelyVoyage(*this));
+  auto scene = scenes_.make.at(id)(*this);
   scene_ = scene.get();
   zoneMain_.addChild(std::move(scene));
   sceneAssets_.lookAhead(id);

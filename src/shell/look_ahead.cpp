@@ -7,21 +7,33 @@ namespace {
 
 using enum Want;
 
-// What the scene's next tap opens comes first, then the music that plays there, then the rest by
-// how soon it can be wanted. The title's music goes after the pictures that its play opens: the
-// title plays without it, and a player who taps play at once waits for no sound.
-constexpr std::array kTitleOfNewGame{comics,  titleTrack, home,   effects,  homeTrack,  ownRegion,
-                                     regions, upgrades,   battle, seaTrack, battleTrack};
-constexpr std::array kTitle{home,    titleTrack, effects, homeTrack, ownRegion,
-                            regions, upgrades,   battle,  seaTrack,  battleTrack};
-constexpr std::array kComic{home,     homeTrack, effects,  ownRegion,   regions,
-                            upgrades, battle,    seaTrack, battleTrack, titleTrack};
-constexpr std::array kHome{ownRegion, homeTrack, effects,     seaTrack,   regions,
-                           upgrades,  battle,    battleTrack, titleTrack, comics};
-constexpr std::array kDeparture{battle,   battleTrack, effects,   home,       ownRegion, regions,
-                                upgrades, seaTrack,    homeTrack, titleTrack, comics};
-constexpr std::array kBattle{home,     ownRegion, homeTrack,   effects,    regions,
-                             upgrades, seaTrack,  battleTrack, titleTrack, comics};
+// What the scene's next tap opens comes first, with the effects that play there, which are few and
+// small, then the music that plays there, then the rest by how soon it can be wanted. The title's
+// music goes after the pictures that its play opens: the title plays without it, and a player who
+// taps play at once waits for no sound. The click of the title's play, which that tap plays itself,
+// comes before all; and the comic's effect before its pictures, as it plays only as the comic
+// opens: at 1.6 Mbit/s its 0.14 MB hold the comic back by 0.7 s at most, less than the second for
+// which a comic that waits shows no loader, where after them it would be missed.
+constexpr std::array kTitleOfNewGame{
+    titleSounds,     comicSounds,  comics,    titleTrack, home,     homeSounds,
+    effects,         homeTrack,    ownRegion, regions,    upgrades, battle,
+    departureSounds, battleSounds, seaTrack,  battleTrack};
+constexpr std::array kTitle{titleSounds,     home,         homeSounds, titleTrack, effects,
+                            homeTrack,       ownRegion,    regions,    upgrades,   battle,
+                            departureSounds, battleSounds, seaTrack,   battleTrack};
+constexpr std::array kComic{comicSounds,  home,     homeSounds,  homeTrack,  effects,
+                            ownRegion,    regions,  upgrades,    battle,     departureSounds,
+                            battleSounds, seaTrack, battleTrack, titleTrack, titleSounds};
+constexpr std::array kHome{ownRegion,   homeSounds, homeTrack,   departureSounds, effects,
+                           seaTrack,    regions,    upgrades,    battle,          battleSounds,
+                           battleTrack, titleTrack, titleSounds, comics,          comicSounds};
+constexpr std::array kDeparture{departureSounds, battle,      battleSounds, battleTrack,
+                                effects,         home,        homeSounds,   ownRegion,
+                                regions,         upgrades,    seaTrack,     homeTrack,
+                                titleTrack,      titleSounds, comics,       comicSounds};
+constexpr std::array kBattle{battleSounds, home,        homeSounds, ownRegion,   homeTrack,
+                             effects,      regions,     upgrades,   seaTrack,    battleTrack,
+                             titleTrack,   titleSounds, comics,     comicSounds, departureSounds};
 
 }  // namespace
 

@@ -29,11 +29,11 @@ std::string nameOf(Track track) {
   return kNames.at(static_cast<std::size_t>(track));
 }
 
-std::string effectPath(std::string_view effect) {
+}  // namespace
+
+std::string Music::effectPath(std::string_view effect) {
   return "sounds/sfx/" + std::string(effect) + ".mp3";
 }
-
-}  // namespace
 
 std::string Music::pathOf(Track track) {
   return "sounds/music/" + nameOf(track) + ".mp3";

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/asset_manager.h"
@@ -25,6 +26,7 @@ class Music {
   void load(Track track);
   /// In the application folder.
   static std::string pathOf(Track track);
+  static std::string effectPath(std::string_view effect);
   static std::vector<std::string> effectPaths();
   void remove(Track track);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/data_general.h"
+#include "shell/handover.h"
 
 namespace isles::shell {
 
@@ -22,6 +23,13 @@ class Scene : public DataGeneral {
   virtual void settle() {}
 };
 
-using SceneTable = std::map<SceneId, std::function<std::unique_ptr<Scene>(App&)>>;
+/// What the shell cannot know of the screens above it, which game/ fills in.
+struct SceneTable {
+  /// Makes each scene.
+  std::map<SceneId, std::function<std::unique_ptr<Scene>(App&)>> make;
+  /// The voyage that the home would start from the record, so that every screen fetches that
+  /// battle's pictures ahead, and not another's.
+  std::function<Handover(const App&)> likelyVoyage;
+};
 
 }  // namespace isles::shell

@@ -34,6 +34,18 @@ bool comesInHd(std::string_view atlas, const Constants& constants) {
   return atlas.starts_with("atlas_bg") ? constants.hdBg : !constants.lowQuality;
 }
 
+/// The effects that a screen plays first, which come with its pictures.
+std::vector<std::string_view> ownEffects(Want want) {
+  switch (want) {
+    case Want::titleSounds: return {"click"};
+    case Want::comicSounds: return {"Comics"};
+    case Want::homeSounds: return {"clickRegion", "showMap", "selectSkill", "click"};
+    case Want::departureSounds: return {"horn", "addViking", "addAllViking"};
+    case Want::battleSounds: return {"newBattle", "wonIsland", "defeat"};
+    default: return {};
+  }
+}
+
 std::optional<Track> trackOf(AssetSet set) {
   if (set == AssetSet::mainmenu) return Track::menu;
   if (set == AssetSet::game) return Track::battle;
@@ -115,6 +127,14 @@ std::vector<engine::AssetManager::Ahead> SceneAssets::aheadOf(Want want) const {
       break;
     case Want::upgrades: pictures({"atlas_upgV", "atlas_other"}); break;
     case Want::battle: pictures(battleAtlases(nextBattle_, context_.save_id)); break;
+    case Want::titleSounds:
+    case Want::comicSounds:
+    case Want::homeSounds:
+    case Want::departureSounds:
+    case Want::battleSounds:
+      for (const std::string_view effect : ownEffects(want))
+        files.push_back({Music::effectPath(effect)});
+      break;
     case Want::titleTrack: sound(Track::menu); break;
     case Want::effects:
       for (const std::string& path : Music::effectPaths()) files.push_back({path});

@@ -110,9 +110,11 @@ TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFi
     std::optional<shell::Record> record;
     const char* opens;
     SceneId scene;
-    std::vector<std::string> sounds;  ///< Beside it, two files at a time.
-  } cases[] = {{{}, "atlas_comics", SceneId::comics, {"sounds/music/Music_menu.mp3"}},
-               {afterTutorial(), "atlas_world_map", SceneId::house, {}}};
+    std::vector<std::string> sounds;  ///< Before it, two files at a time: the click of play, and
+                                      ///< the comic's effect.
+  } cases[] = {
+      {{}, "atlas_comics", SceneId::comics, {"sounds/sfx/click.mp3", "sounds/sfx/Comics.mp3"}},
+      {afterTutorial(), "atlas_world_map", SceneId::house, {"sounds/sfx/click.mp3"}}};
   for (const auto& c : cases) {
     Player player({.record = c.record, .web = true, .soundsHeld = true, .filesHeld = true});
     EXPECT_THAT(player.host.graphics.alive(),
@@ -120,8 +122,11 @@ TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFi
                                      "head/hd/atlas_loader.png", "head/hd/atlas_dark.png",
                                      "head/hd/atlas_stuff.png", "head/hd/atlas_vikings.png",
                                      "head/hd/atlas_effects.png", "head/hd/atlas_menu.png"));
-    EXPECT_EQ(comingAtlases(player).front(), c.opens);
     EXPECT_EQ(player.host.mixer.loaded, c.sounds);
+    player.host.mixer.deliver();
+    player.run();
+    ASSERT_FALSE(comingAtlases(player).empty());
+    EXPECT_EQ(comingAtlases(player).front(), c.opens);
     for (int frame = 0; frame < 10; ++frame) {
       player.host.files.deliver();
       player.run();
@@ -139,6 +144,8 @@ TEST(SceneAssets, TheWebEditionsMusicStartsWhenItArrivesAndEverySoundComes) {
   EXPECT_EQ(player.host.mixer.heard("Music_menu"), 0);
   player.tap(shell::calls::kList);  // A click that has not come yet is not heard.
   player.host.mixer.deliver();
+  player.run();
+  player.host.mixer.deliver();  // The click and the comic's effect came before the music.
   player.run(61);
   EXPECT_EQ(player.host.mixer.timesPlayed("click"), 0);
   EXPECT_EQ(player.host.mixer.heard("Music_menu"), 1);
@@ -172,6 +179,7 @@ TEST(SceneAssets, AWebRegionOpensAtOnceWhenItHasComeAndOtherwiseBehindTheVeilUnt
   player.tap(shell::calls::kPlay);
   player.runUntil([&] {
     player.host.files.deliver("head/hd");
+    player.host.files.deliver("head/sd/atlas_table");
     return player.app().sceneId() == SceneId::house;
   });
   // The home fetches the view of the region that the player is in first.
@@ -217,6 +225,64 @@ TEST(SceneAssets, TheDepartureScreenFetchesItsBattleFirst) {
     player.run(2);
     ASSERT_FALSE(player.host.files.asked.empty());
     EXPECT_EQ(player.host.files.asked.front(), c.first) << c.location;
+  }
+}
+
+/// What the web edition plans to fetch ahead, by the files' names, the likeliest first.
+std::vector<std::string> rankedAhead(Player& player) {
+  std::vector<std::string> names;
+  for (const std::string& prefix : player.host.files.ranked) {
+    names.push_back(std::filesystem::path(prefix).stem());
+  }
+  return names;
+}
+
+TEST(SceneAssets, EachWebScreenFetchesTheNextScreensOwnSoundsWithItsPicturesAndTheHomesBattle) {
+  shell::Record threeTaken = afterTutorial();
+  for (const int isle : {1, 2, 3}) threeTaken.isle(isle).captured = true;
+  const struct {
+    std::optional<shell::Record> record;
+    std::vector<std::string> titleFirst;  ///< What the title plans first, in order.
+    std::string battle;                   ///< A picture of the battle that the home would start.
+  } cases[] = {
+      // A new game's first battle is the tutorial's, on an island of kobolds.
+      {{}, {"click", "Comics", "atlas_comics", "Music_menu", "atlas_world_map"}, "atlas_bg2_1"},
+      {threeTaken, {"click", "atlas_world_map"}, "atlas_bg4_1"},  // Helston, of armoured men.
+  };
+  for (const auto& c : cases) {
+    Player player({.record = c.record, .web = true, .soundsHeld = true, .filesHeld = true});
+    std::vector<std::string> ranked = rankedAhead(player);
+    const auto rank = [&](const std::string& name) {
+      const auto found = std::ranges::find(ranked, name);
+      EXPECT_NE(found, ranked.end()) << name;
+      return found - ranked.begin();
+    };
+    ASSERT_GE(ranked.size(), c.titleFirst.size());
+    EXPECT_EQ(std::vector(ranked.begin(), ranked.begin() + std::ssize(c.titleFirst)), c.titleFirst);
+    // The home's first sounds come with the home's pictures, before every other effect.
+    EXPECT_LT(rank("atlas_ports"), rank("clickRegion"));
+    EXPECT_LT(rank("showMap"), rank("boom"));
+    EXPECT_LT(rank("selectSkill"), rank("Music_house"));
+    EXPECT_THAT(ranked, Contains(c.battle));
+    EXPECT_THAT(ranked, Not(Contains("atlas_bg1_1")));
+    for (const std::string& path : player.host.files.ranked) {
+      if (path.starts_with("sounds/")) {
+        EXPECT_TRUE(exists(appDir() / path)) << path;
+      }
+    }
+    if (c.record) continue;
+
+    player.host.files.deliver();
+    player.tap(shell::calls::kPlay);
+    player.runUntil([&] {
+      player.host.files.deliver();
+      return player.app().sceneId() == SceneId::comics;
+    });
+    ranked = rankedAhead(player);
+    EXPECT_EQ(std::vector(ranked.begin(), ranked.begin() + 2),
+              (std::vector<std::string>{"Comics", "atlas_world_map"}));
+    EXPECT_LT(rank("clickRegion"), rank("Music_house"));
+    EXPECT_THAT(ranked, Contains(c.battle));
   }
 }
 

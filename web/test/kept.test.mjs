@@ -44,6 +44,9 @@ function damage(page, file) {
 
 const served = (file) => `/isles/${file}`;
 
+// The program is kept unpacked beside the packed file, which is read only to unpack it again.
+const kAlsoDamaged = { 'ninety-isles.wasm.gz': ['ninety-isles.wasm'] };
+
 for (const file of ['ninety-isles.wasm.gz', 'head/sd/atlas_menu.webp', 'head/sd/atlas_menu.xml']) {
   test(`a damaged kept ${file} is fetched again, once, and kept whole`, { timeout: 240_000 }, async () => {
     const server = await serveCounted(site);
@@ -52,7 +55,8 @@ for (const file of ['ninety-isles.wasm.gz', 'head/sd/atlas_menu.webp', 'head/sd/
       const first = await visit(context, server, path.join(shots, `${path.basename(file)}-first`));
       await askedSince(server, 0);
       const whole = await keptBytes(first.page, file);
-      await damage(first.page, file);
+      const alsoWhole = await Promise.all((kAlsoDamaged[file] ?? []).map((other) => keptBytes(first.page, other)));
+      for (const damaged of [file, ...(kAlsoDamaged[file] ?? [])]) await damage(first.page, damaged);
       await first.page.close();
 
       const from = server.asked.length;
@@ -61,6 +65,9 @@ for (const file of ['ninety-isles.wasm.gz', 'head/sd/atlas_menu.webp', 'head/sd/
       assert.deepEqual(second.errors, []);
       assert.equal(asked.filter((one) => one === served(file)).length, 1, asked.join(' '));
       assert.deepEqual(await keptBytes(second.page, file), whole);
+      for (const [i, other] of (kAlsoDamaged[file] ?? []).entries()) {
+        assert.deepEqual(await keptBytes(second.page, other), alsoWhole[i], other);
+      }
       await second.page.close();
     } finally {
       await context.close();

@@ -52,6 +52,10 @@ function holdBack(match) {
     get count() {
       return waiting.length;
     },
+    /// The names of the files held back, in the order that they were asked for.
+    get names() {
+      return waiting.map((route) => new URL(route.request().url()).pathname.split('/').pop());
+    },
   };
 }
 
@@ -81,8 +85,9 @@ test('the title comes while every sound is held back, and the sounds load once t
   await game.waitFor(screens.title, { timeout: kFirstLoad });
   await page.screenshot({ path: path.join(shots, 'title-without-sounds.png') });
   assert.equal(await soundsLoaded(page), false);
-  // The title's music alone is asked for first; the rest wait for it.
-  assert.equal(sounds.count, 1);
+  // The click of play and the comic's effect alone are asked for first, two at a time, as the
+  // comic opens with its effect; the title's music and the rest wait for them.
+  assert.deepEqual(sounds.names, ['click.mp3', 'Comics.mp3']);
   await sounds.release();
   await game.poll('every sound has loaded', () => soundsLoaded(page), { timeout: kFirstLoad });
   assert.deepEqual(game.errors, []);

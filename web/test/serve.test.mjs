@@ -10,10 +10,10 @@ import { after, before, describe, test } from 'node:test';
 import { serve } from '../serve.mjs';
 
 /// Sends the path exactly as written: fetch() would tidy away the dot segments that are the point.
-function get(url, rawPath, method = 'GET') {
+function get(url, rawPath, method = 'GET', headers = {}) {
   const { port } = new URL(url);
   return new Promise((resolve, reject) => {
-    const sent = request({ host: '127.0.0.1', port, path: rawPath, method }, (response) => {
+    const sent = request({ host: '127.0.0.1', port, path: rawPath, method, headers }, (response) => {
       let body = '';
       response.setEncoding('utf8');
       response.on('data', (chunk) => (body += chunk));
@@ -25,7 +25,7 @@ function get(url, rawPath, method = 'GET') {
 }
 
 describe('the static server', () => {
-  let work, site, served, under;
+  let work, site, served, under, whole;
 
   before(async () => {
     work = await mkdtemp(path.join(tmpdir(), 'serve-test-'));
@@ -40,11 +40,13 @@ describe('the static server', () => {
     await symlink(path.join(site, 'game.wasm'), path.join(site, 'inside.wasm'));
     served = await serve(site);
     under = await serve(site, { base: '/isles/' });
+    whole = await serve(site, { ranges: false });
   });
 
   after(async () => {
     served.server.close();
     under.server.close();
+    whole.server.close();
     await rm(work, { recursive: true });
   });
 
@@ -100,6 +102,24 @@ describe('the static server', () => {
     assert.equal((await get(under.url, '/')).headers.location, '/isles/');
     assert.equal((await get(under.url, '/game.wasm')).status, 404);
     assert.equal((await get(under.url, '/isles/../game.wasm')).status, 404);
+  });
+
+  test('gives the pieces asked for, or the whole file as a host without ranges does', async () => {
+    const cases = [
+      [served, 'bytes=1-2', 206, 'as', 'bytes 1-2/4', 'bytes'],
+      [served, 'bytes=2-', 206, 'sm', 'bytes 2-3/4', 'bytes'],
+      [served, 'bytes=9-', 416, '', 'bytes */4', undefined],
+      [whole, 'bytes=1-2', 200, 'wasm', undefined, undefined],
+      [whole, 'bytes=9-', 200, 'wasm', undefined, undefined],
+    ];
+    for (const [host, range, status, body, contentRange, acceptRanges] of cases) {
+      const answer = await get(host.url, '/game.wasm', 'GET', { range });
+      const what = `${range} of ${host === whole ? 'a host without ranges' : 'the server'}`;
+      assert.equal(answer.status, status, what);
+      assert.equal(answer.body, body, what);
+      assert.equal(answer.headers['content-range'], contentRange, what);
+      assert.equal(answer.headers['accept-ranges'], acceptRanges, what);
+    }
   });
 
   test('takes a free port when the preferred one is busy, unless it was demanded', async () => {

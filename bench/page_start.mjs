@@ -1,0 +1,172 @@
+// Where the page's own start goes: a first and a return visit of the site on this computer's line,
+// traced in headless Chromium from the page's request to the title. For each thread of the browser
+// that worked meanwhile, its busy time, and the events that took longest (each event with all that
+// it called).
+//
+// Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE]
+// With --trace, the last visit's trace is written there, for Chromium's own viewer.
+
+import { writeFile } from 'node:fs/promises';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { serve } from '../web/serve.mjs';
+import { launchChromium } from '../web/test/chromium.mjs';
+import { Game } from '../web/test/game.mjs';
+import { screens } from '../web/test/screens.mjs';
+
+const kCategories = [
+  'devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute', 'v8.wasm',
+  'disabled-by-default-v8.wasm.detailed', 'blink', 'loading', 'ServiceWorker', 'toplevel',
+];
+/// How often the screen is looked at for the title, in ms.
+const kLookEvery = 30;
+
+function options(args) {
+  const chosen = { returns: 2, top: 14 };
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--returns') chosen.returns = Number(args[++i]);
+    else if (args[i] === '--top') chosen.top = Number(args[++i]);
+    else if (args[i] === '--trace') chosen.trace = args[++i];
+    else if (!chosen.site) chosen.site = args[i];
+  }
+  if (!chosen.site) throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE]');
+  return chosen;
+}
+
+/// The complete events of a trace by thread, with the threads' names, from `start` (µs) on.
+function byThread(trace, start) {
+  const names = new Map();
+  const threads = new Map();
+  const open = new Map();
+  const add = (key, event) => (threads.get(key) ?? threads.set(key, []).get(key)).push(event);
+  for (const event of trace.traceEvents) {
+    const key = `${event.pid}:${event.tid}`;
+    if (event.ph === 'M' && event.name === 'thread_name') names.set(key, event.args.name);
+    if (event.ts < start) continue;
+    if (event.ph === 'X' && event.dur > 0) add(key, { name: event.name, ts: event.ts, dur: event.dur, url: event.args?.data?.url });
+    if (event.ph === 'B') (open.get(key) ?? open.set(key, []).get(key)).push(event);
+    if (event.ph === 'E') {
+      const begun = open.get(key)?.pop();
+      if (begun) add(key, { name: begun.name, ts: begun.ts, dur: event.ts - begun.ts });
+    }
+  }
+  return [...threads].map(([key, events]) => ({ name: names.get(key) ?? key, events }));
+}
+
+/// The time that a thread's outermost events cover.
+function busy(events) {
+  let total = 0;
+  let end = -Infinity;
+  for (const { ts, dur } of [...events].sort((a, b) => a.ts - b.ts)) {
+    if (ts >= end) {
+      total += dur;
+      end = ts + dur;
+    } else if (ts + dur > end) {
+      total += ts + dur - end;
+      end = ts + dur;
+    }
+  }
+  return total;
+}
+
+// The task runners' wrappers, which say nothing of the work inside them.
+const kWrappers = /^(ThreadControllerImpl::RunTask|RunTask|ThreadPool_RunTask|TaskGraphRunner::RunTask|SequenceManager)/;
+
+function summary(trace, start, top) {
+  const ms = (us) => (us / 1000).toFixed(1);
+  const lines = [];
+  const threads = byThread(trace, start).map((thread) => ({ ...thread, busy: busy(thread.events) }));
+  for (const thread of threads.sort((a, b) => b.busy - a.busy).filter(({ busy: time }) => time >= 5000)) {
+    lines.push(`  ${thread.name}: busy ${ms(thread.busy)} ms`);
+    const totals = new Map();
+    for (const { name, dur } of thread.events) {
+      if (kWrappers.test(name)) continue;
+      const row = totals.get(name) ?? totals.set(name, { dur: 0, count: 0 }).get(name);
+      row.dur += dur;
+      row.count += 1;
+    }
+    for (const [name, { dur, count }] of [...totals].sort((a, b) => b[1].dur - a[1].dur).slice(0, top)) {
+      lines.push(`    ${ms(dur).padStart(8)} ms ${String(count).padStart(5)}×  ${name}`);
+    }
+  }
+  return lines.join('\n');
+}
+
+/// A visit to the title in a new page of `context`, traced. Gives the time to the title, from the
+/// page's request and on the page's own clock, the page's requests, and the trace.
+async function tracedVisit(browser, context, url) {
+  const page = await context.newPage();
+  const game = new Game(page, { shots: '/tmp/page-start' });
+  await browser.startTracing(page, { categories: kCategories });
+  const asked = Date.now();
+  await page.goto(url, { waitUntil: 'commit' });
+  await game.waitFor(screens.title, { timeout: 120_000, every: kLookEvery });
+  const seen = Date.now();
+  const title = (seen - asked) / 1000;
+  const { origin, requests } = await page.evaluate(() => ({
+    origin: performance.timeOrigin,
+    requests: performance.getEntriesByType('resource').map(({ name, startTime, responseEnd }) => ({ name, startTime, responseEnd })),
+  }));
+  const trace = JSON.parse(await browser.stopTracing());
+  if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
+  return { page, title, titleAt: seen - origin, requests, trace };
+}
+
+/// The page's start in order, in ms from its time origin: its requests, the scripts that it ran, the
+/// program's compiling and start, the pictures decoded, and the title.
+function milestones({ requests, trace, titleAt }, start) {
+  const rows = [];
+  for (const { name, startTime, responseEnd } of requests) {
+    const file = new URL(name).pathname.split('/').slice(2).join('/');
+    if (/\.(gz|js|wasm)$/.test(file) || /atlas_(loader|menu)|font1/.test(file)) rows.push([startTime, responseEnd, `fetch ${file}`]);
+  }
+  const interesting = /^(EvaluateScript|wasm\.|v8\.wasm\.|Decode Image$|v8\.compile$)/;
+  const seen = new Map();
+  for (const { events } of byThread(trace, start)) {
+    for (const { name: what, ts, dur, url } of events) {
+      if (!interesting.test(what) || dur < 2000) continue;
+      // A script by its file; one written into the page, or made from a blob, by the page's or its own.
+      const name = what === 'EvaluateScript' ? `${what} ${(url ?? '').split('/').pop().slice(0, 40) || 'inline'}` : what;
+      const row = seen.get(name) ?? seen.set(name, { from: Infinity, to: 0, dur: 0, count: 0 }).get(name);
+      row.from = Math.min(row.from, (ts - start) / 1000);
+      row.to = Math.max(row.to, (ts + dur - start) / 1000);
+      row.dur += dur / 1000;
+      row.count += 1;
+    }
+  }
+  for (const [name, { from, to, dur, count }] of seen) rows.push([from, to, `${name} (${count}×, ${dur.toFixed(0)} ms in all)`]);
+  rows.push([titleAt, titleAt, 'the title seen']);
+  return rows.sort((a, b) => a[0] - b[0])
+    .map(([from, to, what]) => `  ${from.toFixed(0).padStart(6)} → ${to.toFixed(0).padStart(6)} ms  ${what}`).join('\n');
+}
+
+/// The trace's first event of the page's own navigation, as the browser asks for it.
+function navigationStart(trace) {
+  const starts = trace.traceEvents.filter(({ name }) => name === 'navigationStart');
+  const from = starts.length ? starts : trace.traceEvents.filter(({ ts }) => ts > 0);
+  return from.reduce((first, { ts }) => Math.min(first, ts), Infinity);
+}
+
+const chosen = options(process.argv.slice(2));
+const { server, url } = await serve(chosen.site, { base: '/isles/' });
+const browser = await launchChromium();
+try {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  let last;
+  for (let visit = 0; visit <= chosen.returns; ++visit) {
+    const seen = await tracedVisit(browser, context, url);
+    console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}: page to title ${seen.title.toFixed(2)} s, as looked for every ${kLookEvery} ms`);
+    const start = navigationStart(seen.trace);
+    console.log(milestones(seen, start));
+    console.log(summary(seen.trace, start, chosen.top));
+    last = seen.trace;
+    // Everything is kept, and the browser has kept what it compiled, before the page goes.
+    await sleep(visit === 0 ? 15_000 : 5_000);
+    await seen.page.close();
+  }
+  if (chosen.trace) await writeFile(chosen.trace, JSON.stringify(last));
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(0);
