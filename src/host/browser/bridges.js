@@ -22,9 +22,15 @@ mergeInto(LibraryManager.library, {
     // A fetch that a screen waits for and that has no answer at all, offline or cut off, waits for
     // the network and is tried again, rather than end the game: the page says so meanwhile. One
     // ahead of need is given up, and the program asks again when it must.
-    const address = new URL(UTF8ToString(path), document.baseURI);
+    const name = UTF8ToString(path);
+    const address = new URL(name, document.baseURI);
+    // The page may have asked for the file already, whole, which the program takes as the file.
+    let early = Module.takeEarly && Module.takeEarly(name);
     const attempt = function() {
-      fetch(address, {headers: headers})
+      const asked = early ? early.catch(function() { return fetch(address, {headers: headers}); })
+                          : fetch(address, {headers: headers});
+      early = null;
+      asked
         .then(function(response) {
           if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
           let length = -1;
