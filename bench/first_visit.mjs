@@ -123,11 +123,17 @@ function flat(image) {
   return Math.max(...first) <= 12 ? 'black' : 'other';
 }
 
+/// The test's screens are placed on a stage of 16:9, 853 wide; on a wider one, such as a phone's,
+/// what stands in the middle moves with the middle, and what is placed from the right side stays.
+const kWidthOf16by9 = 480 * 16 / 9;
+const centred = (point, stage) => (point.x < 0 ? point : { ...point, x: point.x + (stage.width - kWidthOf16by9) / 2 });
+const centredScreen = (screen, stage) => ({ ...screen, probes: screen.probes.map((probe) => ({ ...probe, at: centred(probe.at, stage) })) });
+
 /// Whether the frame shows `screen`, as the test's looks see it, on a frame of any scale.
 async function frameShows(game, image, screen) {
   const stage = await game.stage();
   const ratio = image.width / game.page.viewportSize().width;
-  return screen.probes.every(({ at, colour }) => {
+  return centredScreen(screen, stage).probes.every(({ at, colour }) => {
     const { x, y } = stage.toPage({ x: at.x < 0 ? stage.width + at.x : at.x, y: at.y });
     const pixel = image.at(Math.round(x * ratio), Math.round(y * ratio));
     return pixel.every((channel, i) => Math.abs(channel - colour[i]) <= 40);
@@ -281,6 +287,20 @@ async function atlasBytes(site, height, atlases) {
   return (await atlasFiles(site, height, atlases)).reduce((sum, { size }) => sum + size, 0);
 }
 
+/// How long `bytes` take on a line of `speed` Mbit/s, in ms.
+const lineTime = (bytes, speed) => (bytes * 8) / (Number(speed) * 1e3);
+
+/// Whether the effect that a screen plays as it opens had come by then, at `opened`: it is heard
+/// only if it had.
+async function effectHeard(page, effect, opened) {
+  const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
+  const last = Math.max(...arrivals.filter(({ path }) => path.endsWith(`/sfx/${effect}.mp3`)).map(({ at }) => at));
+  const said = Number.isFinite(last)
+    ? `came ${Math.abs(last - opened) / 1000} s ${last <= opened ? 'before' : 'after'} the tap`
+    : 'had not come';
+  console.log(`  (the effect ${effect} ${said}${last <= opened ? ', and is heard' : ', and is not heard'})`);
+}
+
 /// How long a player lingers on a screen: as long as `bytes` take on the line, and half a second.
 const lingering = (bytes, speed) => (bytes * 8) / (Number(speed) * 1e6) + 0.5;
 
@@ -317,9 +337,10 @@ const handOf = (page) => page.evaluate(() => {
 });
 const samePlace = (one, other) => Boolean(one && other) && Math.hypot(one.x - other.x, one.y - other.y) < 2;
 
-/// Taps `point`, and times how long what it opens waits for pictures of its own, beside what was
-/// asked for whole meanwhile over the line, and a second.
-async function handStep(game, speed, point) {
+/// Taps `point`, and times how long what it opens waits for pictures of its own, beside what came
+/// over the line meanwhile, whole files and pieces, and a second: while a screen waits, nothing
+/// planned starts, and what comes is its own or was already on its way.
+async function handStep(game, speed, point, what = "the hand's tap") {
   const { page } = game;
   const from = kScenes[(await sceneOf(page)).scene];
   const tapped = Date.now();
@@ -333,13 +354,14 @@ async function handStep(game, speed, point) {
   const end = waited ? Date.now() : tapped;
   const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
   const during = arrivals.filter(({ at }) => at >= tapped && at <= end + 50);
+  const came = during.reduce((sum, { bytes }) => sum + bytes, 0);
   const whole = during.filter(({ ahead }) => !ahead).reduce((sum, { bytes }) => sum + bytes, 0);
-  const allowed = (whole * 8) / (Number(speed) * 1e6) + 1;
+  const allowed = (came * 8) / (Number(speed) * 1e6) + 1;
   const wait = (end - tapped) / 1000;
   const to = kScenes[(await sceneOf(page)).scene];
-  const where = `${from}${to === from ? '' : ` to ${to}`}, the hand's tap`;
-  console.log(`  ${where.padEnd(30)} waited ${wait.toFixed(2)} s for ${mb(whole)} asked whole, which allows ` +
-    `${allowed.toFixed(2)} s${wait > allowed ? ' — over' : ''}`);
+  const where = `${from}${to === from ? '' : ` to ${to}`}, ${what}`;
+  console.log(`  ${where.padEnd(34)} waited ${wait.toFixed(2)} s while ${mb(came)} came (${mb(whole)} of it asked whole), ` +
+    `which allows ${allowed.toFixed(2)} s${wait > allowed ? ' — over' : ''}`);
   // Until the hand has moved on, or gone.
   for (const until = Date.now() + kTapOpens; samePlace(await handOf(page), point) && Date.now() < until;) await sleep(kHandEvery);
 }
@@ -355,7 +377,9 @@ async function followTheHand(game, speed) {
     if (kScenes[scene] === 'home' && battled && !waiting) return;
     const hand = waiting ? null : await handOf(page);
     if (hand) await handStep(game, speed, hand);
-    else if (kScenes[scene] === 'battle' && (await game.lookFor(screens.victory, 0)).shown) await handStep(game, speed, taps.onward);
+    else if (kScenes[scene] === 'battle' && (await game.lookFor(centredScreen(screens.victory, await game.stage()), 0)).shown) {
+      await handStep(game, speed, centred(taps.onward, await game.stage()), 'the way on');
+    }
     else await sleep(kHandEvery);
   }
   throw new Error(`the tutorial's first battle never led home${game.errorNote()}`);
@@ -412,14 +436,16 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   const comic = await atlasFiles(site, pixelsHigh, ['atlas_comics']);
   const home = await atlasFiles(site, pixelsHigh, kHomeSet);
   await lingerFor(await atlasBytes(site, pixelsHigh, ['atlas_comics']), speed);
-  await step(game, 'play to the comic', kComicPage, () => game.click(taps.play), { files: comic, speed });
+  const played = Date.now();
+  await step(game, 'play to the comic', kComicPage, async () => game.click(centred(taps.play, await game.stage())), { files: comic, speed });
+  await effectHeard(game.page, 'Comics', played);
   await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
-  await step(game, 'comic to the home', screens.firstLesson, () => game.click(taps.anywhere), { files: home, speed });
+  await step(game, 'comic to the home', screens.firstLesson, async () => game.click(centred(taps.anywhere, await game.stage())), { files: home, speed });
   await followTheHand(game, speed);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
-  await game.poll('every sound has come', () => soundsLoaded(page), { timeout: kFirstLoad });
+  await game.poll('every sound has come', () => soundsLoaded(page), { timeout: Math.max(kFirstLoad, lineTime(20e6, speed)) });
   await quiet(log);
   await page.close();
   for (let i = 0; i < returns; ++i) {
@@ -434,6 +460,11 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   }
   await context.close();
 
+  // The steps of a game under way are known by patches placed for a window's shape.
+  if (device.isMobile) {
+    proxy.close();
+    return seen;
+  }
   // The record lives under the origin, which the line's port changes.
   const underWay = await newContext(browser, through, device);
   await underWay.addInitScript(noteArrivals);

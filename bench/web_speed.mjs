@@ -6,41 +6,13 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
-import { Game, recordNow, storageWith } from '../web/test/game.mjs';
-import { screens, taps } from '../web/test/screens.mjs';
+import { Game } from '../web/test/game.mjs';
+import { screens } from '../web/test/screens.mjs';
+import { fight, kViewport, openFight } from './heaviest_fight.mjs';
 
-const kViewport = { width: 1280, height: 720 };
 const kLaunches = 5;
 const kSettle = 10_000;
 const kMeasured = 20_000;
-
-/// The heaviest fight as a record can set it: 30 vikings whose skills reload in five seconds and a
-/// boat of endless charges, against a riot that fills the enemies' grid on an island of mages,
-/// gunners and trolls. The record cannot give the enemies endless health, so the vikings strike
-/// for nothing and only the skills wear the enemies down: the first fight lasts about as long as
-/// it is measured.
-const fight = {
-  region: { x: 447, y: 121 },
-  port: { x: 564, y: 294 },
-  /// Every skill button of the vikings and of the boat.
-  skills: [
-    ...[226, 306, 386, 466, 546, 626].map((x) => ({ x, y: 430 })),
-    ...[80, 150, 220, 290, 360, 430].map((y) => ({ x: 40, y })),
-    { x: 815, y: 444 },
-    { x: 815, y: 374 },
-  ],
-  screens: {
-    region: { name: 'fourth-region', probes: [
-      { at: { x: 300, y: 300 }, colour: [45, 106, 161] },
-      { at: { x: 133, y: 400 }, colour: [36, 90, 148] },
-    ] },
-    portChosen: { name: 'riot-chosen', probes: [
-      { at: { x: 300, y: 300 }, colour: [45, 106, 161] },
-      { at: { x: 100, y: 133 }, colour: [194, 58, 46] },
-    ] },
-    battle: { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] },
-  },
-};
 
 function shots(name) {
   return { shots: `${process.env.ISLES_SHOTS ?? '/tmp'}/web-speed-${name}`, everyStep: Boolean(process.env.ISLES_SHOTS) };
@@ -62,22 +34,7 @@ async function timeToTitle(browser, url) {
 }
 
 async function framesASecond(browser, url) {
-  const record = await recordNow(new URL('heaviest-fight.json', import.meta.url));
-  const context = await browser.newContext({ viewport: kViewport, storageState: storageWith(url, record) });
-  const game = new Game(await context.newPage(), shots('fight'));
-  const how = 'click';
-  await game.page.goto(url);
-  await game.waitFor(screens.title, { timeout: 120_000 });
-  await game.tapAway(taps.play, screens.title, { how });
-  await game.waitFor(screens.hall);
-  await game.tapAway(fight.region, screens.hall, { how });
-  await game.waitFor(fight.screens.region);
-  await game.click(fight.port);
-  await game.waitFor(fight.screens.portChosen);
-  await game.tapAway(taps.sail, fight.screens.portChosen, { how });
-  await game.waitFor(screens.departure);
-  await game.tapAway([taps.fillDeck, taps.fare], screens.departure, { how });
-  await game.waitFor(fight.screens.battle);
+  const { context, game } = await openFight(browser, url, shots('fight'));
   // The crew sails to the enemy, and the fight begins.
   await sleep(kSettle);
 

@@ -1,5 +1,6 @@
 // The whole game on the real host, against its targets. bench/run starts it: see
-// docs/performance.md. An argument (launch, scenes or fight) measures that alone.
+// docs/performance.md. An argument (launch, scenes or fight) measures that alone; `still` measures
+// only the processor time that a second costs on the title, the world map and the heaviest fight.
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSceneChanges = 200;
 constexpr double kFightSeconds = 10;
+constexpr double kStillSeconds = 10;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -169,6 +171,42 @@ void measureFight(Player& player) {
          1000 * (processorSeconds() - processorAtStart) / static_cast<double>(frames.size()), "ms");
 }
 
+/// The processor time of all threads over a few seconds of play, of a second and of a turn: a
+/// turn is one call of the loop, which runs the frames that are due and presents what changed.
+void measureProcessor(Player& player, const std::string& what, const std::function<void()>& turn) {
+  player.run(engine::kFramesPerSecond);  // Whatever was still settling has settled.
+  const auto start = Clock::now();
+  const double processorAtStart = processorSeconds();
+  const int presentedAtStart = player.presented();
+  const int steppedAtStart = player.stepped();
+  int turns = 0;
+  while (secondsSince(start) < kStillSeconds) {
+    turn();
+    player.run();
+    ++turns;
+  }
+  const double seconds = secondsSince(start);
+  const double processor = processorSeconds() - processorAtStart;
+  report(what + ", processor time a second", 1000 * processor / seconds, "ms");
+  report("  of a turn", 1000 * processor / turns, "ms");
+  report("  turns a second", turns / seconds, "");
+  report("  frames of logic a second", (player.stepped() - steppedAtStart) / seconds, "", "60");
+  report("  frames presented a second", (player.presented() - presentedAtStart) / seconds, "");
+}
+
+void measureStill(Player& player) {
+  player.record() = test::afterTutorial();
+  player.app().handover = {};
+  player.jumpTo(SceneId::menu);
+  measureProcessor(player, "the still title", [] {});
+  test::goHome(player);
+  player.runUntil([&] { return !test::house(player).busy(); });
+  measureProcessor(player, "the still world map", [] {});
+  player.jumpTo(SceneId::menu);
+  test::startMelee(player);
+  measureProcessor(player, "the heaviest fight", [&] { test::useSkills(player); });
+}
+
 }  // namespace
 }  // namespace isles::bench
 
@@ -179,6 +217,10 @@ int main(int argc, char** argv) {
   try {
     host::Host host({.size = test::kFullHd}, test::appDir(), host::userDataDirectory());
     Player player({.realHost = &host});
+    if (only == "still") {
+      measureStill(player);
+      return 0;
+    }
     report("launch to title", 1000 * secondsSinceLaunch(), "ms", "at most 600");
     if (only.empty() || only == "scenes") measureSceneChanges(player);
     if (only.empty() || only == "fight") measureFight(player);

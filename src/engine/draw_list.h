@@ -23,6 +23,8 @@ struct Vertex {
   float x, y;
   std::uint8_t r, g, b, a;
   float u, v;
+
+  friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 /// One frame as textured quads, back to front. Its storage is reused from frame to frame.
@@ -33,6 +35,8 @@ class DrawList {
     Texture* texture;
     int firstQuad;
     int quadCount;
+
+    friend bool operator==(const Batch&, const Batch&) = default;
   };
 
   /// Empties the list for a stage that is shown at `pixelScale` device pixels to the unit.
@@ -54,6 +58,10 @@ class DrawList {
   /// Four to a quad: top left, top right, bottom left, bottom right.
   std::span<const Vertex> vertices() const { return vertices_; }
   std::span<const Batch> batches() const { return batches_; }
+
+  /// The same quads of the same textures, in the same order, on the same stage: drawn by the same
+  /// textures' pixels, the same picture.
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 
  private:
   Size stage_;

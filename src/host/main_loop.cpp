@@ -49,6 +49,7 @@ void MainLoop::handle(const SDL_Event& event) {
       renderer_.recover();
       damaged_ = true;
       break;
+    case SDL_RENDER_TARGETS_RESET: damaged_ = true; break;
     default: touch(event);
   }
 }
@@ -90,6 +91,7 @@ void MainLoop::followForeground() {
 }
 
 void MainLoop::step() {
+  ++stepped_;
   if (inForeground()) {
     const AdvertCard* before = adverts_.card();
     adverts_.step(application_.stageSize());
@@ -109,7 +111,10 @@ void MainLoop::draw() {
   } else {
     application_.draw(list_);
   }
-  renderer_.present(list_, box.viewport());
+  // What the window shows is decided by the list alone, so a frame that changed nothing is neither
+  // drawn nor presented: the loop's own clock paces it, not the display's.
+  if (damaged_) renderer_.forgetShown();
+  if (renderer_.present(list_, box.viewport())) ++presented_;
   damaged_ = false;
 }
 

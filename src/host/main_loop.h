@@ -48,6 +48,11 @@ class MainLoop {
   }
   /// Whether the last frame that was drawn showed any picture.
   bool showedPictures() const { return !list_.batches().empty(); }
+  /// How many frames were presented: a frame whose picture is the one that the window shows is
+  /// not, unless the window may have lost it.
+  int presented() const { return presented_; }
+  /// How many frames of logic were run.
+  int stepped() const { return stepped_; }
 
  private:
   void handle(const SDL_Event& event);
@@ -75,6 +80,8 @@ class MainLoop {
   bool screenLost_ = false;
   bool active_ = true;   ///< What the application was last told.
   bool damaged_ = true;  ///< The window needs drawing even if the game stands still.
+  int presented_ = 0;
+  int stepped_ = 0;
 };
 
 }  // namespace isles::host

@@ -23,6 +23,10 @@ class Renderer::Texture final : public engine::Texture {
 
   const std::string& path() const override { return path_; }
 
+  /// Changes whenever the pixels may have, as the texture is uploaded or lost, and is never that of
+  /// another texture of the renderer's, even one made where this one lay in memory.
+  std::uint64_t revision() const { return revision_; }
+
   bool ready() override {
     if (!decoding_) return true;
     if (!decoding_->ready()) return false;
@@ -41,6 +45,7 @@ class Renderer::Texture final : public engine::Texture {
   void reload() {
     upload_.reset();
     uploaded_.reset();
+    revise();
     if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_);
   }
 
@@ -55,8 +60,11 @@ class Renderer::Texture final : public engine::Texture {
     uploaded_ = upload_->take();
     upload_.reset();
     decoding_.reset();
+    revise();
     return true;
   }
+
+  void revise() { revision_ = ++renderer_.lastRevision_; }
 
   Renderer& renderer_;
   std::string path_;
@@ -64,6 +72,7 @@ class Renderer::Texture final : public engine::Texture {
   std::optional<Upload> upload_;  ///< On its way from the decoding into `uploaded_`.
   SdlPtr<SDL_Texture> uploaded_;
   std::unique_ptr<PictureDecoding> decoding_;
+  std::uint64_t revision_ = 0;
 };
 
 Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files,
@@ -84,9 +93,18 @@ std::shared_ptr<const void> Renderer::expect(const std::string& path) {
   return fetchAhead(files_, path);
 }
 
-void Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
+bool Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {
+  const std::optional<engine::Size> output = outputSize();
+  if (output && showing(list, viewport, *output)) return false;
   draw(list, viewport);
   SDL_RenderPresent(context_.get());
+  // After drawing, which uploads what was still loading.
+  if (output) {
+    remember(list, viewport, *output);
+  } else {
+    shown_.reset();
+  }
+  return true;
 }
 
 Pixels Renderer::capture(const engine::DrawList& list) {
@@ -109,7 +127,58 @@ Pixels Renderer::capture(const engine::DrawList& list) {
   return pixels;
 }
 
+bool Renderer::showing(const engine::DrawList& list, const SDL_Rect& viewport,
+                       engine::Size output) const {
+  if (!shown_ || shown_->output != output || !SDL_RectEquals(&shown_->viewport, &viewport) ||
+      shown_->list != list) {
+    return false;
+  }
+  const auto batches = list.batches();
+  for (std::size_t batch = 0; batch < batches.size(); ++batch) {
+    if (dynamic_cast<const Texture&>(*batches[batch].texture).revision() !=
+        shown_->revisions[batch]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Renderer::remember(const engine::DrawList& list, const SDL_Rect& viewport,
+                        engine::Size output) {
+  if (!shown_) shown_.emplace();
+  shown_->list = list;
+  shown_->viewport = viewport;
+  shown_->output = output;
+  shown_->revisions.clear();
+  for (const engine::DrawList::Batch& batch : list.batches()) {
+    shown_->revisions.push_back(dynamic_cast<const Texture&>(*batch.texture).revision());
+  }
+}
+
+std::optional<engine::Size> Renderer::outputSize() const {
+  engine::Size output;
+  if (SDL_GetRendererOutputSize(context_.get(), &output.width, &output.height) != 0) {
+    return std::nullopt;
+  }
+  return output;
+}
+
+Pixels Renderer::read() {
+  const std::string failure = "cannot read the window";
+  const std::optional<engine::Size> output = outputSize();
+  if (!output) throw SdlError(failure);
+  Pixels pixels(*output);
+  SDL_RenderSetScale(context_.get(), 1, 1);
+  SDL_RenderSetViewport(context_.get(), nullptr);
+  if (SDL_RenderReadPixels(context_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data.data(),
+                           pixels.bytesPerRow()) != 0) {
+    throw SdlError(failure);
+  }
+  return pixels;
+}
+
 void Renderer::recover() {
+  shown_.reset();
   for (const auto& entry : textures_) {
     if (const auto texture = entry.lock()) texture->reload();
   }

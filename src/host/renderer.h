@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,14 @@ class Renderer final : public engine::Graphics {
   std::shared_ptr<const void> expect(const std::string& path) override;
 
   /// Shows the list's stage stretched over `viewport`, in the window's pixels, with black around
-  /// it. A texture that is still loading is waited for.
-  void present(const engine::DrawList& list, const SDL_Rect& viewport);
+  /// it, unless the window shows that very picture already: gives whether it presented. A texture
+  /// that is still loading is waited for.
+  bool present(const engine::DrawList& list, const SDL_Rect& viewport);
+  /// What the window shows is lost or spoilt, as when it is exposed, resized or restored: the next
+  /// list is presented, whatever it is.
+  void forgetShown() { shown_.reset(); }
+  /// What the window holds: on a window off screen, what was last presented.
+  Pixels read();
   /// Draws the list off screen, at its own pixel scale.
   Pixels capture(const engine::DrawList& list);
 
@@ -43,12 +50,27 @@ class Renderer final : public engine::Graphics {
   void draw(const engine::DrawList& list, const SDL_Rect& viewport);
   void indexQuads(int count);
 
+  /// All that decides the window's picture: the list, where it lies, the window's size in pixels
+  /// and each batch's texture as it stood (`Texture::revision`).
+  struct Shown {
+    engine::DrawList list;
+    SDL_Rect viewport{};
+    engine::Size output;
+    std::vector<std::uint64_t> revisions;
+  };
+  bool showing(const engine::DrawList& list, const SDL_Rect& viewport, engine::Size output) const;
+  void remember(const engine::DrawList& list, const SDL_Rect& viewport, engine::Size output);
+  std::optional<engine::Size> outputSize() const;
+
   SDL_Window& window_;
   const engine::ApplicationFolder& files_;
   UploadAllowance allowance_;
   SdlPtr<SDL_Renderer> context_;
   std::vector<std::weak_ptr<Texture>> textures_;
   std::vector<int> indices_;  ///< Two triangles to a quad; every batch uses the same ones.
+  std::uint64_t lastRevision_ = 0;
+  /// What the window was last given, unless it may have lost it since.
+  std::optional<Shown> shown_;
 };
 
 }  // namespace isles::host

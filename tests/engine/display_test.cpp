@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/asset_manager.h"
@@ -198,6 +200,54 @@ TEST_F(Display, AClipLoopsOrCompletesAtItsOwnRate) {
   }
   EXPECT_THAT(log, ElementsAre("spin1", "spin2", "spin2", "spin3", "spin3", "spin1", "spin1"));
   EXPECT_EQ(once.picture().name, "spin3");
+}
+
+TEST_F(Display, WhatCanBeSeenToChangeChangesTheDrawListAndAStillFrameDoesNot) {
+  auto& group = stage.add();
+  Image& box = image(group, {50, 50});
+  Image& other = image(group, {100, 20}, "other");
+  auto& spin = group.add<Clip>(stage.animationClock, assets.pictures("spin"), 30);
+  spin.moveTo({150, 60});
+  spin.pause();
+  const auto drawn = [&] {
+    DrawList list;
+    list.begin({200, 100}, 1);
+    stage.render(list);
+    return list;
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"moved", [&] { box.x += 0.5; }},
+      {"its group moved", [&] { group.y += 1; }},
+      {"turned", [&] { box.rotation = 0.1; }},
+      {"scaled", [&] { other.scaleX = 2; }},
+      {"hidden", [&] { other.visible = false; }},
+      {"shown", [&] { other.visible = true; }},
+      {"faded", [&] { group.alpha = 0.5; }},
+      {"tinted", [&] { box.colour = 0xFF8000; }},
+      {"another picture", [&] { other.setPicture(assets.picture("spin1")); }},
+      {"a pose's step",
+       [&] {
+         spin.play();
+         stage.step();
+         stage.step();
+         spin.pause();
+       }},
+      {"put above the others", [&] { group.setChildIndex(box, 2); }},
+      {"added",
+       [&] {
+         image(stage, {20, 20}, "trimmed");
+       }},
+      {"removed", [&] { box.remove(); }},
+  };
+  DrawList last = drawn();
+  for (const auto& [what, change] : changes) {
+    change();
+    const DrawList now = drawn();
+    EXPECT_NE(now, last) << what;
+    stage.step();
+    EXPECT_EQ(drawn(), now) << what << ", and then nothing";
+    last = now;
+  }
 }
 
 TEST_F(Display, AnImageKeepsItsTextureAfterTheAtlasIsDropped) {

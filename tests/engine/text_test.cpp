@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/text_field.h"
@@ -58,6 +60,30 @@ TEST_F(Text, ReadsUtf8AndSurvivesBrokenBytes) {
   EXPECT_LT(ink({font, {200, 50, 20}, "a’s"}).width, ink({font, {200, 50, 20}, "a?s"}).width);
   EXPECT_EQ(list.vertices().size(), 3 * 4);
   EXPECT_EQ(ink({font, {200, 50, 20}, "\x80x\xE2\x80"}), ink({font, {200, 50, 20}, "?x?"}));
+}
+
+TEST_F(Text, ANewTextColourOrSizeChangesWhatIsDrawnAndTheSameTextAgainDoesNot) {
+  TextField field(font, {200, 100, 20}, "42%");
+  const auto drawn = [&] {
+    DrawList drawing;
+    drawing.begin({200, 100}, 2);
+    field.draw(drawing, {}, 1);
+    return drawing;
+  };
+  const DrawList first = drawn();
+  field.setText("42%");
+  EXPECT_EQ(drawn(), first);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a number that counts", [&] { field.setText("43%"); }},
+      {"a colour", [&] { field.setColour(0xFF0000); }},
+      {"a size", [&] { field.setSize(18); }},
+  };
+  DrawList last = first;
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_NE(drawn(), last) << what;
+    last = drawn();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/renderer.h"
 
+#include <functional>
+#include <string>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -136,6 +138,58 @@ TEST_F(ContextTest, ALargePictureGoesUpInBandsOverFramesToTheSameTexture) {
   const Pixels got = frameOf(banded, *texture);
   EXPECT_EQ(got.data, expected.data);
   EXPECT_THAT(got.at(1, 150), IsColour(150, 60, 200));
+}
+
+TEST_F(ContextTest, AFrameIsPresentedOnlyWhenItsPictureWouldChange) {
+  auto white = renderer.load("white.png", {4, 4});
+  const auto glass = renderer.load("glass.png", {4, 4});
+  SDL_Rect viewport{0, 0, 8, 8};
+  engine::Size stage{8, 8};
+  engine::Texture* top = white.get();
+  engine::Rect quad{0, 0, 4, 4};
+  engine::Colour colour = engine::kWhite;
+  double alpha = 1;
+  bool shown = true;
+  const auto frame = [&] {
+    list.begin(stage, 1);
+    list.add(*glass, {}, {0, 0, 8, 8}, {}, engine::kWhite, 1);
+    if (shown) list.add(*top, {}, quad, {}, colour, alpha);
+  };
+  frame();
+  EXPECT_TRUE(renderer.present(list, viewport)) << "the first frame";
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"moved", [&] { quad.x = 0.5; }},
+      {"tinted", [&] { colour = 0xFF0000; }},
+      {"faded", [&] { alpha = 0.5; }},
+      {"hidden", [&] { shown = false; }},
+      {"shown", [&] { shown = true; }},
+      {"another texture", [&] { top = glass.get(); }},
+      {"a texture that has just come, maybe where another lay",
+       [&] {
+         white.reset();
+         white = renderer.load("white.png", {4, 4});
+         top = white.get();
+       }},
+      {"another stage",
+       [&] {
+         stage = {16, 8};
+       }},
+      {"another viewport",
+       [&] {
+         viewport = {2, 0, 4, 8};
+       }},
+      {"another window", [&] { SDL_SetWindowSize(window.get(), 16, 8); }},
+      {"a lost picture", [&] { renderer.forgetShown(); }},
+      {"a lost context", [&] { renderer.recover(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    frame();
+    EXPECT_EQ(renderer.present(list, viewport), what != std::string("nothing")) << what;
+    EXPECT_FALSE(renderer.present(list, viewport)) << what << ", and then nothing";
+  }
 }
 
 TEST_F(ContextTest, ABadPngIsAnErrorThatNamesIt) {

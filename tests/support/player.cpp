@@ -104,6 +104,14 @@ void Player::run(int frames) {
   }
 }
 
+int Player::presented() const {
+  return realLoop_ ? realLoop_->presented() : 0;
+}
+
+int Player::stepped() const {
+  return realLoop_ ? realLoop_->stepped() : 0;
+}
+
 int Player::runUntil(const std::function<bool()>& done, int limit) {
   for (int frames = 0; frames <= limit; ++frames) {
     if (done()) return frames;

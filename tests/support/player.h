@@ -58,6 +58,10 @@ class Player {
   void run(int frames = 1);
   /// Over all launches.
   int framesRun() const { return framesRun_; }
+  /// With a real host, the frames of this launch that its loop presented, and those of logic that
+  /// it ran.
+  int presented() const;
+  int stepped() const;
   /// Returns the number of frames that it took.
   int runUntil(const std::function<bool()>& done, int limit = 3600);
   void waitFor(shell::SceneId scene, int limit = 3600);

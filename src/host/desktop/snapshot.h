@@ -12,7 +12,8 @@ namespace isles::host {
 /// anyone's textures: the real ones are loaded by their paths, and kept for the next frame.
 class Snapshot {
  public:
-  explicit Snapshot(std::filesystem::path appDir);
+  /// `window` is the size in pixels of the window that `show` presents on.
+  explicit Snapshot(std::filesystem::path appDir, engine::Size window = {1, 1});
   ~Snapshot();
 
   /// The picture is the list's stage at the list's pixel scale.
@@ -20,8 +21,16 @@ class Snapshot {
   /// Makes the file's folder if need be.
   void save(const engine::DrawList& list, const std::filesystem::path& png);
 
+  /// Presents the list over the whole window as the main loop does (`Renderer::present`), or with
+  /// `always` whatever it shows. Gives whether it presented.
+  bool show(const engine::DrawList& list, bool always = false);
+  /// What the window shows: off screen, what was last presented.
+  Pixels shown();
+
  private:
   struct Studio;
+  engine::DrawList withOwnTextures(const engine::DrawList& list);
+
   std::unique_ptr<Studio> studio_;
 };
 

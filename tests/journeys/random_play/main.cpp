@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 #include <span>
 
+#include "journeys/random_play/desktop/two_windows.h"
 #include "journeys/random_play/fingers.h"
 #include "journeys/random_play/inspector.h"
 #include "journeys/random_play/mishaps.h"
@@ -15,14 +17,15 @@ namespace isles::test {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: random-play [--seed FIRST] [--games COUNT] [--frames EACH] [--edges 1]";
+    "usage: random-play [--seed FIRST] [--games COUNT] [--frames EACH] [--edges 1] [--windows 1]";
 constexpr int kFramesPerLook = 20;
 
 struct Options {
   int seed = 1;
   int games = 1;
   int frames = 100'000;
-  int edges = 0;  ///< Starts from saved games at the edges of what the load takes.
+  int edges = 0;    ///< Starts from saved games at the edges of what the load takes.
+  int windows = 0;  ///< Shows every frame on two windows off screen (`TwoWindows`).
 };
 
 Options parseOptions(std::span<char*> arguments) {
@@ -30,7 +33,8 @@ Options parseOptions(std::span<char*> arguments) {
   const std::map<std::string_view, int*> numbers{{"--seed", &options.seed},
                                                  {"--games", &options.games},
                                                  {"--frames", &options.frames},
-                                                 {"--edges", &options.edges}};
+                                                 {"--edges", &options.edges},
+                                                 {"--windows", &options.windows}};
   for (; !arguments.empty(); arguments = arguments.subspan(2)) {
     const auto number = numbers.find(arguments[0]);
     if (number == numbers.end() || arguments.size() < 2) throw std::invalid_argument(kUsage);
@@ -62,14 +66,27 @@ int play(unsigned seed, const Options& options, Sights& sights) {
   Inspector inspector(player, options.edges != 0);
   Mishaps mishaps(player, dice);
   Fingers fingers(player, dice, [&] { inspector.afterTouch(); });
+  std::optional<TwoWindows> windows;
+  if (options.windows != 0) windows.emplace(player);
   for (int frame = 1;; ++frame) {
     try {
       fingers.fidget(inspector.suspicious());
       mishaps.strike(frame < frames && !inspector.suspicious());
       player.run();
       inspector.afterFrame();
-      if (frame % kFramesPerLook == 0) sights.lookAround(player);
-      if (frame >= frames && inspector.sceneJustChanged()) return frame;
+      if (windows) windows->afterFrame();
+      if (frame % kFramesPerLook == 0) {
+        sights.lookAround(player);
+        if (windows) windows->compare();
+      }
+      if (frame >= frames && inspector.sceneJustChanged()) {
+        if (windows) {
+          windows->compare();
+          std::cout << "Both windows show the same picture; one presented " << windows->presented()
+                    << " of " << windows->shown() << " frames.\n";
+        }
+        return frame;
+      }
     } catch (const std::exception& error) {
       const std::string picture = "random-play-" + std::to_string(seed) + ".png";
       std::cerr << "In frame " << frame << ": " << error.what() << '\n';
@@ -86,7 +103,8 @@ void run(const Options& options) {
     // Said beforehand, since a sanitizer leaves no time for last words.
     const unsigned seed = options.seed + game;
     std::cout << "random-play --seed " << seed << " --frames " << options.frames
-              << (options.edges != 0 ? " --edges 1" : "") << std::endl;
+              << (options.edges != 0 ? " --edges 1" : "")
+              << (options.windows != 0 ? " --windows 1" : "") << std::endl;
     played += play(seed, options, sights);
   }
   std::cout << "No fault in " << played << " frames. Visits:\n";
