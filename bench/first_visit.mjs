@@ -78,7 +78,12 @@ function countAtServer(server) {
   server.prependListener('request', (request, response) => {
     const entry = { path: new URL(request.url, 'http://host').pathname, range: request.headers.range, at: Date.now(), bytes: 0, sent: false };
     log.push(entry);
-    response.on('close', () => (entry.sent = true));
+    // What a request that the browser broke off cost, as far as the server had sent it.
+    const before = request.socket.bytesWritten;
+    response.on('close', () => {
+      entry.sent = true;
+      if (!response.writableFinished) entry.cut = request.socket.bytesWritten - before;
+    });
     // The server gives a file's length as it writes the head.
     const writeHead = response.writeHead;
     response.writeHead = function (status, headers, ...rest) {
@@ -107,6 +112,11 @@ function byKind(entries) {
   const lines = [`${entries.length} requests for ${files} files, ${mb(total)}` + (twice.length ? `; asked twice: ${twice.join(', ')}` : '; none asked twice')];
   for (const [kind, { requests, bytes }] of rows) {
     if (requests) lines.push(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${mb(bytes)}`);
+  }
+  const cut = entries.filter((entry) => entry.cut !== undefined);
+  if (cut.length) {
+    const cost = cut.reduce((sum, entry) => sum + entry.cut, 0);
+    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} sent before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
   }
   return lines.join('\n');
 }

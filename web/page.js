@@ -159,24 +159,12 @@
     window.addEventListener("resize", wait);
   };
 
-  // A file of the game's that has no answer waits for the network: a word across the top says
-  // so, and it is tried again once the browser is back online, and every few seconds.
+  // The line's trouble, which the program waits out, is said by a word across the top of the page:
+  // a file that has no answer, or one that the server could not send for now.
   const notice = document.getElementById("notice");
-  const waitingForNetwork = [];
-  let tryAgain = null;
-  let offline = false;  // Until a file has an answer again.
-  const tryAll = () => {
-    clearTimeout(tryAgain);
-    tryAgain = null;
-    for (const attempt of waitingForNetwork.splice(0)) attempt();
-  };
-  window.addEventListener("online", tryAll);
-  const waitForNetwork = (attempt) => {
-    notice.textContent = "Waiting for the network: the game goes on once it is back.";
-    notice.hidden = false;
-    offline = true;
-    waitingForNetwork.push(attempt);
-    tryAgain ??= setTimeout(tryAll, 3000);
+  const lineSays = (text) => {
+    notice.textContent = text;
+    notice.hidden = !text;
   };
 
   // What the game's loader and then its title wait for, in the tier of pictures that the game
@@ -193,17 +181,11 @@
   };
 
   window.Module = {
-    waitForNetwork,
     takeEarly,
     // For whoever plays the page as a player would, such as its test: what it asked for early,
     // and what of that the program has not taken.
     islesEarly: earlyState,
-    networkBack: () => {
-      notice.hidden = true;
-      offline = false;
-    },
-    // The game's own loader blames no slow connection meanwhile.
-    waitsForNetwork: () => offline,
+    lineSays,
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
     hasFailed: () => failed,

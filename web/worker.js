@@ -130,8 +130,9 @@ async function kept(file) {
 }
 
 /// From the server, past any copy that the browser's own cache holds, which may be of another build.
-function fetchFresh(file) {
-  return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin" });
+/// A `signal` of the page's request breaks it off with the page's.
+function fetchFresh(file, signal) {
+  return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", signal });
 }
 
 /// Whether the server holds a newer build than this one, which the browser then installs.
@@ -201,7 +202,7 @@ async function freshPage(file, response) {
 async function answer(event, file) {
   const found = await kept(file);
   if (found) return found;
-  const response = await fetchFresh(file);
+  const response = await fetchFresh(file, event.request.signal);
   if (!response.ok || !response.body) return response;
   if (event.request.mode === "navigate") return freshPage(file, response);
   let over;
@@ -293,7 +294,9 @@ async function answerPiece(event, file) {
     const found = await kept(file);
     if (found) return slice(await found.blob(), asked);
     // Past the browser's own cache, which would let only one piece of a file be on its way at once.
-    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers: { range: asked } });
+    // Broken off with the page's request, as the game's line does with one that has stalled.
+    const { signal } = event.request;
+    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers: { range: asked }, signal });
     range = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
     bytes = response.status === 206 && range ? await response.arrayBuffer() : null;
   } finally {

@@ -106,7 +106,7 @@ void AssetManager::loadQueue(Progress progress) {
     if (std::ranges::find(loading_, name, &Named::first) != loading_.end()) continue;
     auto atlas = takeAhead(name);
     if (const auto loaded = atlases_.find(name); loaded != atlases_.end()) atlas = loaded->second;
-    if (!atlas) atlas = std::make_shared<Atlas>(files_, graphics_, path, scale);
+    if (!atlas) atlas = std::make_shared<Atlas>(files_, graphics_, path, scale, Need::waited);
     loading_.emplace_back(name, std::move(atlas));
   }
   if (loading()) {
@@ -172,17 +172,6 @@ void AssetManager::workAhead() {
 }
 
 void AssetManager::startAhead(const Ahead& next) {
-  files_.aheadOfNeed(true);
-  try {
-    startAheadOfNeed(next);
-  } catch (...) {
-    files_.aheadOfNeed(false);
-    throw;
-  }
-  files_.aheadOfNeed(false);
-}
-
-void AssetManager::startAheadOfNeed(const Ahead& next) {
   if (next.scale == 0) {
     const auto found = sounds_.find(soundName(next.path));
     if (found == sounds_.end() || found->second->started()) return;
@@ -195,7 +184,7 @@ void AssetManager::startAheadOfNeed(const Ahead& next) {
       std::ranges::find(atlasesAhead_, name, &Named::first) != atlasesAhead_.end()) {
     return;  // Here, or on its way.
   }
-  auto atlas = std::make_shared<Atlas>(files_, graphics_, next.path, next.scale);
+  auto atlas = std::make_shared<Atlas>(files_, graphics_, next.path, next.scale, Need::ahead);
   atlasesAhead_.emplace_back(name, std::move(atlas));
 }
 

@@ -79,7 +79,6 @@ class AssetManager {
   /// Moves on what comes ahead, and starts what is next.
   void workAhead();
   void startAhead(const Ahead& next);
-  void startAheadOfNeed(const Ahead& next);
   /// The atlas on its way ahead of need, or null; it leaves the plan either way.
   std::shared_ptr<Atlas> takeAhead(const std::string& name);
 

@@ -7,13 +7,14 @@
 
 namespace isles::engine {
 
-Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale)
+Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale,
+             Need need)
     : graphics_(graphics),
       path_(std::move(path)),
       scale_(scale),
-      descriptor_(files.fetch(path_ + ".xml")),
+      descriptor_(files.fetch(path_ + ".xml", need)),
       // Both are asked for at once: one round trip, not two.
-      expected_(graphics.expect(path_ + ".png")) {}
+      expected_(graphics.expect(path_ + ".png", need)) {}
 
 std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Graphics& graphics,
                                             const std::string& path, double scale) {

@@ -32,8 +32,9 @@ class Descriptor;
 class Atlas {
  public:
   /// Fetches the descriptor `path`.xml, and then loads `path`.png, which has `scale` pixels to the
-  /// stage unit.
-  Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale);
+  /// stage unit, as `need` says.
+  Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale,
+        Need need);
   /// Reads the descriptor at once, for a caller that cannot wait for it. Throws AssetError.
   static std::shared_ptr<const Atlas> readNow(const ApplicationFolder& files, Graphics& graphics,
                                               const std::string& path, double scale);

@@ -28,7 +28,8 @@ void PendingFile::settle() {
   for (const Next& next : std::exchange(waiting_, {})) next();
 }
 
-std::shared_ptr<PendingFile> ApplicationFolder::fetch(const std::string& path) const {
+std::shared_ptr<PendingFile> ApplicationFolder::fetch(const std::string& path,
+                                                      Need /*need*/) const {
   auto file = std::make_shared<PendingFile>();
   try {
     file->arrive(read(path));

@@ -84,16 +84,19 @@ class PendingFile {
 };
 
 /// The read-only files that ship with the game, by relative path.
+/// Whether a scene waits for a file, or it is fetched ahead of need: a device whose files have far
+/// to come lets every file that a scene waits for go before those.
+enum class Need { waited, ahead };
+
 class ApplicationFolder {
  public:
   virtual ~ApplicationFolder() = default;
   /// Throws AssetError.
   virtual std::string read(const std::string& path) const = 0;
-  /// For a file that a scene queues, which may have far to come. This one is read at once.
-  virtual std::shared_ptr<PendingFile> fetch(const std::string& path) const;
-  /// Files fetched from now on, until it is said again, are wanted only later: a device whose files
-  /// have far to come lets every other file go before them.
-  virtual void aheadOfNeed(bool /*ahead*/) const {}
+  /// For a file that a scene queues, which may have far to come. This one is read at once. A file
+  /// that is asked for again while it is on its way comes once, and is waited for if either asks
+  /// so.
+  virtual std::shared_ptr<PendingFile> fetch(const std::string& path, Need need) const;
   /// From now on the files whose paths begin with one of these are waited for, even those that were
   /// fetched ahead of need. None, if empty.
   virtual void favour(const std::vector<std::string>& /*prefixes*/) const {}
@@ -102,8 +105,8 @@ class ApplicationFolder {
   virtual void rankAhead(const std::vector<std::string>& /*prefixes*/) const {}
   /// Whether its files come over a network, which may be slow, rather than from this computer.
   virtual bool overNetwork() const { return false; }
-  /// Whether a file that a scene waits for has no answer at all just now, as without a network:
-  /// the device says so itself, and tries again until the network is back.
+  /// Whether the device says that it waits out a trouble of its files' line, such as a network
+  /// that is gone, and tries again until it is over: nothing is slow meanwhile, only stopped.
   virtual bool waitingForNetwork() const { return false; }
 };
 
@@ -149,8 +152,10 @@ class Graphics {
   /// it isn't of that size.
   virtual std::shared_ptr<Texture> load(const std::string& path, Size size) = 0;
   /// Says that the picture will be loaded soon, so that a device whose files have far to come can
-  /// start fetching it now. What it gives must be kept until then.
-  virtual std::shared_ptr<const void> expect(const std::string& /*path*/) { return {}; }
+  /// start fetching it now, as `need` says. What it gives must be kept until then.
+  virtual std::shared_ptr<const void> expect(const std::string& /*path*/, Need /*need*/) {
+    return {};
+  }
 };
 
 /// One playing of a sound. Destroying it stops it.

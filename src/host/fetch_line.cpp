@@ -1,13 +1,50 @@
 #include "host/fetch_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace isles::host {
+namespace {
+
+/// Answers smaller than this tell more of the line's latency than of its rate.
+constexpr std::size_t kRateSample = 16 * 1024;
+/// How far each answer moves the rate that the line has shown.
+constexpr double kRateWeight = 0.3;
+
+/// Seconds before a file that a scene waits for is asked for again, after `tries` with trouble.
+double againAfter(int tries) {
+  return std::min(std::pow(2.0, tries - 1), 15.0);
+}
+
+/// Seconds before what rests ahead of need is tried again, after `tries` wakes that found trouble.
+double wakeAfter(int tries) {
+  return std::min(2 * std::pow(2.0, tries - 1), 30.0);
+}
+
+/// Whether an error of the server's may pass, so that the file is asked for again: no answer at
+/// all (0), a timeout, too many requests, or trouble of the server's own.
+bool passing(int status) {
+  return status == 0 || status == 408 || status == 429 || status >= 500;
+}
+
+std::string givenUpFor(const std::string& path, int status) {
+  if (status == 404) return path + " is missing: the server has no such file";
+  return "cannot fetch " + path + ": the server answers " + std::to_string(status);
+}
+
+}  // namespace
 
 void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file,
-                      bool ahead) {
-  transfers_.push_back({.path = path, .file = std::move(file), .ahead = ahead});
+                      Need need) {
+  transfers_.push_back({.path = path, .file = std::move(file), .need = need});
+  pump();
+}
+
+void FetchLine::raise(const std::string& path) {
+  const auto found = std::ranges::find(transfers_, path, &Transfer::path);
+  if (found == transfers_.end() || found->need == Need::waited) return;
+  found->need = Need::waited;
   pump();
 }
 
@@ -22,9 +59,9 @@ void FetchLine::rank(std::vector<std::string> prefixes) {
 }
 
 bool FetchLine::wantedNow(const Transfer& transfer) const {
-  return !transfer.ahead || std::ranges::any_of(prefixes_, [&](const std::string& one) {
-    return transfer.path.starts_with(one);
-  });
+  return transfer.need == Need::waited ||
+         std::ranges::any_of(
+             prefixes_, [&](const std::string& one) { return transfer.path.starts_with(one); });
 }
 
 std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
@@ -54,26 +91,50 @@ std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
   return Gap{at, to};
 }
 
-void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to) {
-  const Piece& piece =
-      transfer.asking.emplace_back(Piece{++lastNumber_, from, to, wantedNow(transfer)});
+void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to,
+                    double delay) {
+  const Piece& piece = transfer.asking.emplace_back(
+      Piece{++lastNumber_, from, to, wantedNow(transfer), device_.now() + delay});
   transfer.resting = false;
   std::optional<std::size_t> size;
   if (to) size = *to - from;
-  send_(piece.number, {transfer.path, from, size, piece.waited});
+  const double perByte = secondsPerByte_ ? *secondsPerByte_ * kSlack : kFirstSecondsPerByte;
+  device_.send(piece.number, {.path = transfer.path,
+                              .from = from,
+                              .size = size,
+                              .waited = piece.waited,
+                              .delay = delay,
+                              .patience = kPatience,
+                              .secondsPerByte = perByte});
+}
+
+std::size_t FetchLine::onTheLine() const {
+  std::size_t count = 0;
+  for (const Transfer& transfer : transfers_) count += transfer.asking.size();
+  return count;
 }
 
 void FetchLine::pump() {
+  std::size_t busy = onTheLine();
   bool waitedFor = false;
   for (Transfer& transfer : transfers_) {
     if (!wantedNow(transfer)) continue;
     waitedFor = true;
     // The rest of it, at once, round what is on its way already.
-    while (const auto gap = firstGap(transfer)) ask(transfer, gap->from, gap->to);
+    for (; busy < kRequestsAtOnce; ++busy) {
+      const auto gap = firstGap(transfer);
+      if (!gap) break;
+      ask(transfer, gap->from, gap->to);
+    }
   }
-  if (waitedFor) return;  // The others wait, but for the pieces already on the line.
-  std::size_t onTheLine = 0;
-  for (const Transfer& transfer : transfers_) onTheLine += transfer.asking.size();
+  if (!waitedFor) {
+    pumpAhead(busy);
+  } else if (rangesIgnored_) {
+    yieldAhead();  // A whole file ahead would share the line with the scene's to the end.
+  }                // Else the others wait, but for the pieces already on the line.
+}
+
+void FetchLine::pumpAhead(std::size_t busy) {
   const auto rankOf = [&](const Transfer& transfer) {
     return std::ranges::find_if(
                ranks_, [&](const std::string& one) { return transfer.path.starts_with(one); }) -
@@ -84,17 +145,33 @@ void FetchLine::pump() {
   std::stable_sort(ranked.begin(), ranked.end(), [&](const Transfer* one, const Transfer* other) {
     return rankOf(*one) < rankOf(*other);
   });
+  // Without ranges a file comes whole, and the first alone: two would each come later.
+  const std::size_t atOnce = rangesIgnored_ ? 1 : kPiecesAtOnce;
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
     if (transfer.resting) continue;
-    for (; onTheLine < kPiecesAtOnce; ++onTheLine) {
+    if (rangesIgnored_) {
+      if (busy >= atOnce) return;
+      if (!transfer.asking.empty()) continue;
+      ask(transfer, 0, std::nullopt);
+      ++busy;
+      continue;
+    }
+    for (; busy < atOnce; ++busy) {
       const auto gap = firstGap(transfer);
       if (!gap) break;
       std::size_t to = gap->from + kPieceSize;
       if (gap->to) to = std::min(to, *gap->to);
       ask(transfer, gap->from, to);
     }
-    if (onTheLine >= kPiecesAtOnce) return;
+    if (busy >= atOnce) return;
+  }
+}
+
+void FetchLine::yieldAhead() {
+  for (Transfer& transfer : transfers_) {
+    if (wantedNow(transfer)) continue;
+    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
   }
 }
 
@@ -128,51 +205,103 @@ void FetchLine::give(Transfer& transfer, const Piece& piece, std::string bytes) 
   }
 }
 
+void FetchLine::learnRate(const Piece& piece, std::size_t bytes) {
+  const double took = device_.now() - piece.sent;
+  if (bytes < kRateSample || took <= 0) return;
+  const double sample = took / static_cast<double>(bytes);
+  secondsPerByte_ =
+      secondsPerByte_ ? *secondsPerByte_ * (1 - kRateWeight) + sample * kRateWeight : sample;
+}
+
 void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t> length) {
   const auto found = answering(number);
   if (!found) return;
   const auto& [at, piece] = *found;
   Transfer& transfer = *at;
+  learnRate(piece, bytes.size());
   for (Transfer& other : transfers_) other.resting = false;  // The network is back.
+  restingTries_ = 0;
+  transfer.tries = 0;
+  transfer.trouble.clear();
   if (length) {
     transfer.length = length;
     give(transfer, piece, std::move(bytes));
   } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
+    if (piece.from > 0 || piece.to) rangesIgnored_ = true;
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();
     transfer.early.clear();
-    transfer.asking.clear();
+    for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
   }
   if (transfer.bytes.size() >= *transfer.length) {
     Transfer done = std::move(transfer);
     transfers_.erase(at);
+    for (const Piece& other : done.asking) device_.drop(other.number);
     done.bytes.resize(*done.length);
     done.file->arrive(std::move(done.bytes));
   }
+  sayTrouble();
   pump();
 }
 
 void FetchLine::giveUp(std::vector<Transfer>::iterator transfer, const std::string& why) {
+  for (const Piece& other : transfer->asking) device_.drop(other.number);
   const auto file = std::move(transfer->file);
   transfers_.erase(transfer);
   file->fail(why);
+  sayTrouble();
   pump();
 }
 
-void FetchLine::failed(int number, const std::string& why) {
-  if (const auto found = answering(number)) giveUp(found->first, why);
-}
-
-void FetchLine::unanswered(int number, const std::string& why) {
+void FetchLine::failed(int number, int status) {
   const auto found = answering(number);
   if (!found) return;
   const auto& [transfer, piece] = *found;
-  if (piece.waited) {  // A device that cannot wait for the network.
-    giveUp(transfer, why);
+  if (!passing(status)) {
+    giveUp(transfer, givenUpFor(transfer->path, status));
     return;
   }
-  transfer->resting = true;
-  pump();  // Asked again, waiting, if a scene wants it by now.
+  troubled(*transfer, piece,
+           status == 0 ? std::string()
+                       : "The server could not send " + transfer->path + ": it answers " +
+                             std::to_string(status) + ". Trying again…");
+}
+
+void FetchLine::troubled(Transfer& transfer, const Piece& piece, const std::string& words) {
+  ++transfer.tries;
+  if (wantedNow(transfer)) {  // The scene waits for it all the same.
+    transfer.trouble =
+        words.empty() ? "Waiting for the network: the game goes on once it is back." : words;
+    ask(transfer, piece.from, piece.to, againAfter(transfer.tries));
+  } else {  // It rests, silent unless the server said why.
+    transfer.trouble = words;
+    transfer.resting = true;
+    if (!waking_) {
+      waking_ = true;
+      device_.wakeIn(wakeAfter(++restingTries_));
+    }
+  }
+  sayTrouble();
+  pump();
+}
+
+void FetchLine::wake() {
+  waking_ = false;
+  for (Transfer& transfer : transfers_) transfer.resting = false;
+  pump();
+}
+
+void FetchLine::sayTrouble() {
+  std::string words;
+  for (const Transfer& transfer : transfers_) {
+    if (!transfer.trouble.empty()) {
+      words = transfer.trouble;
+      break;
+    }
+  }
+  if (words == said_) return;
+  said_ = words;
+  device_.say(said_);
 }
 
 }  // namespace isles::host

@@ -18,28 +18,62 @@ namespace isles::host {
 /// no more than the few pieces already on the line, and the rest goes on afterwards from where it
 /// stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
-/// once its length is known, which its first piece tells.
+/// once its length is known, which its first piece tells. A server that answers a piece with the
+/// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
+/// when a scene waits for another, to be asked for again once the scene's files are in.
 ///
-/// Without a network, a request that a scene waits for waits too, until the network is back; one
-/// ahead of need is given up at once, and its file rests where it stood until a scene wants it or
-/// another answer shows that the network is back.
+/// No request waits without an end: each may go without a byte for a while that grows with the
+/// bytes it asks for, at the rate that the line has shown so far, and one that is given up for it
+/// is taken as having had no answer. A server's passing trouble (no answer, 5xx, 408, 429) is
+/// waited out: a file that a scene waits for is asked for again after a while that grows with each
+/// try, and the line says so; one ahead of need rests where it stood until the line wakes it, the
+/// network is back or another answer comes. Only a file that the server does not have, or refuses
+/// for good, is given up.
 class FetchLine {
  public:
+  using Need = engine::Need;
   struct Request {
     std::string path;
     std::size_t from = 0;
     std::optional<std::size_t> size;  ///< To the end if none: the whole file, from 0.
     bool waited = false;              ///< Whether a scene waits for it.
+    double delay = 0;                 ///< Seconds to wait before it is sent: it is asked again.
+    /// Seconds that it may go without a byte before it is given up, and for each byte still to
+    /// come, as far as its answer or its size tells, this many more.
+    double patience = 0;
+    double secondsPerByte = 0;
   };
-  /// Sends a request, whose answer comes back with its number.
-  using Send = std::function<void(int number, const Request& request)>;
+  /// What the line needs of the device that sends its requests.
+  struct Device {
+    /// Sends a request, whose answer comes back with its number.
+    std::function<void(int number, const Request& request)> send;
+    /// Breaks off request `number`, which is answered no more.
+    std::function<void(int number)> drop;
+    /// Calls wake() after `seconds`.
+    std::function<void(double seconds)> wakeIn;
+    /// What the player is to know of the line's trouble; empty once all is well.
+    std::function<void(const std::string& words)> say;
+    /// Seconds, from any start.
+    std::function<double()> now;
+  };
 
   static constexpr std::size_t kPieceSize = 64 * 1024;
   static constexpr std::size_t kPiecesAtOnce = 2;
+  /// As many as a browser sends to one server at once: one more would wait unseen, and run out
+  /// its patience before it had begun.
+  static constexpr std::size_t kRequestsAtOnce = 6;
+  /// What a request may go without a byte, however few it asks for.
+  static constexpr double kPatience = 8;
+  /// How many times longer than the line's rate says that a request may take.
+  static constexpr double kSlack = 3;
+  /// The rate that the line is taken to have until it has shown its own: 100 kbit/s.
+  static constexpr double kFirstSecondsPerByte = 8.0 / 100'000;
 
-  explicit FetchLine(Send send) : send_(std::move(send)) {}
+  explicit FetchLine(Device device) : device_(std::move(device)) {}
 
-  void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, bool ahead);
+  void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, Need need);
+  /// From now on a scene waits for the file `path`, if it is on its way.
+  void raise(const std::string& path);
   /// From now on the files whose paths begin with one of these are favoured.
   void favour(std::vector<std::string> prefixes);
   /// From now on the files ahead of need take the line in the order of the first of these that
@@ -50,10 +84,16 @@ class FetchLine {
   /// the answer gives it. Without it the bytes are the whole file, as from a server that sends
   /// whole files only.
   void arrived(int number, std::string bytes, std::optional<std::size_t> length);
-  void failed(int number, const std::string& why);
-  /// Request `number` had no answer at all, for want of a network: `why` says so, should its file
-  /// be given up.
-  void unanswered(int number, const std::string& why);
+  /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
+  /// for want of a network or of patience.
+  void failed(int number, int status);
+  /// What rests goes on: the time to wake has come, or the network is back.
+  void wake();
+
+  /// Whether the server has shown that it answers a piece with the whole file.
+  bool rangesIgnored() const { return rangesIgnored_; }
+  /// Whether the line says that it waits out a trouble, such as a network that is gone.
+  bool troubled() const { return !said_.empty(); }
 
  private:
   /// A request on its way, for the bytes from `from` to `to`, or to the end.
@@ -62,16 +102,19 @@ class FetchLine {
     std::size_t from;
     std::optional<std::size_t> to;
     bool waited;  ///< Whether a scene waits for it.
+    double sent;  ///< When it leaves, by the device's clock.
   };
   struct Transfer {
     std::string path;
     std::shared_ptr<engine::PendingFile> file;
-    bool ahead = false;
+    Need need = Need::ahead;
     std::string bytes;                         ///< From its start, with no gap.
     std::map<std::size_t, std::string> early;  ///< Pieces that came before one ahead of them.
     std::optional<std::size_t> length;
     std::vector<Piece> asking;
     bool resting = false;  ///< Since a request ahead of need had no answer.
+    int tries = 0;         ///< Requests in a row that had trouble.
+    std::string trouble;   ///< What the player was told of it, until its next answer.
   };
   /// Bytes that are neither here nor on their way: from `from` to `to`, or to the end.
   struct Gap {
@@ -82,18 +125,32 @@ class FetchLine {
   bool wantedNow(const Transfer& transfer) const;
   /// The first gap that may be asked for now: none while the file's length is still to come.
   static std::optional<Gap> firstGap(const Transfer& transfer);
-  void ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to);
+  void ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to, double delay = 0);
+  std::size_t onTheLine() const;
   void pump();
+  void pumpAhead(std::size_t onTheLine);
+  /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
+  void yieldAhead();
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);
   void giveUp(std::vector<Transfer>::iterator transfer, const std::string& why);
+  /// The line's trouble with the transfer, which waits it out.
+  void troubled(Transfer& transfer, const Piece& piece, const std::string& words);
+  void learnRate(const Piece& piece, std::size_t bytes);
+  /// Says the first trouble that is not over, or that all is well.
+  void sayTrouble();
 
-  Send send_;
+  Device device_;
   std::vector<std::string> prefixes_;
   std::vector<std::string> ranks_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;
+  bool rangesIgnored_ = false;
+  std::optional<double> secondsPerByte_;  ///< As the answers so far have shown it.
+  bool waking_ = false;                   ///< Whether a wake is due.
+  int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.
+  std::string said_;
 };
 
 }  // namespace isles::host

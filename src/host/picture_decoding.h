@@ -27,6 +27,6 @@ std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& 
 /// Starts fetching the picture's file ahead of its decoding, where it has far to come; whoever
 /// decodes it while what this gives is kept takes that file. `files` must outlive it.
 std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
-                                       const std::string& path);
+                                       const std::string& path, engine::Need need);
 
 }  // namespace isles::host

@@ -89,8 +89,8 @@ std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
   return track(std::make_shared<Texture>(*this, path, std::nullopt));
 }
 
-std::shared_ptr<const void> Renderer::expect(const std::string& path) {
-  return fetchAhead(files_, path);
+std::shared_ptr<const void> Renderer::expect(const std::string& path, engine::Need need) {
+  return fetchAhead(files_, path, need);
 }
 
 bool Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {

@@ -25,7 +25,7 @@ class Renderer final : public engine::Graphics {
   std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
   /// Takes the png at whatever size it has.
   std::shared_ptr<engine::Texture> load(const std::string& path);
-  std::shared_ptr<const void> expect(const std::string& path) override;
+  std::shared_ptr<const void> expect(const std::string& path, engine::Need need) override;
 
   /// Shows the list's stage stretched over `viewport`, in the window's pixels, with black around
   /// it, unless the window shows that very picture already: gives whether it presented. A texture

@@ -413,7 +413,7 @@ TEST_F(Display, ABrokenDescriptorIsNamed) {
        R"(<atlas width="8" height="8"><picture name="p" x="1" y="0" width="8" height="8"/></atlas>)",
        R"(<atlas width="8" height="8"><picture name="p" x="nan" y="0" width="1" height="1"/></atlas>)"}) {
     files.files["bad.xml"] = text;
-    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1).ready(); },
+    EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1, Need::waited).ready(); },
                 testing::ThrowsMessage<AssetError>(testing::StartsWith("bad.xml: ")))
         << text;
   }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
   DrawList list;
   list.begin({640, 480}, 2);
   try {
-    Atlas atlas(files, graphics, "f", 2);
+    Atlas atlas(files, graphics, "f", 2, Need::waited);
     if (!atlas.ready()) std::abort();
     for (const Picture& picture : atlas.withPrefix("")) {
       if (!atlas.find(picture.name)) std::abort();

@@ -20,13 +20,22 @@ struct Line {
 
   std::map<std::string, std::size_t> lengths;
   std::vector<Asked> asked;
-  FetchLine line{[this](int number, const FetchLine::Request& request) {
-    asked.push_back({number, request});
-  }};
+  std::vector<int> dropped;
+  std::vector<double> wakes;  ///< The seconds of each wake that the line asked for.
+  std::vector<std::string> said;
+  double clock = 0;
+  FetchLine line{{.send =
+                      [this](int number, const FetchLine::Request& request) {
+                        asked.push_back({number, request});
+                      },
+                  .drop = [this](int number) { dropped.push_back(number); },
+                  .wakeIn = [this](double seconds) { wakes.push_back(seconds); },
+                  .say = [this](const std::string& words) { said.push_back(words); },
+                  .now = [this] { return clock; }}};
 
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path, bool ahead = true) {
     auto file = std::make_shared<engine::PendingFile>();
-    line.fetch(path, file, ahead);
+    line.fetch(path, file, ahead ? FetchLine::Need::ahead : FetchLine::Need::waited);
     return file;
   }
 
@@ -45,9 +54,18 @@ struct Line {
     return bytes;
   }
 
-  /// Gives no answer to the oldest request for `path`, as without a network.
-  void giveNoAnswer(const std::string& path) {
-    line.unanswered(take(path).number, "cannot fetch " + path + ": the server does not answer");
+  /// Gives no answer to the oldest request for `path`, as without a network; or the `status`.
+  void giveNoAnswer(const std::string& path, int status = 0) {
+    line.failed(take(path).number, status);
+  }
+
+  /// Whether the oldest request still unanswered for `path` is on its way, asked for and not
+  /// dropped.
+  bool open(const std::string& path) {
+    sync();
+    return std::ranges::any_of(open_, [&](const Asked& one) {
+      return one.request.path == path && std::ranges::find(dropped, one.number) == dropped.end();
+    });
   }
 
   /// Whether the last request was one that a scene waits for.
@@ -57,7 +75,8 @@ struct Line {
   std::vector<std::string> requests() {
     std::vector<std::string> shown;
     for (const Asked& one : asked) {
-      const auto& [path, from, size, waited] = one.request;
+      const auto& [path, from, size] =
+          std::tie(one.request.path, one.request.from, one.request.size);
       shown.push_back(path + "@" + std::to_string(from) + "+" +
                       (size ? std::to_string(*size) : std::string()));
     }
@@ -126,15 +145,22 @@ TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow)
   EXPECT_EQ(server.requests().size(), 7);
 }
 
-TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredComesWholeFromWhereItStood) {
-  Line server;
-  server.lengths = {{"region.webp", 5 * kPiece}};
-  auto region = server.fetch("region.webp");
-  server.line.favour({"region."});
-  server.answer("region.webp");
-  EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
-  server.answer("region.webp");
-  EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
+TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredOrRaisedComesWholeFromWhereItStood) {
+  for (const bool raised : {false, true}) {
+    Line server;
+    server.lengths = {{"region.webp", 5 * kPiece}};
+    auto region = server.fetch("region.webp");
+    if (raised) {
+      server.line.raise("region.webp");
+    } else {
+      server.line.favour({"region."});
+    }
+    server.answer("region.webp");
+    EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
+    EXPECT_TRUE(server.lastWaited());
+    server.answer("region.webp");
+    EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
+  }
 }
 
 TEST(FetchLine, TheFirstFileAheadTakesEveryPieceOnceItsLengthIsKnownInWhateverOrderTheyCome) {
@@ -201,11 +227,12 @@ TEST(FetchLine, AServerThatSendsWholeFilesAndOneThatFailsEndTheirFiles) {
   EXPECT_THAT(server.requests(), ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536"));
   server.line.arrived(server.asked[0].number, std::string(kPiece + 7, 'x'), std::nullopt);
   EXPECT_EQ(whole->contents().size(), kPiece + 7);
-  server.line.failed(server.asked[1].number, "gone.mp3 is missing");
+  server.line.failed(server.asked[1].number, 404);
   EXPECT_THROW(gone->ready(), engine::AssetError);
   server.line.arrived(server.asked[1].number, "late", 4);  // Nobody waits for it.
+  // A server that answers a piece whole has no ranges: the next file ahead is asked for whole.
   EXPECT_THAT(server.requests(),
-              ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536", "later.mp3@0+65536"));
+              ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536", "later.mp3@0+"));
 }
 
 TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
@@ -238,13 +265,128 @@ TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
   EXPECT_TRUE(music->ready());
 }
 
-TEST(FetchLine, ARequestThatASceneWaitsForAndHasNoAnswerEndsItsFile) {
-  // As on a device that cannot wait for the network.
+TEST(FetchLine, PassingTroubleOfAFileWaitedForIsWaitedOutAndSaidAndOnlyAMissingFileEndsIt) {
+  struct Case {
+    int status;
+    const char* said;  ///< Null if the file is given up.
+  };
+  const Case cases[] = {
+      {0, "Waiting for the network: the game goes on once it is back."},
+      {408, "The server could not send comic.webp: it answers 408. Trying again…"},
+      {429, "The server could not send comic.webp: it answers 429. Trying again…"},
+      {500, "The server could not send comic.webp: it answers 500. Trying again…"},
+      {503, "The server could not send comic.webp: it answers 503. Trying again…"},
+      {404, nullptr},
+      {403, nullptr},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.status);
+    Line server;
+    server.lengths = {{"comic.webp", 100}};
+    auto comic = server.fetch("comic.webp", false);
+    server.giveNoAnswer("comic.webp", one.status);
+    if (!one.said) {
+      EXPECT_THROW(comic->ready(), engine::AssetError);
+      EXPECT_EQ(server.requests().size(), 1);
+      continue;
+    }
+    // Asked again, later each time, and said until it comes.
+    EXPECT_THAT(server.requests(), ElementsAre("comic.webp@0+", "comic.webp@0+"));
+    EXPECT_EQ(server.asked.back().request.delay, 1);
+    server.giveNoAnswer("comic.webp", one.status);
+    EXPECT_EQ(server.asked.back().request.delay, 2);
+    EXPECT_TRUE(server.lastWaited());
+    EXPECT_THAT(server.said, ElementsAre(one.said));
+    server.answer("comic.webp");
+    EXPECT_EQ(comic->contents(), Line::file(100));
+    EXPECT_THAT(server.said, ElementsAre(one.said, ""));
+  }
+}
+
+TEST(FetchLine, WhatIsAheadRestsOnTroubleAndIsTriedAgainByItselfLaterEachTime) {
   Line server;
+  server.lengths = {{"music.mp3", 100}, {"sfx.mp3", 100}};
+  auto music = server.fetch("music.mp3");
+  auto sfx = server.fetch("sfx.mp3");
+  server.giveNoAnswer("music.mp3");
+  server.giveNoAnswer("sfx.mp3", 502);
+  EXPECT_THAT(server.wakes, ElementsAre(2));  // One wake for all that rests.
+  EXPECT_THAT(server.said,
+              ElementsAre("The server could not send sfx.mp3: it answers 502. Trying again…"));
+  EXPECT_EQ(server.requests().size(), 2);
+
+  server.line.wake();
+  EXPECT_THAT(server.requests(), ElementsAre("music.mp3@0+65536", "sfx.mp3@0+65536",
+                                             "music.mp3@0+65536", "sfx.mp3@0+65536"));
+  server.giveNoAnswer("music.mp3");
+  server.giveNoAnswer("sfx.mp3");
+  server.line.wake();
+  EXPECT_THAT(server.wakes, ElementsAre(2, 4));
+  server.answer("music.mp3");
+  server.answer("sfx.mp3");
+  EXPECT_TRUE(music->ready());
+  EXPECT_TRUE(sfx->ready());
+  EXPECT_EQ(server.said.back(), "");
+}
+
+TEST(FetchLine, EachRequestHasPatienceForItsBytesAtTheRateThatTheLineHasShown) {
+  Line server;
+  server.lengths = {{"music.mp3", 4 * kPiece}};
+  server.fetch("music.mp3");
+  const FetchLine::Request first = server.asked.back().request;
+  EXPECT_EQ(first.patience, FetchLine::kPatience);
+  EXPECT_EQ(first.secondsPerByte, FetchLine::kFirstSecondsPerByte);
+
+  // A piece that took 2 s: the next may take three times as long a byte.
+  server.clock = 2;
+  server.answer("music.mp3");
+  const double perByte = 2.0 / kPiece;
+  EXPECT_DOUBLE_EQ(server.asked.back().request.secondsPerByte, perByte * FetchLine::kSlack);
+}
+
+TEST(FetchLine, NoMoreRequestsAreOnTheLineAtOnceThanABrowserSends) {
+  Line server;
+  std::vector<std::shared_ptr<engine::PendingFile>> files;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    server.lengths[name] = 10;
+    files.push_back(server.fetch(name, false));
+  }
+  EXPECT_EQ(server.requests().size(), FetchLine::kRequestsAtOnce);
+  server.answer("f0");
+  EXPECT_EQ(server.requests().back(), "f6@0+");
+  for (int i = 1; i < 8; ++i) server.answer("f" + std::to_string(i));
+  for (const auto& file : files) EXPECT_TRUE(file->ready());
+}
+
+TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene) {
+  Line server;
+  server.lengths = {{"music.mp3", 3 * kPiece}, {"sfx.mp3", 10}, {"comic.webp", 100}};
+  auto music = server.fetch("music.mp3");
+  auto sfx = server.fetch("sfx.mp3");
+  // It answers the first piece with the whole file: from then on a file ahead comes whole, the
+  // first alone.
+  server.line.arrived(server.asked[1].number, Line::file(10), std::nullopt);
+  EXPECT_TRUE(server.line.rangesIgnored());
+  EXPECT_TRUE(sfx->ready());
+  server.line.arrived(server.asked[0].number, Line::file(3 * kPiece), std::nullopt);
+  EXPECT_TRUE(music->ready());
+  auto track = server.fetch("track.mp3");
+  auto later = server.fetch("later.mp3");
+  const auto asked = server.requests();
+  EXPECT_THAT(std::vector(asked.begin() + 2, asked.end()), ElementsAre("track.mp3@0+"));
+
+  // A scene's file: what comes whole ahead is broken off, and asked for again after it.
   auto comic = server.fetch("comic.webp", false);
-  EXPECT_TRUE(server.lastWaited());
-  server.giveNoAnswer("comic.webp");
-  EXPECT_THROW(comic->ready(), engine::AssetError);
+  EXPECT_FALSE(server.open("track.mp3"));
+  EXPECT_EQ(server.requests().back(), "comic.webp@0+");
+  server.answer("comic.webp");
+  EXPECT_TRUE(comic->ready());
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
+  server.lengths["track.mp3"] = 5;
+  server.line.arrived(server.asked.back().number, Line::file(5), std::nullopt);
+  EXPECT_TRUE(track->ready());
+  EXPECT_EQ(server.requests().back(), "later.mp3@0+");
 }
 
 }  // namespace

@@ -43,23 +43,29 @@ TEST(PendingCalls, AnAnswerFindsItsCallOnceAndAnyOtherIsDropped) {
 /// Requests that wait until the test answers them.
 struct Server {
   std::vector<std::string> asked;
+  std::vector<std::string> raised;
   std::vector<std::shared_ptr<engine::PendingFile>> answering;
 
-  SharedRequests requests{
-      [this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
-        asked.push_back(path);
-        answering.push_back(std::move(file));
-      }};
+  SharedRequests requests{[this](const std::string& path, std::shared_ptr<engine::PendingFile> file,
+                                 engine::Need need) {
+                            asked.push_back(path + (need == engine::Need::ahead ? " ahead" : ""));
+                            answering.push_back(std::move(file));
+                          },
+                          [this](const std::string& path) { raised.push_back(path); }};
 };
 
 TEST(SharedRequests, AskForAFileOnceHoweverManyWantItWhileItIsHeld) {
   Server server;
   auto first = server.requests.fetch("a.png");
   auto again = server.requests.fetch("a.png");
-  auto other = server.requests.fetch("b.png");
+  auto other = server.requests.fetch("b.png", engine::Need::ahead);
   EXPECT_EQ(first, again);
   EXPECT_NE(first, other);
-  EXPECT_THAT(server.asked, ElementsAre("a.png", "b.png"));
+  EXPECT_THAT(server.asked, ElementsAre("a.png", "b.png ahead"));
+  // One fetched ahead that a scene now waits for is raised, still the one request.
+  EXPECT_EQ(server.requests.fetch("b.png"), other);
+  EXPECT_EQ(server.requests.fetch("b.png", engine::Need::ahead), other);
+  EXPECT_THAT(server.raised, ElementsAre("a.png", "b.png"));
 
   // It has come: whoever asks now has it at once, still from the one request.
   server.answering.clear();
@@ -72,7 +78,7 @@ TEST(SharedRequests, AskForAFileOnceHoweverManyWantItWhileItIsHeld) {
   again.reset();
   auto later = server.requests.fetch("a.png");
   EXPECT_FALSE(later->ready());
-  EXPECT_THAT(server.asked, ElementsAre("a.png", "b.png", "a.png"));
+  EXPECT_THAT(server.asked, ElementsAre("a.png", "b.png ahead", "a.png"));
 }
 
 TEST(SharedRequests, AFailureIsSharedAndAskedForAnewOnceLetGo) {

@@ -62,10 +62,11 @@ std::string MemoryFiles::read(const std::string& path) const {
   return files.at(path);
 }
 
-std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path) const {
+std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path,
+                                                        engine::Need need) const {
   asked.push_back(path);
-  if (ahead_) askedAhead.push_back(path);
-  if (!slow) return ApplicationFolder::fetch(path);
+  if (need == engine::Need::ahead) askedAhead.push_back(path);
+  if (!slow) return ApplicationFolder::fetch(path, need);
   return fetched_.emplace_back(path, std::make_shared<engine::PendingFile>()).second;
 }
 

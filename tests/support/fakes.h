@@ -68,8 +68,8 @@ class MemoryFolder : public engine::UserFolder {
 /// delivers them.
 class HeldFetches : public engine::ApplicationFolder {
  public:
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override;
-  void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path,
+                                             engine::Need need) const override;
   void favour(const std::vector<std::string>& prefixes) const override { favoured = prefixes; }
   void rankAhead(const std::vector<std::string>& prefixes) const override { ranked = prefixes; }
   /// Hands over what has been fetched so far; or only the files whose paths begin with `prefix`.
@@ -88,7 +88,6 @@ class HeldFetches : public engine::ApplicationFolder {
 
  private:
   mutable std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;
-  mutable bool ahead_ = false;
 };
 
 /// An application folder made of strings.

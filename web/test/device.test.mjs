@@ -404,7 +404,7 @@ describe('the page says why the game cannot go on', () => {
       route: { match: '**/atlas_menu.*', answer: (route) => route.fulfill({ status: 404, body: '' }) },
     });
     assert.match(said, /The game cannot go on/);
-    assert.match(said, /atlas_menu/);
+    assert.match(said, /atlas_menu[^]*is missing[^]*Tap to try again/);
   });
 
   test('a broken file, by its name', { timeout: 120_000 }, async () => {

@@ -10,54 +10,161 @@ mergeInto(LibraryManager.library, {
   // host/browser/http_folder.cpp. A page that is being left breaks off its requests: that is no
   // fault of the server's, and the game that asked is gone with the page, so it is told nothing. A
   // piece of a file is asked for by its range; a server that sends whole files only answers it
-  // whole, which the program takes as the file.
-  isles_start_fetch: function(calls, id, path, from, size, waited) {
-    if (!Module.islesLeaving) {
-      Module.islesLeaving = {now: false};
-      addEventListener("pagehide", function() { Module.islesLeaving.now = true; });
-      addEventListener("pageshow", function() { Module.islesLeaving.now = false; });
-    }
-    const headers = {};
-    if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
-    // A fetch that a screen waits for and that has no answer at all, offline or cut off, waits for
-    // the network and is tried again, rather than end the game: the page says so meanwhile. One
-    // ahead of need is given up, and the program asks again when it must.
-    const name = UTF8ToString(path);
-    const address = new URL(name, document.baseURI);
-    // The page may have asked for the file already, whole, which the program takes as the file.
-    let early = Module.takeEarly && Module.takeEarly(name);
-    const attempt = function() {
-      const asked = early ? early.catch(function() { return fetch(address, {headers: headers}); })
-                          : fetch(address, {headers: headers});
-      early = null;
-      asked
-        .then(function(response) {
-          if (!response.ok) return _isles_fetch_failed(calls, id, response.status);
-          let length = -1;
-          if (response.status === 206) {
-            const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
-            if (!whole) return _isles_fetch_failed(calls, id, 206);
-            length = Number(whole[1]);
-          }
-          return response.arrayBuffer().then(function(buffer) {
-            if (Module.networkBack) Module.networkBack();
-            const at = _isles_fetch_buffer(calls, id, buffer.byteLength);
-            if (!at) return;
-            HEAPU8.set(new Uint8Array(buffer), at);
-            _isles_fetch_done(calls, id, length);
-          });
-        })
-        .catch(function() {
-          if (Module.islesLeaving.now) return;
-          if (waited && Module.waitForNetwork) Module.waitForNetwork(attempt);
-          else _isles_fetch_failed(calls, id, 0);
-        });
+  // whole, which the program takes as the file. A request that goes too long without a byte, by
+  // the patience that the program gives it, is broken off and said to have had no answer, as one
+  // is that the network drops: the program asks again.
+  $islesFetches: function() {
+    const leaving = {now: false};
+    addEventListener("pagehide", function() { leaving.now = true; });
+    addEventListener("pageshow", function() { leaving.now = false; });
+    // Those that wait to be sent again, which go at once when the network is back.
+    const delayed = new Map();
+    addEventListener("online", function() {
+      for (const send of Array.from(delayed.values())) send();
+    });
+    const going = new Map();
+    // A request's patience runs only while the page runs, and nothing comes for any request: a
+    // page that was busy, or hidden, for a while has its answers still to read, which would have
+    // come, and a line that is busy bringing the others' bytes may hold this one's behind them.
+    const kTick = 500;
+    let ticking = 0;
+    let ticked = 0;
+    let moved = false;
+    const tick = function() {
+      const now = performance.now();
+      const step = moved ? 0 : Math.min(now - ticked, 2 * kTick);
+      ticked = now;
+      moved = false;
+      for (const request of going.values()) {
+        if (!request.sent) continue;
+        request.waited += step;
+        if (request.waited > request.allowed) request.controller.abort();
+      }
+      if (going.size === 0) {
+        clearInterval(ticking);
+        ticking = 0;
+      }
     };
-    attempt();
+    return {
+      start: function(calls, id, path, from, size, waited, delay, patience, perByte) {
+        const key = calls + "/" + id;
+        const headers = {};
+        if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
+        const address = new URL(path, document.baseURI);
+        const request = {controller: new AbortController(), timer: 0, dropped: false, sent: false, waited: 0, allowed: 0};
+        going.set(key, request);
+        const over = function() {
+          clearTimeout(request.timer);
+          going.delete(key);
+        };
+        // Given up once `bytes` more have not come within their time.
+        const allow = function(bytes) {
+          moved = true;
+          request.waited = 0;
+          request.allowed = 1000 * (patience + Math.max(bytes, 0) * perByte);
+        };
+        const send = function() {
+          delayed.delete(key);
+          clearTimeout(request.timer);
+          if (request.dropped) return;
+          allow(size);
+          request.sent = true;
+          if (!ticking) {
+            ticked = performance.now();
+            ticking = setInterval(tick, kTick);
+          }
+          // The page may have asked for the file already, whole, which the program takes as the file.
+          const early = Module.takeEarly && Module.takeEarly(path);
+          const asked = function() { return fetch(address, {headers: headers, signal: request.controller.signal}); };
+          (early ? early.catch(asked) : asked())
+            .then(function(response) {
+              if (!response.ok) {
+                over();
+                if (response.body) response.body.cancel().catch(function() {});
+                return _isles_fetch_failed(calls, id, response.status);
+              }
+              let length = -1;
+              if (response.status === 206) {
+                const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
+                if (!whole) {
+                  over();
+                  return _isles_fetch_failed(calls, id, 206);
+                }
+                length = Number(whole[1]);
+              }
+              const coming = Number(response.headers.get("Content-Length")) || size;
+              allow(coming);
+              const chunks = [];
+              let had = 0;
+              const reader = response.body.getReader();
+              const read = function() {
+                return reader.read().then(function(part) {
+                  if (part.done) return;
+                  chunks.push(part.value);
+                  had += part.value.byteLength;
+                  allow(coming - had);
+                  return read();
+                });
+              };
+              return read().then(function() {
+                over();
+                const at = _isles_fetch_buffer(calls, id, had);
+                if (!at) return;
+                let to = at;
+                for (const chunk of chunks) {
+                  HEAPU8.set(chunk, to);
+                  to += chunk.byteLength;
+                }
+                _isles_fetch_done(calls, id, length);
+              });
+            })
+            .catch(function() {
+              over();
+              if (leaving.now || request.dropped) return;
+              _isles_fetch_failed(calls, id, 0);
+            });
+        };
+        if (delay > 0) {
+          delayed.set(key, send);
+          request.timer = setTimeout(send, 1000 * delay);
+        } else {
+          send();
+        }
+      },
+      drop: function(calls, id) {
+        const key = calls + "/" + id;
+        const request = going.get(key);
+        if (!request) return;
+        request.dropped = true;
+        clearTimeout(request.timer);
+        request.controller.abort();
+        delayed.delete(key);
+        going.delete(key);
+      },
+    };
   },
 
-  isles_waiting_for_network: function() {
-    return Boolean(Module.waitsForNetwork && Module.waitsForNetwork());
+  isles_start_fetch__deps: ["$islesFetches"],
+  isles_start_fetch: function(calls, id, path, from, size, waited, delay, patience, perByte) {
+    if (!Module.islesFetches) Module.islesFetches = islesFetches();
+    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, waited, delay, patience, perByte);
+  },
+
+  isles_drop_fetch: function(calls, id) {
+    if (Module.islesFetches) Module.islesFetches.drop(calls, id);
+  },
+
+  isles_wake_line_in: function(folder, seconds) {
+    setTimeout(function() { _isles_wake_line(folder); }, 1000 * seconds);
+  },
+
+  isles_listen_to_network: function(folder) {
+    addEventListener("online", function() { _isles_wake_line(folder); });
+  },
+
+  /// Over the game, in the page's own words: `lineSays` of web/page.js.
+  isles_say_of_line: function(words) {
+    if (Module.lineSays) Module.lineSays(UTF8ToString(words));
   },
 
   // host/browser/local_storage.cpp. A string that comes back was allocated for the program, and is
@@ -160,9 +267,10 @@ mergeInto(LibraryManager.library, {
 
   // host/browser/page_loop.cpp.
 
-  /// The page's own script: `fail` of web/page.js.
+  /// The page's own script: `fail` of web/page.js. A new page may go on, as from a file that had
+  /// not yet been put on the server: a tap tries.
   isles_show_on_page: function(message) {
-    if (Module.fail) Module.fail(UTF8ToString(message));
+    if (Module.fail) Module.fail(UTF8ToString(message), {again: true});
   },
 
   /// For whoever plays the page as a player would, such as its test: where the stage lies on the

@@ -7,24 +7,25 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
-std::string whyNot(const std::string& path, int status) {
-  if (status == 404) return path + " is missing: the server has no such file";
-  if (status == 0) return "cannot fetch " + path + ": the server does not answer";
-  return "cannot fetch " + path + ": the server answers " + std::to_string(status);
-}
-
 }  // namespace
 
 extern "C" {
 
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
-/// the call `id` of `calls`, which hears back below: in bridges.js. Without a network, a request
-/// that is `waited` for waits for it; any other fails at once, with no status.
-void isles_start_fetch(void* calls, int id, const char* path, double from, double size,
-                       bool waited);
-
-/// Whether the page says that it waits for the network (bridges.js).
-bool isles_waiting_for_network();
+/// the call `id` of `calls`, which hears back below: in bridges.js. It is sent after `delay`
+/// seconds, and given up as unanswered once it has gone `patience` seconds, and `perByte` for each
+/// byte still to come, without a byte.
+void isles_start_fetch(void* calls, int id, const char* path, double from, double size, bool waited,
+                       double delay, double patience, double perByte);
+/// Breaks off the call `id` of `calls`, which hears nothing more.
+void isles_drop_fetch(void* calls, int id);
+/// Calls isles_wake_line(folder) after `seconds`.
+void isles_wake_line_in(void* folder, double seconds);
+/// Calls isles_wake_line(folder), and sends at once what waits to be sent again, whenever the
+/// browser finds the network again.
+void isles_listen_to_network(void* folder);
+/// What the page says of the line's trouble, over the game; nothing if empty.
+void isles_say_of_line(const char* words);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -46,32 +47,48 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, double length
 /// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
 /// answer at all.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {
-  if (auto request = calls->take(id)) {
-    const std::string why = whyNot(request->path, status);
-    if (status == 0) {
-      request->line->unanswered(request->request, why);
-    } else {
-      request->line->failed(request->request, why);
-    }
-  }
+  if (auto request = calls->take(id)) request->line->failed(request->request, status);
+}
+
+EMSCRIPTEN_KEEPALIVE void isles_wake_line(isles::host::HttpFolder* folder) {
+  folder->wakeLine();
 }
 
 }  // extern "C"
 
 HttpFolder::HttpFolder(std::filesystem::path package)
     : package_(std::move(package)),
-      line_([this](int request, const FetchLine::Request& asked) {
-        Fetches& fetches = calls_.fetches;
-        const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
-        isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
-                          asked.size ? static_cast<double>(*asked.size) : -1.0, asked.waited);
-      }),
-      requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file) {
-        line_.fetch(path, std::move(file), ahead_);
-      }) {}
+      line_({.send = [this](int request, const FetchLine::Request& asked) { send(request, asked); },
+             .drop =
+                 [this](int request) {
+                   const auto call = callOf_.extract(request);
+                   if (call.empty()) return;
+                   calls_.fetches.forget(call.mapped());
+                   isles_drop_fetch(&calls_.fetches, call.mapped());
+                 },
+             .wakeIn = [this](double seconds) { isles_wake_line_in(this, seconds); },
+             .say = [](const std::string& words) { isles_say_of_line(words.c_str()); },
+             .now = [] { return emscripten_get_now() / 1000; }}),
+      requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file,
+                       engine::Need need) { line_.fetch(path, std::move(file), need); },
+                [this](const std::string& path) { line_.raise(path); }) {
+  isles_listen_to_network(this);
+}
+
+void HttpFolder::send(int request, const FetchLine::Request& asked) const {
+  Fetches& fetches = calls_.fetches;
+  // What was answered is no longer dropped.
+  if (callOf_.size() > 64)
+    std::erase_if(callOf_, [&](const auto& one) { return fetches.find(one.second) == nullptr; });
+  const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
+  callOf_[request] = id;
+  isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
+                    asked.size ? static_cast<double>(*asked.size) : -1.0, asked.waited, asked.delay,
+                    asked.patience, asked.secondsPerByte);
+}
 
 bool HttpFolder::waitingForNetwork() const {
-  return isles_waiting_for_network();
+  return line_.troubled();
 }
 
 PageCalls& pageCalls(const engine::ApplicationFolder& files) {

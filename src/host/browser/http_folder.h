@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,10 +27,10 @@ class HttpFolder final : public engine::ApplicationFolder {
   HttpFolder& operator=(const HttpFolder&) = delete;
 
   std::string read(const std::string& path) const override { return package_.read(path); }
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path) const override {
-    return requests_.fetch(path);
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path,
+                                             engine::Need need) const override {
+    return requests_.fetch(path, need);
   }
-  void aheadOfNeed(bool ahead) const override { ahead_ = ahead; }
   void favour(const std::vector<std::string>& prefixes) const override { line_.favour(prefixes); }
   void rankAhead(const std::vector<std::string>& prefixes) const override { line_.rank(prefixes); }
   bool overNetwork() const override { return true; }
@@ -37,12 +38,17 @@ class HttpFolder final : public engine::ApplicationFolder {
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
   PageCalls& calls() const { return calls_; }
+  /// What rests on the line goes on.
+  void wakeLine() { line_.wake(); }
 
  private:
+  void send(int request, const FetchLine::Request& asked) const;
+
   DiskApplicationFolder package_;
   mutable PageCalls calls_;
   mutable FetchLine line_;
-  mutable bool ahead_ = false;
+  /// The page's call for each of the line's requests that may still be on its way.
+  mutable std::map<int, int> callOf_;
   mutable SharedRequests requests_;
 };
 

@@ -46,7 +46,8 @@ class BrowserDecoding final : public PictureDecoding {
                   std::optional<engine::Size> size)
       : path_(servedPath(path)),
         size_(size),
-        file_(files.fetch(path_)),
+        // Fetched ahead already, as it was expected, where it comes from far.
+        file_(files.fetch(path_, engine::Need::waited)),
         calls_(pageCalls(files).pictures),
         id_(calls_.add(this)) {
     file_->then([&calls = calls_, id = id_] {
@@ -139,8 +140,9 @@ EMSCRIPTEN_KEEPALIVE void isles_picture_failed(Pictures* calls, int id) {
 }  // extern "C"
 
 std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
-                                       const std::string& path) {
-  return files.fetch(servedPath(path));  // The folder hands the same request to the decoding.
+                                       const std::string& path, engine::Need need) {
+  // The folder hands the same request to the decoding.
+  return files.fetch(servedPath(path), need);
 }
 
 std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,

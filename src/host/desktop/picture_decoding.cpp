@@ -41,7 +41,7 @@ std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& 
 }
 
 std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& /*files*/,
-                                       const std::string& /*path*/) {
+                                       const std::string& /*path*/, engine::Need /*need*/) {
   return {};  // The disk is at hand.
 }
 
