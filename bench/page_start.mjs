@@ -1,7 +1,8 @@
 // Where the page's own start goes: a first and a return visit of the site on this computer's line,
 // traced in headless Chromium from the page's request to the title. For each thread of the browser
 // that worked meanwhile, its busy time, and the events that took longest (each event with all that
-// it called).
+// it called); and where the browser kept compiled code of a script or of the program for the next
+// visit, or took what it had kept.
 //
 // Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE]
 // With --trace, the last visit's trace is written there, for Chromium's own viewer.
@@ -43,7 +44,10 @@ function byThread(trace, start) {
     const key = `${event.pid}:${event.tid}`;
     if (event.ph === 'M' && event.name === 'thread_name') names.set(key, event.args.name);
     if (event.ts < start) continue;
-    if (event.ph === 'X' && event.dur > 0) add(key, { name: event.name, ts: event.ts, dur: event.dur, url: event.args?.data?.url });
+    const data = event.args?.data;
+    if (event.ph === 'X' && event.dur > 0) add(key, { name: event.name, ts: event.ts, dur: event.dur, url: data?.url, data });
+    // What the browser keeps compiled, and finds kept: instants, of no length.
+    if (/^[Iin]$/.test(event.ph) && kKeeping.test(event.name)) add(key, { name: event.name, ts: event.ts, dur: 0, url: event.args?.url });
     if (event.ph === 'B') (open.get(key) ?? open.set(key, []).get(key)).push(event);
     if (event.ph === 'E') {
       const begun = open.get(key)?.pop();
@@ -52,6 +56,10 @@ function byThread(trace, start) {
   }
   return [...threads].map(([key, events]) => ({ name: names.get(key) ?? key, events }));
 }
+
+/// The events that say whether the browser kept compiled code of a script or of the program for the
+/// next visit, or used what it had kept.
+const kKeeping = /^(v8\.wasm\.(compiledModule|cachedModule|moduleCacheHit|moduleCacheInvalid)|v8\.produceCache)$/;
 
 /// The time that a thread's outermost events cover.
 function busy(events) {
@@ -122,19 +130,36 @@ function milestones({ requests, trace, titleAt }, start) {
   }
   const interesting = /^(EvaluateScript|wasm\.|v8\.wasm\.|Decode Image$|v8\.compile$)/;
   const seen = new Map();
+  const kb = (bytes) => `${Math.round(bytes / 1024)} KB`;
   for (const { events } of byThread(trace, start)) {
-    for (const { name: what, ts, dur, url } of events) {
+    for (const { name: what, ts, dur, url, data } of events) {
+      const file = (url ?? '').split('/').pop();
+      // The program's script compiled, by its file: with what it took of the code that the browser
+      // kept, or what it kept for the next visit.
+      if (/^ninety-isles/.test(file) && /^(v8\.compile|v8\.produceCache|EvaluateScript)$/.test(what)) {
+        const kept = data?.consumedCacheSize ? `, took ${kb(data.consumedCacheSize)} of kept code` +
+          (data.cacheRejected ? ', rejected' : '') : data?.producedCacheSize ? `, kept ${kb(data.producedCacheSize)}` : '';
+        rows.push([(ts - start) / 1000, (ts + dur - start) / 1000, `${what} ${file} (${(dur / 1000).toFixed(0)} ms${kept})`]);
+        continue;
+      }
+      if (kKeeping.test(what)) {
+        rows.push([(ts - start) / 1000, (ts - start) / 1000, `${what} ${file}`]);
+        continue;
+      }
       if (!interesting.test(what) || dur < 2000) continue;
       // A script by its file; one written into the page, or made from a blob, by the page's or its own.
       const name = what === 'EvaluateScript' ? `${what} ${(url ?? '').split('/').pop().slice(0, 40) || 'inline'}` : what;
-      const row = seen.get(name) ?? seen.set(name, { from: Infinity, to: 0, dur: 0, count: 0 }).get(name);
+      const row = seen.get(name) ?? seen.set(name, { from: Infinity, to: 0, dur: 0, count: 0, longest: 0 }).get(name);
       row.from = Math.min(row.from, (ts - start) / 1000);
       row.to = Math.max(row.to, (ts + dur - start) / 1000);
       row.dur += dur / 1000;
       row.count += 1;
+      row.longest = Math.max(row.longest, dur / 1000);
     }
   }
-  for (const [name, { from, to, dur, count }] of seen) rows.push([from, to, `${name} (${count}×, ${dur.toFixed(0)} ms in all)`]);
+  for (const [name, { from, to, dur, count, longest }] of seen) {
+    rows.push([from, to, `${name} (${count}×, ${dur.toFixed(0)} ms in all${count > 1 ? `, the longest ${longest.toFixed(0)}` : ''})`]);
+  }
   rows.push([titleAt, titleAt, 'the title seen']);
   return rows.sort((a, b) => a[0] - b[0])
     .map(([from, to, what]) => `  ${from.toFixed(0).padStart(6)} → ${to.toFixed(0).padStart(6)} ms  ${what}`).join('\n');

@@ -28,6 +28,9 @@ for _ in 1 2 3 4; do "$root/build/release/game-bench" launch; done
 heading "The whole game"
 "$root/build/release/game-bench"
 
+heading "Processor time on the still title, the still world map and in the heaviest fight"
+"$root/build/release/game-bench" still
+
 heading "A frame of the heaviest fight"
 SDL_VIDEODRIVER=offscreen "$root/build/release/battle-bench" 2>/dev/null
 

@@ -27,3 +27,6 @@ done
 
 heading "The page in headless Chromium at 1280x720"
 node "$root/bench/web_speed.mjs" "$root/build/web/site"
+
+heading "Processor time of the page and of the GPU on still screens and in the heaviest fight"
+node "$root/bench/still_page.mjs" "$root/build/web/site"

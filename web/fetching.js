@@ -140,8 +140,9 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     }
   };
   // The program compiles as it streams in. The site's worker keeps it unpacked, with the type of a
-  // program, and gives the kept copy as its store holds it, which the browser keeps compiled beside
-  // it: a return visit compiles nothing. Otherwise it is unpacked here as it comes.
+  // program, and gives the kept copy as its store holds it; otherwise it is unpacked here as it
+  // comes. The browser keeps no compiled code with a copy that the worker made, so each visit
+  // compiles it again (docs/performance.md).
   const kProgram = "ninety-isles.wasm";
   const kType = { headers: { "Content-Type": "application/wasm" } };
   const returning = Boolean(navigator.serviceWorker?.controller);

@@ -21,7 +21,7 @@ const kRoot = new URL("./", self.location.href);
 /// How many files an update fetches at once.
 const kAtOnce = 4;
 /// The program comes packed, and is kept unpacked beside it as well, with the type of a program, so
-/// that the browser compiles it as it streams in and keeps what it compiled with the kept copy.
+/// that a return visit compiles it as it streams in from the store, unpacking nothing.
 const kPacked = "ninety-isles.wasm.gz";
 const kProgram = "ninety-isles.wasm";
 const kProgramType = "application/wasm";
@@ -93,7 +93,7 @@ async function keepUnpacked(cache, packed) {
 }
 
 /// The unpacked program, for the page to compile as it streams in: the kept copy itself, as the
-/// store gives it, which the browser then keeps compiled; or else unpacked from the packed one.
+/// store gives it; or else unpacked from the packed one.
 async function answerProgram(event) {
   try {
     const cache = await caches.open(kKept);

@@ -116,6 +116,11 @@ class FileDropped : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A file that could not be written for want of room on its disk.
+class NoRoom : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 /// The player's own few small files. Each operation is durable once it returns, and throws
 /// std::runtime_error when it fails.
 class UserFolder {
@@ -128,12 +133,17 @@ class UserFolder {
   /// have written: something else, or one larger than kLargestFile; Unreadable if it may be one.
   virtual std::optional<std::string> read(const std::string& name) const = 0;
   /// Atomic: the file is replaced whole or stays as it was. Throws InTheWay if what stands there
-  /// cannot be replaced by a file.
+  /// cannot be replaced by a file, NoRoom if the disk has too little room for it.
   virtual void write(const std::string& name, const std::string& contents) = 0;
+  /// Removes the file, if one is there.
+  virtual void remove(const std::string& name) = 0;
   /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.
   /// A folder that has no room for the file under its new name may drop it instead, and throw
   /// FileDropped.
   virtual bool renameToNew(const std::string& from, const std::string& to) = 0;
+  /// Why a copy of the game elsewhere, such as on another computer that shares this folder, could
+  /// play on it unseen, in words fit to show; empty where none can.
+  virtual std::string unguarded() const { return {}; }
 };
 
 class Texture {

@@ -51,6 +51,7 @@ class KeyedFolder : public engine::UserFolder {
   /// names, never under none. Where there is no room for both, the file moves, held only in memory
   /// for that moment.
   bool renameToNew(const std::string& from, const std::string& to) override;
+  void remove(const std::string& name) override { storage_->remove(key(name)); }
 
  private:
   std::string key(const std::string& name) const { return prefix_ + name; }

@@ -18,6 +18,7 @@ void App::openLoader() {
   sceneAssets_.showOn(zoneLoader_.add<Loader>(*this));
   waitScreen_ = &zoneLoader_.add<WaitScreen>(*this);
   saveNotice_ = &zoneLoader_.add<SaveNotice>(*this);
+  saveNotice_->tell(context_.sav.takeNotices());  // What the load found, before any game starts.
   sceneAssets_.enqueue(AssetSet::resident);
   open_assets(AssetSet::mainmenu, SceneId::menu);
 }
@@ -48,7 +49,7 @@ void App::to_save_data() {
   // What the battle owes, it owes only once the voyage is over.
   if (scene_ && !stake_) scene_->settle();
   context_.sav.flush(recordToStore().toValues());
-  if (saveNotice_) saveNotice_->afterSave(context_.sav.failure());
+  if (saveNotice_) saveNotice_->afterSave(context_.sav.failure(), context_.sav.takeNotices());
 }
 
 void App::setSail() {

@@ -114,19 +114,44 @@ SaveNotice::SaveNotice(App& app)
   visible = false;
 }
 
-void SaveNotice::afterSave(const std::string& failure) {
-  // A player who saw one failure must not take the silence after a later one for a save.
+void SaveNotice::afterSave(const std::string& failure, const std::vector<std::string>& notices) {
+  tell(notices);
+  // A player who saw one failure must not take the silence after a later one for a save. It is
+  // said at once, and what it interrupts comes after it.
   if (!failure.empty()) {
-    say("The game could not be saved: " + failure);
+    sayNow("The game could not be saved: " + failure);
   } else if (failing_) {
-    say("The game is saved again.");
+    sayNow("The game is saved again.");
   }
   failing_ = !failure.empty();
 }
 
+void SaveNotice::tell(const std::vector<std::string>& notices) {
+  for (const std::string& words : notices) say(words);
+}
+
+std::string SaveNotice::shown() const {
+  return visible ? line_->text() : std::string();
+}
+
 void SaveNotice::say(const std::string& words) {
+  waiting_.push_back(words);
+  if (!visible) showNext();
+}
+
+/// A later word on the saves stands for the earlier one, which is not said again.
+void SaveNotice::sayNow(const std::string& words) {
+  if (visible && !showingSave_) waiting_.push_front(line_->text());
+  waiting_.push_front(words);
+  showNext();
+  showingSave_ = true;
+}
+
+void SaveNotice::showNext() {
   line_->setSize(kNoticeTextSize);
-  line_->setText(words);
+  line_->setText(waiting_.front());
+  waiting_.pop_front();
+  showingSave_ = false;
   // Set small enough, a long cause would rather break into two lines.
   while (line_->lineCount() > 1 && line_->fittedSize() > 1) line_->setSize(line_->fittedSize() - 1);
   visible = true;
@@ -135,7 +160,8 @@ void SaveNotice::say(const std::string& words) {
 }
 
 void SaveNotice::count_f() {
-  if (++frames_ < kNoticeFrames) return;
+  if (_app.sceneId() == SceneId::none || ++frames_ < kNoticeFrames) return;
+  if (!waiting_.empty()) return showNext();
   visible = false;
   counter_.detach();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/signal.h"
 #include "shell/data_f.h"
@@ -57,22 +59,32 @@ class WaitScreen : public DataF {
   engine::Clip* glow_;
 };
 
-/// Says across the top of the stage, for a few seconds, that the game could not be saved. Play goes
-/// on beneath it, and the next save tries again.
+/// Says across the top of the stage, for a few seconds each, that the game could not be saved, and
+/// what became of the player's files. Play goes on beneath it, and the next save tries again. The
+/// seconds run only while a screen is open, so that a word said while the game loads waits for the
+/// player to see it.
 class SaveNotice : public DataF {
  public:
   explicit SaveNotice(App& app);
 
-  /// After every save, with why it failed or nothing. Each failure is said, however often it has
-  /// been already, and then the first save that works again.
-  void afterSave(const std::string& failure);
+  /// After every save, with why it failed or nothing, and what the store has to tell. Each failure
+  /// is said, however often it has been already, and then the first save that works again.
+  void afterSave(const std::string& failure, const std::vector<std::string>& notices);
+  /// Each in turn, after those said before.
+  void tell(const std::vector<std::string>& notices);
+  /// What it shows now; empty while it is hidden.
+  std::string shown() const;
 
  private:
   void say(const std::string& words);
+  void sayNow(const std::string& words);
+  void showNext();
   void count_f();
 
   engine::TextField* line_;
   engine::FrameHandler counter_;
+  std::deque<std::string> waiting_;
+  bool showingSave_ = false;  ///< It shows how the last save went.
   bool failing_ = false;
   int frames_ = 0;
 };

@@ -97,7 +97,9 @@ struct Record {
   /// `startGameTime` starts the tax and pirate timers.
   static Record newGame(double startGameTime);
   /// Throws std::runtime_error, naming the key, if the values hold a game that cannot be played.
+  /// The keys that a later build added are left to the store, which keeps them as they were.
   static Record fromValues(const engine::Store::Values& values);
+  /// This build's keys.
   engine::Store::Values toValues() const;
   struct Reach {
     double least;
@@ -175,9 +177,6 @@ struct Record {
   int pirateRegion = 1;       ///< 0 while the pirates are away.
   int pirateLevel = 1;
   double pirateTime = 0;  ///< Clock time of the last win over them.
-
-  /// The keys of a later build that this one does not know, kept and written back as they were.
-  engine::Store::Values others;
 };
 
 }  // namespace isles::shell

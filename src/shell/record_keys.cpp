@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/printable.h"
 #include "shell/tuto_step.h"
 
 namespace isles::shell {
@@ -19,7 +18,8 @@ class Reader {
 
   void operator()(const std::string& name, double& member, Range range = {}) const {
     const auto found = values_.find(name);
-    if (found == values_.end()) throw std::runtime_error(name + " is missing");
+    // The store gives only the numbers of the file.
+    if (found == values_.end()) throw std::runtime_error(name + " is missing or no number");
     if (!std::isfinite(found->second)) throw std::runtime_error(name + " is not a finite number");
     if (found->second < range.min || found->second > range.max) {
       throw std::runtime_error(name + " is out of range");
@@ -101,18 +101,13 @@ const engine::Store::Values& ownKeys() {
   return blank;
 }
 
-/// What a later build keeps beside the keys of this one. Each is kept as it is, but a save must be
-/// able to write it again.
-engine::Store::Values otherKeys(const engine::Store::Values& values) {
-  engine::Store::Values others;
-  for (const auto& [name, value] : values) {
-    if (ownKeys().contains(name)) continue;
-    if (!std::isfinite(value)) {
-      throw std::runtime_error(engine::printable(name) + " is not a finite number");
-    }
-    others.emplace(name, value);
+/// Without the keys that a later build keeps beside the keys of this one.
+engine::Store::Values ownOf(const engine::Store::Values& values) {
+  engine::Store::Values own;
+  for (const auto& value : values) {
+    if (ownKeys().contains(value.first)) own.insert(value);
   }
-  return others;
+  return own;
 }
 
 /// Each build writes, where there is no game, what it starts with. The first builds started with
@@ -128,9 +123,7 @@ bool isBlank(const engine::Store::Values& values) {
 
 Record Record::fromValues(const engine::Store::Values& stored) {
   Record record;
-  record.others = otherKeys(stored);
-  engine::Store::Values values = stored;
-  for (const auto& [name, value] : record.others) values.erase(name);
+  const engine::Store::Values values = ownOf(stored);
   const Reader read(values);
   read("game_ex", record.game_ex);
   if (!record.game_ex) {
@@ -154,7 +147,6 @@ engine::Store::Values Record::toValues() const {
   keys::allKeys(*this, [&](const std::string& name, auto member, Range = {}) {
     values[name] = static_cast<double>(member);
   });
-  values.insert(others.begin(), others.end());
   return values;
 }
 

@@ -3,9 +3,13 @@
 #include "engine/store.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <set>
+#include <type_traits>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "support/fakes.h"
 
@@ -26,6 +30,10 @@ class FailingFolder : public test::MemoryFolder {
     tick();
     return MemoryFolder::renameToNew(from, to);
   }
+  void remove(const std::string& name) override {
+    tick();
+    MemoryFolder::remove(name);
+  }
 
   int changesLeft = -1;
 
@@ -45,6 +53,61 @@ void anything(const Values& /*values*/) {}
 Values reopen(UserFolder& folder) {
   test::FakeLog noWarnings;
   return Store(folder, noWarnings, "s").load(anything);
+}
+
+/// The text that a store writes for these values.
+std::string textOf(const Values& values) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  Store(folder, log, "s").flush(values);
+  return folder.files.at("s.json");
+}
+
+/// A run of the game on the folder: it loads what is there, and then saves.
+struct Session {
+  explicit Session(UserFolder& folder) : store(folder, log, "s") {
+    log.expectWarnings = true;
+    store.load(anything);
+  }
+  test::FakeLog log;
+  Store store;
+};
+
+/// Whether the folder holds this text, under any name.
+bool holds(const test::MemoryFolder& folder, const std::string& text) {
+  return std::ranges::any_of(folder.files, [&](const auto& file) { return file.second == text; });
+}
+
+/// A folder and the runs of the game on it.
+template <class Folder>
+struct World {
+  Session& start() { return sessions.emplace_back(folder); }
+  Folder folder;
+  std::deque<Session> sessions;
+};
+
+/// Runs `save` once for each step of it that a kill can stop, the first time with the kill before
+/// its first change to the folder, and the last time with no kill at all; `look` sees the folder
+/// after each, with whether it was killed.
+template <class Folder = FailingFolder<Killed>>
+void killAtEveryStep(const std::type_identity_t<std::function<void(World<Folder>&)>>& before,
+                     const std::type_identity_t<std::function<void(World<Folder>&)>>& save,
+                     const std::type_identity_t<std::function<void(Folder&, bool)>>& look) {
+  for (int step = 0;; ++step) {
+    World<Folder> world;
+    before(world);
+    world.folder.changesLeft = step;
+    try {
+      save(world);
+    } catch (const Killed&) {
+      world.folder.changesLeft = -1;
+      look(world.folder, true);
+      continue;
+    }
+    world.folder.changesLeft = -1;
+    look(world.folder, false);
+    break;
+  }
 }
 
 TEST(Store, NumbersSurviveExactly) {
@@ -172,6 +235,7 @@ TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
   test::FakeLog log;
   log.expectWarnings = true;
   const auto noDebts = [](const Values& values) {
+    if (!values.contains("gold")) throw std::runtime_error("no gold");
     if (values.at("gold") < 0) throw std::runtime_error("in debt");
   };
   Store writer(folder, log, "s");
@@ -180,7 +244,9 @@ TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
 
   int number = 0;
   for (const char* damage :
-       {"", "{\"gold\": 2", "[2]", "{\"gold\": null}", "{\"gold\": 1e999}", "{\"gold\": -1}"}) {
+       {"", "{\"gold\": 2", "[2]", "{\"gold\": null}", "{\"gold\": 1e999}", "{\"gold\": -1}",
+        "{\"gold\": 1, \"gold\": 1}", "{\"gold\": 1, \"later\": {\"k\": 1, \"k\": 2}}",
+        "{\"gold\": 1, \"later\": [1e999]}"}) {
     folder.files["s.json"] = damage;
     Store store(folder, log, "s");
     EXPECT_EQ(store.load(noDebts).at("gold"), 1) << damage;
@@ -333,11 +399,12 @@ TEST(Store, ARecordThatCameAfterALoadThatFoundNoneIsKeptRatherThanSavedOver) {
   store.flush({{"gold", 2}});
   EXPECT_EQ(store.failure(), "");
   EXPECT_EQ(reopen(folder).at("gold"), 2);
-  EXPECT_EQ(folder.files.at("s.damaged-1.json"), "{\n \"gold\": 7\n}\n");
-  EXPECT_THAT(log.warnings, testing::Contains(testing::HasSubstr("kept as s.damaged-1.json")));
+  EXPECT_EQ(folder.files.at("s.other-1.json"), "{\n \"gold\": 7\n}\n");
+  EXPECT_THAT(store.takeNotices(),
+              testing::ElementsAre(testing::HasSubstr("kept as s.other-1.json")));
   store.flush({{"gold", 3}});
   EXPECT_EQ(reopen(folder).at("gold"), 3);
-  EXPECT_FALSE(folder.files.contains("s.damaged-2.json"));
+  EXPECT_FALSE(folder.files.contains("s.other-2.json"));
 }
 
 /// Is denied the files that are locked, as if they belonged to another user.
@@ -372,7 +439,8 @@ TEST(Store, ShowsNoRawBytesOfAFile) {
   test::MemoryFolder folder;
   test::FakeLog log;
   log.expectWarnings = true;
-  folder.files["s.json"] = "{\"\\u001b[2J\\u0007" + std::string(10'000, 'x') + "\": true}";
+  const std::string key = "\"\\u001b[2J\\u0007" + std::string(10'000, 'x') + "\"";
+  folder.files["s.json"] = "{" + key + ": 1, " + key + ": 2}";
   Store(folder, log, "s").load(anything);
   ASSERT_EQ(log.warnings.size(), 1);
   const std::string& warning = log.warnings.front();
@@ -381,6 +449,184 @@ TEST(Store, ShowsNoRawBytesOfAFile) {
     return letter >= ' ' && letter <= '~';
   })) << warning;
   EXPECT_THAT(warning, testing::HasSubstr("\\x1b[2J\\x07xxx"));
+}
+
+TEST(Store, AGameThatItDidNotReadOrWriteIsKeptRatherThanSavedOver) {
+  const std::string mine = textOf({{"gold", 1}});
+  const std::string another = textOf({{"gold", 7}});
+  const std::string anothersCopy = textOf({{"gold", 6}});
+  const auto playOn = [&](World<FailingFolder<Killed>>& world) {
+    world.folder.files = {{"s.json", textOf({{"gold", 0}})}};
+    world.start().store.flush({{"gold", 1}});
+  };
+  // A folder that holds another game is swapped in during play, or a backup is put back; and the
+  // game saves again, or saves only what it loaded.
+  for (const double gold : {2.0, 1.0}) {
+    killAtEveryStep(
+        playOn,
+        [&](auto& world) {
+          world.folder.files = {{"s.json", another}, {"s.previous.json", anothersCopy}};
+          world.sessions.front().store.flush({{"gold", gold}});
+        },
+        [&](auto& folder, bool killed) {
+          EXPECT_TRUE(holds(folder, another) && holds(folder, anothersCopy)) << killed;
+          EXPECT_THAT(reopen(folder).at("gold"), testing::AnyOf(7, 1, gold)) << killed;
+          if (killed) return;
+          EXPECT_EQ(folder.files.at("s.other-1.json"), another);
+          EXPECT_EQ(folder.files.at("s.other-1.previous.json"), anothersCopy);
+          EXPECT_EQ(folder.files.at("s.previous.json"), mine);
+          EXPECT_EQ(reopen(folder).at("gold"), gold);
+        });
+  }
+  World<FailingFolder<Killed>> world;
+  playOn(world);
+  world.folder.files["s.json"] = another;
+  Store& store = world.sessions.front().store;
+  store.takeNotices();
+  store.flush({{"gold", 2}});
+  EXPECT_EQ(store.failure(), "");
+  EXPECT_THAT(store.takeNotices(),
+              testing::ElementsAre(
+                  "Another game was found in the game's folder and kept as s.other-1.json."));
+}
+
+TEST(Store, TwoRunsOnOneFolderEachKeepTheOthersGame) {
+  // As on a home that two computers share, where the folder cannot be locked.
+  test::MemoryFolder folder;
+  folder.files["s.json"] = textOf({{"gold", 1}});
+  Session one(folder);
+  Session other(folder);
+  one.store.flush({{"gold", 2}});
+  other.store.flush({{"gold", 8}});
+  one.store.flush({{"gold", 3}});
+  other.store.flush({{"gold", 8}});
+  for (const auto& [text, where] : {std::pair{textOf({{"gold", 2}}), "s.other-1.json"},
+                                    {textOf({{"gold", 8}}), "s.other-2.json"},
+                                    {textOf({{"gold", 3}}), "s.other-3.json"}}) {
+    EXPECT_EQ(folder.files.at(where), text) << where;
+  }
+  EXPECT_EQ(reopen(folder).at("gold"), 8);
+  EXPECT_THAT(one.store.takeNotices(), testing::ElementsAre(testing::HasSubstr("s.other-2.json")));
+  EXPECT_THAT(other.store.takeNotices(),
+              testing::ElementsAre(testing::HasSubstr("s.other-1.json"),
+                                   testing::HasSubstr("s.other-3.json")));
+}
+
+/// A disk with room for this many bytes and no more, counted as the folder's files take them.
+class SmallDisk : public FailingFolder<Killed> {
+ public:
+  void write(const std::string& name, const std::string& contents) override {
+    std::size_t used = 0;
+    for (const auto& file : files) used += file.second.size();
+    // The new file is written whole before the old one goes.
+    if (used + contents.size() > room) {
+      throw NoRoom("cannot write " + name + ": No space left on device");
+    }
+    FailingFolder::write(name, contents);
+  }
+  std::size_t room = 0;
+};
+
+TEST(Store, TheCopyBeforeGivesWayToTheValuesWhereThereIsNoRoomForBoth) {
+  const std::size_t record = textOf({{"gold", 1}}).size();
+  // Room for one record more than the first, or not quite.
+  for (const std::size_t room : {2 * record, 2 * record - 1}) {
+    const bool fits = room == 2 * record;
+    killAtEveryStep<SmallDisk>(
+        [&](auto& world) {
+          world.folder.room = room;
+          world.start().store.flush({{"gold", 1}});
+          world.start();
+        },
+        [&](auto& world) {
+          for (const double gold : {2, 3, 4}) {
+            Store& store = world.sessions.back().store;
+            store.flush({{"gold", gold}});
+            EXPECT_EQ(store.failure().empty(), fits) << store.failure();
+          }
+        },
+        [&](auto& folder, bool killed) {
+          const double gold = reopen(folder).at("gold");
+          if (killed || !fits) {
+            EXPECT_GE(gold, 1) << room;
+          } else {
+            EXPECT_EQ(gold, 4);
+          }
+        });
+  }
+}
+
+TEST(Store, KeysOfEveryTypeThatItIsNotGivenAreWrittenBackAsTheyWere) {
+  const std::string later = R"({"gold": 1, "word": "x\u00e9", "list": [1, {"b": null}], "yes": true,
+    "no": false, "none": null, "nested": {"k": [2.5, "z"]}, "huge": 12345678901234567890,
+    "tiny": 1e-300, "empty": {}})";
+  const auto asWritten = [&](double gold) {
+    auto json = nlohmann::json::parse(later);
+    json["gold"] = gold;
+    return json;
+  };
+  killAtEveryStep(
+      [&](auto& world) {
+        world.folder.files["s.json"] = later;
+        EXPECT_EQ(world.start().store.load(anything),
+                  (Values{{"gold", 1}, {"huge", 12345678901234567890.0}, {"tiny", 1e-300}}));
+      },
+      [](auto& world) {
+        // A new game, which knows nothing of the later keys, and a second save.
+        world.sessions.back().store.flush({{"gold", 2}});
+        world.sessions.back().store.flush({{"gold", 3}});
+      },
+      [&](auto& folder, bool killed) {
+        const auto stored = nlohmann::json::parse(folder.files.at("s.json"));
+        EXPECT_THAT(stored, testing::AnyOf(asWritten(1), asWritten(2), asWritten(3))) << killed;
+        if (!killed) {
+          EXPECT_EQ(stored, asWritten(3));
+        }
+      });
+}
+
+TEST(Store, SaysWhatTheLoadLost) {
+  const std::string good = textOf({{"gold", 1}});
+  struct Case {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {{{"s.json", good}, {"s.previous.json", "?"}}, {}},
+      {{{"s.json", "[1]"}, {"s.previous.json", good}},
+       {"The saved game was damaged, so the game goes on from the copy saved before it. It is kept "
+        "as s.damaged-1.json."}},
+      {{{"s.json", R"({"gold": 1, "gold": 2})"}, {"s.previous.json", "\"x\""}},
+       {"The saved game and its copy were both damaged, so a new game starts. They are kept as "
+        "s.damaged-1.json and s.damaged-2.json."}},
+      {{{"s.previous.json", "null"}},
+       {"The saved game was damaged, so a new game starts. It is kept as s.damaged-1.json."}},
+  };
+  for (const auto& [files, said] : cases) {
+    test::MemoryFolder folder;
+    folder.files = files;
+    Session session(folder);
+    EXPECT_EQ(session.store.takeNotices(), said);
+    session.store.flush({{"gold", 2}});
+    EXPECT_THAT(session.store.takeNotices(), testing::IsEmpty());
+    for (const auto& [name, text] : files) EXPECT_TRUE(holds(folder, text)) << text;
+  }
+}
+
+/// A folder that cannot be locked.
+class UnguardedFolder : public test::MemoryFolder {
+ public:
+  std::string unguarded() const override { return "It cannot be locked."; }
+};
+
+TEST(Store, SaysOnceThatTheFolderMayBeShared) {
+  UnguardedFolder folder;
+  Session session(folder);
+  session.store.flush({{"gold", 1}});
+  session.store.flush({{"gold", 2}});
+  EXPECT_THAT(session.store.takeNotices(), testing::ElementsAre("It cannot be locked."));
+  session.store.flush({{"gold", 3}});
+  EXPECT_THAT(session.store.takeNotices(), testing::IsEmpty());
 }
 
 }  // namespace

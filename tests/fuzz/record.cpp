@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "support/player.h"
 
 using isles::engine::Store;
@@ -10,37 +12,39 @@ using isles::shell::Record;
 
 namespace {
 
-Record load(Store store) {
-  return Record::stored(store);
-}
-
 void check(const std::string& text) {
   isles::test::MemoryFolder folder;
   isles::test::FakeLog log;
   log.expectWarnings = true;
   folder.files["record.json"] = text;
-  const Record loaded = load({folder, log, "record"});
+  Store store(folder, log, "record");
+  const Record loaded = Record::stored(store);
 
   log.expectWarnings = false;
-  Store(folder, log, "record").flush(loaded.toValues());
-  if (load({folder, log, "record"}) != loaded) std::abort();
+  store.flush(loaded.toValues());
+  Store again(folder, log, "record");
+  if (Record::stored(again) != loaded) std::abort();
 }
 
-std::string soundRecord() {
+nlohmann::json soundRecord() {
   isles::test::MemoryFolder folder;
   isles::test::FakeLog log;
   Store(folder, log, "record").flush(isles::test::afterTutorial().toValues());
-  return folder.files.at("record.json");
+  return nlohmann::json::parse(folder.files.at("record.json"));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
-  // A whole game has hundreds of keys. Of two equal keys the later counts, so the input is also
-  // tried as changes to a sound one.
-  static const std::string sound = soundRecord();
+  // A whole game has hundreds of keys, so an object is also tried as changes to a sound one.
+  static const nlohmann::json sound = soundRecord();
   const std::string input(data, size);
   check(input);
-  check(sound.substr(0, sound.rfind('}')) + ',' + input + '}');
+  const auto changes = nlohmann::json::parse(input, nullptr, false);
+  if (changes.is_object()) {
+    nlohmann::json changed = sound;
+    changed.update(changes);
+    check(changed.dump());
+  }
   return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Tries the real program, in a real window on a display of its own.
-# Usage: program_test.sh PROGRAM APP_DIR CASE, where CASE is one of the test_ functions below.
+# Usage: program_test.sh PROGRAM APP_DIR CASE [NO_LOCKS], where CASE is one of the test_ functions
+# below, and NO_LOCKS a library that has the program find no locks where it keeps the saved game.
+# With ISLES_LOOK set to a folder, the window is kept there, as xwd writes it, wherever a test looks.
 # Labels: window
 set -euo pipefail
 
@@ -9,6 +11,7 @@ app=$work/app
 record=$work/data/ninety-isles/record.json
 game='' server='' feeder='' other=''
 player=()
+no_locks=${4:-}
 
 clean_up() {
   [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
@@ -31,6 +34,8 @@ export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
 # For sanitized builds: under X11, SDL leaves a buffer of the D-Bus library behind.
 echo 'leak:libdbus-1.so' >known-leaks
 export LSAN_OPTIONS=suppressions=$work/known-leaks:print_suppressions=0
+# The library that stands in for a file system without locks comes before the sanitizers'.
+export ASAN_OPTIONS=verify_asan_link_order=0
 
 fail() {
   echo "FAILED: $1. The program's stderr:"
@@ -56,7 +61,10 @@ start_display() {
   export DISPLAY
 }
 
-find_window() { window=$(xdotool search --onlyvisible --name '^Ninety Isles$' 2>/dev/null); }
+# The game's window, of those open now the one that is not $first_window.
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^Ninety Isles$' 2>/dev/null | grep -vx "${first_window:-}")
+}
 # The box that says why the game cannot go on. Its title is UTF-8, which xdotool cannot match.
 find_box() {
   box=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Ninety Isles cannot go on".*/\1/p')
@@ -69,6 +77,13 @@ start_game() {
   "${player[@]}" "$app/ninety-isles" "$@" 2>stderr &
   game=$!
   wait_until "the window opens" find_window
+}
+
+# look NAME: keeps the window as NAME.xwd in $ISLES_LOOK, if it is set.
+look() {
+  [[ -n ${ISLES_LOOK:-} ]] || return 0
+  xdotool windowraise "$window" && sleep 1
+  xwd -silent -id "$window" -out "$ISLES_LOOK/$1.xwd"
 }
 
 # stop_game SIGNAL
@@ -371,6 +386,67 @@ test_record_beyond_the_longest_path() {
   stop_game TERM
   expect_one_line "record.json: File name too long"
   ((${#record} == 4096)) || fail "the path is ${#record} bytes long"
+}
+
+# The saved game as another run of the game left it: the first number of each key as it would be
+# after so much more gold.
+another_game() { sed -E "s/\"res1\": [0-9]+/\"res1\": $2/" "$1"; }
+
+# Labels: saving
+test_folder_swapped_in_play() {
+  local folder=${record%/*} kept=${record%.json}.other-1
+  start_display
+  start_game --size 640x480
+  tap_play 320 412
+  save_by_focus "it saves" test -e "$record"
+  # A folder that holds another game takes the place of the game's, as a backup put back would.
+  mv "$folder" away
+  mkdir "$folder"
+  another_game away/record.json 777 >"$record"
+  another_game away/record.json 666 >"${record%.json}.previous.json"
+  cp "$record" other.json
+  cp "${record%.json}.previous.json" other.previous.json
+  save_by_focus "it keeps the other game" test -e "$kept.json"
+  look swapped
+  stop_game TERM
+  cmp -s "$kept.json" other.json || fail "the other game was not kept whole"
+  cmp -s "$kept.previous.json" other.previous.json || fail "its copy before was not kept whole"
+  expect_saved res1 0
+  expect_one_line "Another game was found in the game's folder and kept as record.other-1.json"
+}
+
+differs() { ! cmp -s "$1" "$2"; }
+
+# Labels: saving
+test_shared_home() {
+  # As on a home that two computers share, where the folder cannot be locked: both play on it.
+  [[ -n $no_locks ]] || fail "no library to take the locks away"
+  start_display
+  LD_PRELOAD=$no_locks start_game --size 640x480
+  tap_play 320 412
+  save_by_focus "the first saves" test -e "$record"
+  local first=$game
+  first_window=$window
+  mv stderr first_stderr
+  cp "$record" first.json
+  LD_PRELOAD=$no_locks start_game --size 640x480
+  tap_play 320 412
+  look second_plays
+  save_by_focus "the second saves" differs first.json "$record"
+  local second=$game second_window=$window
+  window=$first_window first_window=$second_window
+  xdotool windowfocus --sync "$window" && sleep 0.5 # It went into the background as the second came.
+  save_by_focus "the first keeps the second's game" test -e "${record%.json}.other-1.json"
+  look first_keeps
+  game=$first
+  stop_game TERM
+  game=$second
+  stop_game TERM
+  grep -q "cannot tell whether another computer plays on its folder" first_stderr ||
+    fail "the first did not say that the folder cannot be locked"
+  grep -q "kept as record.other-1.json" first_stderr || fail "the first did not say what it kept"
+  grep -q "cannot tell whether another computer plays on its folder" stderr ||
+    fail "the second did not say that the folder cannot be locked"
 }
 
 test_sizes_and_signals() {

@@ -4,10 +4,10 @@
 // had, and a later one, with keys that this build does not know.
 
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "shell/calls.h"
 #include "support/home.h"
@@ -106,52 +106,81 @@ TEST(OtherBuilds, EachEarlierRecordPlaysOn) {
   }
 }
 
-/// Keys that a later build may add, with values of every kind that a key holds.
-const std::pair<const char*, double> kLaterKeys[] = {
-    {"longship_sails", 3}, {"isle1_1_banner", 0.25}, {"hero_shield_7", -2}, {"zz", 1e300}};
+/// Keys that a later build may add, with values of every JSON type.
+const nlohmann::json kLaterKeys = nlohmann::json::parse(R"({
+  "longship_sails": 3, "isle1_1_banner": 0.25, "hero_shield_7": -2, "zz": 1e300,
+  "fleet_size": 12345678901234567890, "banner": "Hrafn \u00de", "saga_read": true, "lost": false,
+  "nothing": null, "crews": [1, {"a": null}, []], "trade": {"route": [2, 3], "open": {}}})");
 
-Store::Values withLaterKeys(Store::Values values) {
-  for (const auto& [key, value] : kLaterKeys) values[key] = value;
-  return values;
+/// The text of a later build's file that holds this record.
+std::string withLaterKeys(const Record& record) {
+  auto json = nlohmann::json::parse(stored(record.toValues()));
+  json.update(kLaterKeys);
+  return json.dump(1);
+}
+
+/// Each of the later build's keys, as it stands in the stored record.
+void expectLaterKeys(const MemoryFolder& folder) {
+  const auto stored = nlohmann::json::parse(folder.files.at("record.json"));
+  for (const auto& [key, value] : kLaterKeys.items()) EXPECT_EQ(stored.at(key), value) << key;
 }
 
 TEST(OtherBuilds, TheKeysOfALaterBuildAreKeptAndWrittenBackAsTheyWere) {
-  Record erased = afterTutorial();
-  erased.game_ex = false;
-  for (const Record& written : {afterTutorial(), erased, Record()}) {
-    const Store::Values values = withLaterKeys(written.toValues());
-    const Record loaded = Record::fromValues(values);
-    EXPECT_EQ(loaded.toValues(), written.game_ex ? values : withLaterKeys(Record().toValues()));
-  }
-
   // A game that plays on, and is saved.
   Player player;
-  const Store::Values later = withLaterKeys(afterTutorial().toValues());
-  player.host.userFiles.files["record.json"] = stored(later);
+  const Record later = afterTutorial();
+  player.host.userFiles.files["record.json"] = withLaterKeys(later);
   player.crashAndRestart();
   goHome(player);
   player.record().earn(shell::Resource::gold, 5);
   player.main().deactivate();
   EXPECT_FALSE(damagedCopies(player.host.userFiles));
-  Store::Values saved = player.storedValues();
-  EXPECT_EQ(saved.at("res1"), later.at("res1") + 5);
-  for (const auto& [key, value] : kLaterKeys) EXPECT_EQ(saved.at(key), value) << key;
+  EXPECT_EQ(player.storedRecord().amount(shell::Resource::gold),
+            later.amount(shell::Resource::gold) + 5);
+  expectLaterKeys(player.host.userFiles);
+}
+
+TEST(OtherBuilds, ANewGameKeepsTheKeysOfALaterBuild) {
+  // A game that was erased, one left in its tutorial, and none.
+  Record erased = afterTutorial();
+  erased.game_ex = false;
+  for (const Record& written : {erased, Record::newGame(0), Record()}) {
+    Player player;
+    player.host.userFiles.files["record.json"] = withLaterKeys(written);
+    player.crashAndRestart();
+    player.tap(shell::calls::kPlay);
+    player.waitFor(shell::SceneId::comics);
+    player.main().deactivate();
+    EXPECT_FALSE(damagedCopies(player.host.userFiles));
+    EXPECT_EQ(player.storedRecord(), player.record());
+    expectLaterKeys(player.host.userFiles);
+  }
 }
 
 TEST(OtherBuilds, WhatThisBuildKnowsIsCheckedAllTheSame) {
-  auto values = withLaterKeys(afterTutorial().toValues());
+  auto values = afterTutorial().toValues();
+  values.insert({"longship_sails", 3});
   values.at("isle3_4_lev") = 6;
   EXPECT_THAT([&] { Record::fromValues(values); },
               testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("isle3_4_lev")));
-  values = withLaterKeys(afterTutorial().toValues());
+  values = afterTutorial().toValues();
+  values.insert({"longship_sails", 3});
   values.erase("hero_hp_6");
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);
 
-  // Nor is a number that no save could write again a key to keep.
-  values = withLaterKeys(afterTutorial().toValues());
-  values["later"] = std::numeric_limits<double>::infinity();
-  EXPECT_THAT([&] { Record::fromValues(values); },
-              testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("later")));
+  // Nor does a key of this build's hold anything but a number.
+  for (const char* other : {R"("5")", "[5]", "true", "null", "{}"}) {
+    auto json = nlohmann::json::parse(withLaterKeys(afterTutorial()));
+    json["res1"] = nlohmann::json::parse(other);
+    MemoryFolder folder;
+    FakeLog log;
+    log.expectWarnings = true;
+    folder.files["record.json"] = json.dump();
+    Store store(folder, log, "record");
+    EXPECT_EQ(Record::stored(store), Record()) << other;
+    EXPECT_THAT(log.warnings,
+                testing::ElementsAre(testing::HasSubstr("res1 is missing or no number")));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "shell/calls.h"
 #include "shell/tuto_step.h"
 #include "support/home.h"
 
@@ -142,6 +143,28 @@ TEST(Record, ARunThatStartsOnADamagedRecordInAFolderThatIsFreedLaterSavesAllItPl
   EXPECT_THAT(said, ElementsAre("The game is saved again."));
   EXPECT_EQ(folder.files.at("record.damaged-1.json"), "?");
   EXPECT_EQ(player.storedRecord().amount(Resource::gold), gold + 4);
+}
+
+TEST(Record, ARecordLostWithItsCopyIsSaidWithTheFilesThatKeepThemBeforeANewGameStarts) {
+  Player player;
+  player.host.log.expectWarnings = true;
+  player.host.userFiles.files = {{"record.json", "\"a later build's\""},
+                                 {"record.previous.json", "[true]"}};
+  player.crashAndRestart();
+  const std::string said =
+      "The saved game and its copy were both damaged, so a new game starts. They are kept as "
+      "record.damaged-1.json and record.damaged-2.json.";
+  // For the first seconds of the title, which the loading before it does not take.
+  for (int second = 0; second < 5; ++second) {
+    EXPECT_THAT(player.texts(), testing::Contains(said)) << second;
+    player.run(engine::kFramesPerSecond);
+  }
+  player.tap(shell::calls::kPlay);
+  player.waitFor(shell::SceneId::comics);
+  EXPECT_THAT(player.host.userFiles.files,
+              testing::IsSupersetOf({std::pair<const std::string, std::string>{
+                                         "record.damaged-1.json", "\"a later build's\""},
+                                     {"record.damaged-2.json", "[true]"}}));
 }
 
 TEST(Record, AGameThatCannotBePlayedIsRefused) {

@@ -57,6 +57,11 @@ bool MemoryFolder::renameToNew(const std::string& from, const std::string& to) {
   return true;
 }
 
+void MemoryFolder::remove(const std::string& name) {
+  if (!failure.empty()) throw std::runtime_error("cannot remove " + name + ": " + failure);
+  files.erase(name);
+}
+
 std::string MemoryFiles::read(const std::string& path) const {
   if (!files.contains(path)) throw engine::AssetError("cannot read " + path);
   return files.at(path);

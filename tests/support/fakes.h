@@ -56,6 +56,7 @@ class MemoryFolder : public engine::UserFolder {
   std::optional<std::string> read(const std::string& name) const override;
   void write(const std::string& name, const std::string& contents) override;
   bool renameToNew(const std::string& from, const std::string& to) override;
+  void remove(const std::string& name) override;
 
   std::map<std::string, std::string> files;
   /// Hears of each file that has just been written.

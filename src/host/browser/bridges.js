@@ -27,14 +27,16 @@ mergeInto(LibraryManager.library, {
     // page that was busy, or hidden, for a while has its answers still to read, which would have
     // come, and a line that is busy bringing the others' bytes may hold this one's behind them.
     const kTick = 500;
+    /// How long the line must have brought nothing before it is taken as quiet: a slow line brings
+    /// a server's chunks of 64 KB more than a second apart.
+    const kQuiet = 3000;
     let ticking = 0;
     let ticked = 0;
-    let moved = false;
+    let moved = 0;
     const tick = function() {
       const now = performance.now();
-      const step = moved ? 0 : Math.min(now - ticked, 2 * kTick);
+      const step = now - moved < kQuiet ? 0 : Math.min(now - ticked, 2 * kTick);
       ticked = now;
-      moved = false;
       for (const request of going.values()) {
         if (!request.sent) continue;
         request.waited += step;
@@ -59,7 +61,7 @@ mergeInto(LibraryManager.library, {
         };
         // Given up once `bytes` more have not come within their time.
         const allow = function(bytes) {
-          moved = true;
+          moved = performance.now();
           request.waited = 0;
           request.allowed = 1000 * (patience + Math.max(bytes, 0) * perByte);
         };

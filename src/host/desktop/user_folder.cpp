@@ -64,16 +64,6 @@ bool noneCanBeThere(int error) {
   return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
 }
 
-/// Whether it is held now. Only another process that holds it keeps it from being held; a file
-/// system that has no locks cannot keep out a second copy, but should not stop the first.
-bool hold(const File& file, const fs::path& root) {
-  if (::flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
-  if (errno == EWOULDBLOCK) {
-    throw SecondCopy("another copy of the game is playing on the saved game in " + root.string());
-  }
-  return false;
-}
-
 std::unique_ptr<File> openQuietly(const fs::path& path, int flags) {
   const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (descriptor < 0) return nullptr;
@@ -82,8 +72,22 @@ std::unique_ptr<File> openQuietly(const fs::path& path, int flags) {
 
 }  // namespace
 
-DiskUserFolder::DiskUserFolder(const fs::path& root) : root_(fs::absolute(root)) {
+DiskUserFolder::DiskUserFolder(const fs::path& root, Lock lock)
+    : root_(fs::absolute(root)), lock_(lock ? lock : ::flock) {
   takeHold();
+}
+
+/// Whether it is held now. Only another process that holds it keeps it from being held; a file
+/// system that has no locks cannot keep out a second copy, but should not stop the first, and it
+/// is said.
+bool DiskUserFolder::hold(const File& file) {
+  if (lock_(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) {
+    throw SecondCopy("another copy of the game is playing on the saved game in " + root_.string());
+  }
+  unguarded_ = "The game cannot tell whether another computer plays on its folder: " +
+               std::generic_category().message(errno);
+  return false;
 }
 
 /// Throws SecondCopy if another copy holds it, and then holds nothing.
@@ -124,6 +128,7 @@ bool DiskUserFolder::holdFolder() {
   folderLock_.reset();
   fileLock_.reset();
   unusable_.clear();
+  unguarded_.clear();
   try {
     makeDirectories(root_, made_);
   } catch (const fs::filesystem_error& error) {
@@ -133,13 +138,14 @@ bool DiskUserFolder::holdFolder() {
   }
   folderLock_ = openQuietly(root_, O_RDONLY | O_DIRECTORY);
   const std::string whyNot = std::generic_category().message(errno);
-  if (folderLock_) hold(*folderLock_, root_);
+  bool held = folderLock_ && hold(*folderLock_);
   const fs::path lock = root_ / kLock;
   fileLock_ = openQuietly(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (!fileLock_) fileLock_ = openQuietly(lock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   // Whatever else stands at its name is stepped around.
   if (fileLock_ && !S_ISREG(fileLock_->status().st_mode)) fileLock_.reset();
-  if (fileLock_) hold(*fileLock_, root_);
+  held = (fileLock_ && hold(*fileLock_)) || held;
+  if (held) unguarded_.clear();
   if (folderLock_ || fileLock_) return holdsTheFolder();
   // A folder that can be neither listed nor written to is no place to save in.
   unusable_ = "cannot save in " + root_.string() + ": " + whyNot;
@@ -189,7 +195,14 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
   std::string temporary =
       path.string() + std::string(kTemporaryMark) + std::string(kTemporaryEnding, 'X');
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) failWithErrno("write", path);
+  if (descriptor < 0) {
+    if (errno == ENOSPC || errno == EDQUOT) {
+      throw engine::NoRoom(
+          std::system_error(errno, std::generic_category(), "cannot write " + path.string())
+              .what());
+    }
+    failWithErrno("write", path);
+  }
   try {
     // Its errors name the file that is written, not the temporary that the player never sees.
     const File file(path, descriptor, File::Adopted{});
@@ -210,10 +223,23 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
           "warning: " + path.string() + " was a link to " + ledTo.string() +
           ": the file is saved in its place, and the one that the link led to is left as it was");
     }
+  } catch (const std::system_error& error) {
+    ::unlink(temporary.c_str());
+    if (error.code() == std::errc::no_space_on_device || error.code().value() == EDQUOT) {
+      throw engine::NoRoom(error.what());
+    }
+    throw;
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
   }
+  syncDirectory(root_);
+}
+
+void DiskUserFolder::remove(const std::string& name) {
+  holdAgainIfLost();
+  const fs::path path = root_ / name;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) failWithErrno("remove", path);
   syncDirectory(root_);
 }
 

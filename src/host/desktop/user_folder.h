@@ -21,9 +21,12 @@ class SecondCopy : public std::runtime_error {
 /// tries again, and says why it fails. So does each write once the folder has gone.
 class DiskUserFolder final : public engine::UserFolder {
  public:
+  /// How it locks a file, as flock does.
+  using Lock = int (*)(int descriptor, int operation);
+
   /// Throws SecondCopy if another process holds it. The hold ends with this object, or with the
   /// process however it ends. What a writer that was killed left half written goes.
-  explicit DiskUserFolder(const std::filesystem::path& root);
+  explicit DiskUserFolder(const std::filesystem::path& root, Lock lock = nullptr);
   DiskUserFolder(const DiskUserFolder&) = delete;
   DiskUserFolder& operator=(const DiskUserFolder&) = delete;
   ~DiskUserFolder() override;
@@ -32,10 +35,15 @@ class DiskUserFolder final : public engine::UserFolder {
   /// Writes a temporary file of its own, never through a link, and renames it.
   void write(const std::string& name, const std::string& contents) override;
   bool renameToNew(const std::string& from, const std::string& to) override;
+  void remove(const std::string& name) override;
+  /// Where the folder's file system has no locks, as some network homes have none, a copy of the
+  /// game on another computer could play on it.
+  std::string unguarded() const override { return unguarded_; }
 
  private:
   void takeHold();
   bool holdFolder();
+  bool hold(const File& file);
   void holdAgainIfLost();
   bool holdsTheFolder() const;
   void removeTemporaries() const;
@@ -45,7 +53,9 @@ class DiskUserFolder final : public engine::UserFolder {
   std::vector<std::filesystem::path> made_;  ///< The folders that opening it made, outermost first.
   std::unique_ptr<File> folderLock_;
   std::unique_ptr<File> fileLock_;
+  Lock lock_;
   std::string unusable_;  ///< Why nothing can be written, if so.
+  std::string unguarded_;
 };
 
 }  // namespace isles::host

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "engine/store.h"
@@ -108,7 +110,7 @@ TEST(SavedGame, WritesThroughNoLink) {
     fs::create_symlink(victim, game / name);
   }
 
-  EXPECT_EQ(loadAndSave(game, 2, 0), 1);
+  EXPECT_EQ(loadAndSave(game, 2, 1), 1);  // The link for the copy before is set aside.
   EXPECT_EQ(loadAndSave(game, 3, 0), 2);
   EXPECT_EQ(loadAndSave(game, 4, 0), 3);
   EXPECT_EQ(contents(victim), "precious");
@@ -228,19 +230,112 @@ TEST(SavedGame, AGameThatASecondCopySavedWhileThisOneCouldNotIsKept) {
     });
     ASSERT_EQ(saved.hear(), 'y');
     for (int flush = 0; flush < 2; ++flush) {
-      store.flush({{"gold", 2}});
+      store.flush({{"gold", 5}});
       EXPECT_THAT(store.failure(), HasSubstr("another copy of the game is playing"));
     }
     gate.say('g');
     EXPECT_EQ(second.wait(), 0);
     store.flush({{"gold", 3}});
     EXPECT_EQ(store.failure(), "");
-    EXPECT_THAT(log.warnings, testing::Contains(HasSubstr("not there when the game started")));
-    EXPECT_THAT(log.warnings, testing::Contains("record.json is set aside now: it is kept as "
-                                                "record.damaged-1.json"));
+    EXPECT_THAT(store.takeNotices(),
+                ElementsAre("Another game was found in the game's folder and kept as "
+                            "record.other-1.json, and its copy before as "
+                            "record.other-1.previous.json."));
   });
-  EXPECT_EQ(contents(game / "record.damaged-1.json"), "{\n \"gold\": 2\n}\n");
+  EXPECT_EQ(contents(game / "record.other-1.json"), "{\n \"gold\": 2\n}\n");
+  EXPECT_EQ(contents(game / "record.other-1.previous.json"), "{\n \"gold\": 1\n}\n");
   EXPECT_EQ(loadAndSave(game, 4, 0), 3);
+}
+
+/// The text that the store writes for these values.
+std::string textOf(const Store::Values& values) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  Store(folder, log, "record").flush(values);
+  return folder.files.at("record.json");
+}
+
+/// A file system that has no locks, as some network homes have none.
+int noLocks(int /*descriptor*/, int /*operation*/) {
+  errno = ENOLCK;
+  return -1;
+}
+
+TEST(SavedGame, WhereTheFolderCannotBeLockedTwoCopiesKeepEachOthersGames) {
+  const test::ScratchFolder scratch;
+  const fs::path game = scratch.path / "game";
+  saveTwice(game);
+  // As on two computers that share the folder, where neither can keep the other out.
+  DiskUserFolder here(game, noLocks);
+  DiskUserFolder there(game, noLocks);
+  EXPECT_THAT(here.unguarded(), HasSubstr("No locks available"));
+  EXPECT_EQ(DiskUserFolder(scratch.path / "locked").unguarded(), "");
+  test::FakeLog log;
+  log.expectWarnings = true;
+  Store mine(here, log, "record");
+  Store theirs(there, log, "record");
+  mine.load(anything);
+  theirs.load(anything);
+  mine.flush({{"gold", 3}});
+  theirs.flush({{"gold", 9}});
+  mine.flush({{"gold", 4}});
+  EXPECT_EQ(contents(game / "record.other-1.json"), textOf({{"gold", 3}}));
+  EXPECT_EQ(contents(game / "record.other-2.json"), textOf({{"gold", 9}}));
+  EXPECT_EQ(contents(game / "record.json"), textOf({{"gold", 4}}));
+  EXPECT_THAT(mine.takeNotices(),
+              ElementsAre(HasSubstr("cannot tell whether another computer plays on its folder"),
+                          HasSubstr("kept as record.other-2.json")));
+}
+
+/// Runs the body on a disk of this many bytes of its own, where one can be made; else skips.
+void onASmallDisk(std::size_t bytes, const std::function<void(const fs::path&)>& body) {
+  const test::ScratchFolder scratch;
+  constexpr int kCannotMount = 77;
+  test::ChildProcess child([&] {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("small", scratch.path.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+      ::_exit(kCannotMount);
+    }
+    body(scratch.path);
+    if (testing::Test::HasFailure()) throw 0;
+  });
+  const int status = child.wait();
+  if (status == kCannotMount) GTEST_SKIP() << "no small disk can be made here";
+  EXPECT_EQ(status, 0);
+}
+
+/// A record of some 10 kB, of the same size for each amount of gold below 10.
+Store::Values record(double gold) {
+  Store::Values values{{"gold", gold}};
+  for (int key = 0; key < 500; ++key) values["key" + std::to_string(key)] = 1234567.5;
+  return values;
+}
+
+TEST(SavedGame, WhereTheDiskHasRoomForTheRecordAloneItIsSavedAllTheSame) {
+  constexpr std::size_t kPage = 4096;
+  const std::size_t pages = (textOf(record(1)).size() + kPage - 1) / kPage;
+  // Room for the record, and for one more while it is replaced: not for the copy before as well.
+  onASmallDisk(2 * pages * kPage, [&](const fs::path& disk) {
+    DiskUserFolder folder(disk / "game");
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store(folder, log, "record").flush(record(1));
+    Store store(folder, log, "record");
+    store.load(anything);
+    for (const double gold : {2, 3, 4}) {
+      store.flush(record(gold));
+      EXPECT_EQ(store.failure(), "");
+      EXPECT_EQ(contents(disk / "game/record.json"), textOf(record(gold)));
+    }
+    // A record that cannot be written at all fails, and leaves the one before it.
+    Store::Values larger = record(5);
+    for (int key = 0; key < 500; ++key) larger["more" + std::to_string(key)] = 1234567.5;
+    store.flush(larger);
+    EXPECT_THAT(store.failure(), HasSubstr("No space left on device"));
+    EXPECT_EQ(contents(disk / "game/record.json"), textOf(record(4)));
+  });
 }
 
 }  // namespace
