@@ -38,9 +38,12 @@ export default [
     // It shares the page's globals with the program's script.
     rules: { 'no-implicit-globals': 'error' },
   },
+  // Its parts, which the build joins into one script, name each other's globals (/* global */) and
+  // define some for the others.
   {
-    files: ['web/worker.js'],
+    files: ['web/worker.js', 'web/worker/*.js'],
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
+    rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
   },
   // The program's side: its functions are the program's script's, not the page's globals.
   {

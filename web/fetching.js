@@ -74,11 +74,33 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     ? name + " is missing: the server has no such file"
     : "The server could not send " + name + ": it answers " + status;
   const download = async (name, counts) => {
-    const { body } = await streamed(name, counts);
+    const { body, unpackedOnItsWay } = await streamed(name, counts);
     // The body errs only where it was cut short.
-    return new Response(body).blob().catch(() => { throw new CutShort(); });
+    return { body: await new Response(body).blob().catch(() => { throw new CutShort(); }), unpackedOnItsWay };
   };
-  const unpack = (bytes) => new Response(bytes.stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+  // A host that sends the program with `Content-Encoding: gzip` has the browser unpack it on its
+  // way; one that packs it again on its way leaves it packed once.
+  const unpackedBody = async (body, unpackedOnItsWay) => {
+    const gunzip = (stream) => stream.pipeThrough(new DecompressionStream("gzip"));
+    if (!unpackedOnItsWay) return gunzip(body);
+    const reader = body.getReader();
+    const first = await reader.read();
+    const whole = new ReadableStream({
+      start(stream) {
+        if (!first.done) stream.enqueue(first.value);
+      },
+      async pull(stream) {
+        const { value, done } = await reader.read();
+        if (done) stream.close();
+        else stream.enqueue(value);
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+    const head = first.value ?? new Uint8Array(0);
+    return head[0] === 0x1f && head[1] === 0x8b ? gunzip(whole) : whole;
+  };
+  const unpack = async ({ body, unpackedOnItsWay }) =>
+    new Response(await unpackedBody(body.stream(), unpackedOnItsWay)).arrayBuffer();
   /// The body of the server's answer for `name`, counted as it comes, and whether it was cut: one
   /// that breaks off or ends short errs.
   const streamed = async (name, counts) => {
@@ -96,7 +118,9 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
       noted.over();
       throw new Failure(serverSays(name, response.status), { again: true });
     }
-    const total = Number(response.headers.get("Content-Length")) || 0;
+    // Unpacked on its way by the browser, its length says nothing of how many bytes come.
+    const unpackedOnItsWay = Boolean(response.headers.get("Content-Encoding"));
+    const total = unpackedOnItsWay ? 0 : Number(response.headers.get("Content-Length")) || 0;
     noted.answered(total);
     const reader = response.body.getReader();
     let done = 0;
@@ -130,7 +154,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         return reader.cancel(reason);
       },
     });
-    return { body, wasCut: () => cut };
+    return { body, wasCut: () => cut, unpackedOnItsWay };
   };
   // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
   const dropKept = async (name) => {
@@ -160,9 +184,9 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   const compileStreamed = async (counts) => {
     for (let tries = 1, dropped = false; ; ) {
       try {
-        const { body, wasCut } = await streamed(kProgram + ".gz", counts);
+        const { body, wasCut, unpackedOnItsWay } = await streamed(kProgram + ".gz", counts);
         try {
-          return await WebAssembly.compileStreaming(new Response(body.pipeThrough(new DecompressionStream("gzip")), kType));
+          return await WebAssembly.compileStreaming(new Response(await unpackedBody(body, unpackedOnItsWay), kType));
         } catch {
           if (wasCut()) throw new CutShort();
           if (dropped) throw new Failure(kProgram + ".gz is broken: it does not unpack", { again: true });
@@ -288,7 +312,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   };
 
   // Waits for the new build to be whole, and reloads into it, unless another tab plays on the
-  // build before, or the new one failed: then this page plays on the build before, whole.
+  // build before ("not alone"), or the new one failed: then this page plays on the build before.
   const takeNewBuild = async (next) => {
     const answer = {};
     const heard = (event) => {
@@ -303,10 +327,11 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         next.addEventListener("statechange", settled);
         settled();
       });
-      if (next.state !== "installed") return;
+      if (next.state !== "installed") return "failed";
       const takingOver = new Promise((resolve) => (answer.resolve = resolve));
       next.postMessage("ninety-isles: take over");
-      if (!(await within(takingOver, 3000))) return;
+      const alone = await within(takingOver, 3000);
+      if (!alone) return alone === false ? "not alone" : "no answer";
       await within(controlled, 3000);
     } finally {
       workers.removeEventListener("message", heard);
@@ -318,21 +343,45 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
 
   // The worker gives this page no file of another build, which the server holds by now: a page
   // that is loading takes that build; one that plays says so, and a tap reloads it into the new
-  // build, the game saved as the page goes.
+  // build, the game saved as the page goes. While another tab plays on the build before, the new
+  // one cannot take over, and the page says so: a tap once that tab is closed takes it.
+  const newBuild = async () => {
+    const registration = await within(workers.getRegistration(), 2000);
+    return registration?.installing || registration?.waiting;
+  };
+  const closeTheOther = () => panel("A new version of the game is out",
+    ["The game is open in another tab, which plays the version before.", "Close the other tab to play the new version."],
+    toNewBuild);
+  const toNewBuild = async () => {
+    const next = await newBuild();
+    if (!next) return location.reload();  // Taken over meanwhile, or gone: the page finds which.
+    if ((await takeNewBuild(next)) === "not alone") closeTheOther();
+    else location.reload();
+  };
   let toldOfNewBuild = false;
   const newBuildOut = async () => {
     const registration = await within(workers.getRegistration(), 2000);
     await within(registration?.update(), 5000);
-    const next = registration?.installing || registration?.waiting;
+    const next = await newBuild();
     if (!next) return;
-    if (!isStarted()) return takeNewBuild(next);
+    if (!isStarted()) {
+      if (toldOfNewBuild || (await takeNewBuild(next)) !== "not alone") return;
+      toldOfNewBuild = true;
+      return closeTheOther();
+    }
     if (toldOfNewBuild) return;
     toldOfNewBuild = true;
     panel("A new version of the game is out", ["The game is saved before it reloads.", "Tap to play the new version."],
-          () => location.reload());
+          toNewBuild);
   };
+  // A worker that took this page over late asks what the page fetched past it, to keep it.
+  performance.setResourceTimingBufferSize?.(2000);
   workers?.addEventListener("message", (event) => {
     if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
+    if (event.data?.ninetyIsles?.whatCame) {
+      const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
+      event.source?.postMessage({ ninetyIsles: { came } });
+    }
   });
 
   return {

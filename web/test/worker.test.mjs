@@ -2,17 +2,18 @@
 // have two pieces of one file on their way at once, which pass in whatever order the line gives.
 
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 
+import { joined as joinedWorker } from '../write_worker.mjs';
+
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
-/// The worker's own script, as the build writes it but for its list of files.
+/// The worker's own script, its parts joined in as the build writes it, but for its list of files.
 async function worker() {
-  const text = await readFile(path.join(web, 'worker.js'), 'utf8');
+  const text = await joinedWorker(path.join(web, 'worker.js'));
   const scope = { URL, Map, self: { location: { href: 'https://host/isles/worker.js' }, addEventListener() {} } };
   return vm.runInNewContext(`${text}\n({ notePiece, onItsWay, passing })`, scope);
 }

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import vm from 'node:vm';
 
 import { writeWorker } from '../write_worker.mjs';
@@ -20,7 +21,7 @@ const template = path.join(web, 'worker.js');
 const kSite = {
   'index.html': '<title>page</title>',
   'head/sd/atlas_loader.xml': '<atlas />',
-  'ninety-isles.wasm.gz': Buffer.from([0x1f, 0x8b, 0, 255]),
+  'ninety-isles.wasm.gz': gzipSync('\0asm'),
   'head/hd/atlas_menu.webp': 'RIFF....WEBP',
   'head/hd/atlas_menu.xml': '<atlas/>',
   'sounds/music/the sea.mp3': 'ID3',
@@ -52,7 +53,7 @@ async function writtenList() {
 }
 
 test('lists every file but the worker, as the page asks for it, with its hash', async () => {
-  const { build, files } = await writeWorker(template, site);
+  const { build, files, unpacked } = await writeWorker(template, site);
   const expected = Object.keys(kSite).filter((name) => !name.startsWith('worker.js'));
   // The address that the page's fetch asks for, relative to the site.
   const asked = (name) => new URL(name, 'https://host/isles/').pathname.slice('/isles/'.length);
@@ -60,7 +61,9 @@ test('lists every file but the worker, as the page asks for it, with its hash', 
   for (const name of expected) assert.equal(files[asked(name)], hashOf(kSite[name]), name);
   assert.equal(files['sounds/music/the%20sea.mp3'], hashOf(kSite['sounds/music/the sea.mp3']));
   assert.match(build, /^[0-9a-f]{16}$/);
-  assert.deepEqual(await writtenList(), { build, files });
+  // What a file packed with gzip unpacks to, as a host may have the browser unpack it.
+  assert.deepEqual(unpacked, { 'ninety-isles.wasm.gz': hashOf('\0asm') });
+  assert.deepEqual(await writtenList(), { build, files, unpacked });
   // Whole: nothing is left half written.
   assert.deepEqual((await readdir(site)).filter((name) => name.startsWith('worker.js')), ['worker.js']);
 });

@@ -23,6 +23,8 @@ mergeInto(LibraryManager.library, {
       for (const send of Array.from(delayed.values())) send();
     });
     const going = new Map();
+    // What the server said of each file with a piece of it, by its path.
+    const validators = new Map();
     // A request's patience runs only while the page runs, and nothing comes for any request: a
     // page that was busy, or hidden, for a while has its answers still to read, which would have
     // come, and a line that is busy bringing the others' bytes may hold this one's behind them.
@@ -52,6 +54,9 @@ mergeInto(LibraryManager.library, {
         const key = calls + "/" + id;
         const headers = {};
         if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
+        // A piece after the first carries what the server said of the file with the first
+        // (If-Range), so that a file changed on the server meanwhile comes whole, not joined of two.
+        if (from > 0 && validators.has(path)) headers["If-Range"] = validators.get(path);
         const address = new URL(path, document.baseURI);
         const request = {controller: new AbortController(), timer: 0, dropped: false, sent: false, waited: 0, allowed: 0};
         going.set(key, request);
@@ -85,6 +90,9 @@ mergeInto(LibraryManager.library, {
                 if (response.body) response.body.cancel().catch(function() {});
                 return _isles_fetch_failed(calls, id, response.status);
               }
+              const tag = response.headers.get("ETag");
+              const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
+              if (validator) validators.set(path, validator);
               let length = -1;
               if (response.status === 206) {
                 const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");

@@ -1,0 +1,385 @@
+// The web edition on a hostile host (hostile.mjs), in headless Chromium: a table of cases, each a
+// name, how the host misbehaves, and what the player must see. Each case has a host, a copy of the
+// site and a browser context of its own; what the player saw is kept in
+// build/web/test-shots/hostile, a folder a case.
+//
+// A case is { name, host, sees } and may add `quota`, `record` and `noWorker`:
+//   host   the options of hostileHost: `misbehave(ask)` for each request, `gzip`, `validators`,
+//          `maxAge`
+//   sees   async ({ host, visit, ... }) => what the player must see, as asserts; its helpers are
+//          below, at `helpers`
+//   quota  the bytes that the browser lets the site keep
+//   record with a game of a realm that has just left its tutorial, whose Play goes to the home
+//   noWorker  a browser that gives the page no worker, as over plain HTTP from another computer
+//
+// ISLES_SITE names another site; CHROMIUM, another browser.
+
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { gunzipSync } from 'node:zlib';
+
+import { launchChromium } from './chromium.mjs';
+import { Game, recordNow, storageWith } from './game.mjs';
+import { hostileHost } from './hostile.mjs';
+import { screens, taps } from './screens.mjs';
+import { writeWorker } from '../write_worker.mjs';
+import { comment, copyOf, keptNames } from './visits.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
+const shots = path.join(root, 'build/web/test-shots/hostile');
+
+const kFirstLoad = 60_000;
+/// The files of a visit have all come once nothing has been asked for this long.
+const kQuiet = 2_000;
+/// The comic's picture, which the title never shows: the line fetches it ahead, by pieces.
+const kComic = 'head/sd/atlas_comics.webp';
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+/// The SHA-256 of what the page's store keeps of `file`, or null.
+function keptHash(page, file) {
+  return page.evaluate(async (wanted) => {
+    for (const name of await caches.keys()) {
+      const response = await (await caches.open(name)).match(wanted);
+      if (!response) continue;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+      return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    }
+    return null;
+  }, file);
+}
+
+/// What a case's `sees` is given, besides `host`, `context`, `folder` (the site's copy that the
+/// host serves) and `name`.
+function helpers({ host, context, folder, name }) {
+  let visits = 0;
+  return {
+    /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
+    async visit({ to = screens.title } = {}) {
+      const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
+      await game.page.goto(host.url);
+      if (to) await game.waitFor(to, { timeout: kFirstLoad });
+      return game;
+    },
+    /// From the title to the comic, as a new player taps Play.
+    async toComic(game) {
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.waitFor(screens.comic, { timeout: kFirstLoad });
+    },
+    /// What the page says over the game, or ''.
+    said: (game) => game.page.locator('#cover').innerText().catch(() => ''),
+    /// Once the host has been asked nothing for a while.
+    async quiet() {
+      for (let count = -1; count !== host.asked.length; await sleep(kQuiet)) count = host.asked.length;
+    },
+    /// Whether the page's store keeps `file` as the build wrote it, or as it unpacks; or as it
+    /// lies in `where`.
+    async keeps(game, file, where = site) {
+      const own = await readFile(path.join(where, file));
+      const hashes = [own, ...(file.endsWith('.gz') ? [gunzipSync(own)] : [])].map(sha256);
+      return hashes.includes(await keptHash(game.page, file));
+    },
+    /// How many files of the site the page's stores keep, each counted once.
+    keptFiles: (game) => game.page.evaluate(async () => {
+      const files = new Set();
+      for (const store of (await caches.keys()).filter((one) => one.startsWith('ninety-isles-'))) {
+        for (const request of await (await caches.open(store)).keys()) files.add(request.url);
+      }
+      return files.size;
+    }),
+    /// Puts a new build on the host, in which each of `files` has changed.
+    newBuild: (...files) => deploy(folder, files),
+    /// As a deploy in place does: each of `files` changed now, the worker `workerAfter` ms later, once
+    /// it is there.
+    deploy: (files, { workerAfter }) => deploy(folder, files, workerAfter),
+    /// The descriptors of the site that the host has not been asked for yet.
+    notAsked: () => {
+      const asked = new Set(host.asked);
+      return Object.keys(builtFiles).filter((file) => file.endsWith('.xml') && !asked.has(`/isles/${file}`));
+    },
+    async shot(game, what) {
+      await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
+    },
+  };
+}
+
+async function deploy(folder, files, workerAfter = 0) {
+  for (const file of files) await comment(folder, file, 'new');
+  await sleep(workerAfter);
+  await writeWorker(path.join(root, 'web/worker.js'), folder);
+}
+
+/// Notes in the page the text of every descriptor that the game was given whole.
+function noteDescriptors() {
+  const fetchOfPage = window.fetch;
+  window.islesDescriptors = [];
+  window.fetch = async (...args) => {
+    const response = await fetchOfPage(...args);
+    if (/\.xml$/.test(response.url)) {
+      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
+    }
+    return response;
+  };
+}
+
+/// Every file that the page fetched ahead of need, by pieces, came at most once more whole.
+async function atMostOneMore(host) {
+  for (const [file, sent] of host.sent) {
+    const { length } = await readFile(path.join(site, file));
+    assert.ok(sent <= 2 * length, `${file}: ${sent} bytes sent for ${length}`);
+  }
+}
+
+/// Another build's comic: the same length, other bytes from its middle on.
+const staleComic = Buffer.from(await readFile(path.join(site, kComic)));
+for (let at = staleComic.length >> 1; at < staleComic.length - 16; at += 97) staleComic[at] ^= 0x5a;
+
+/// Another build's comic, of the same size but other pixels and another length.
+const otherFolder = await mkdtemp(path.join(tmpdir(), 'isles-comic-'));
+const otherComic = path.join(otherFolder, 'atlas_comics.webp');
+execFileSync('cwebp', ['-quiet', '-q', '40', path.join(site, kComic), '-o', otherComic]);
+
+/// A range of a file fetched ahead, as a piece of the comic's picture.
+const aheadPiece = (ask) => ask.file === kComic && ask.range;
+
+/// Plays to the comic with no fault said, and every file that came by pieces, the comic's picture
+/// among them, is kept as the build wrote it.
+async function comicPlaysAndIsKept(t) {
+  const game = await t.visit();
+  await t.toComic(game);
+  await t.quiet();
+  await t.shot(game, 'comic');
+  assert.deepEqual(game.errors, []);
+  const byPieces = new Set(t.host.asked.filter((one) => one.includes('(bytes=')).map((one) => one.split(' ')[0]));
+  assert.ok(await t.keeps(game, kComic), `${kComic} is not kept whole`);
+  for (const address of byPieces) {
+    const file = address.slice('/isles/'.length);
+    assert.ok(await t.keeps(game, file), `${file} is not kept whole`);
+  }
+  await atMostOneMore(t.host);
+}
+
+export const cases = [
+  {
+    name: 'a host that sends the program with Content-Encoding: gzip',
+    host: { gzip: true },
+    async sees(t) {
+      const first = await t.visit();
+      assert.deepEqual(first.errors, []);
+      await t.quiet();
+      await first.page.close();
+      const again = await t.visit();
+      assert.deepEqual(again.errors, []);
+    },
+  },
+  {
+    name: 'pieces one byte later than asked',
+    host: { misbehave: (ask) => (ask.range ? { range: 'one off' } : null) },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'pieces of an unknown length',
+    host: { misbehave: (ask) => (ask.range ? { range: 'unknown length' } : null) },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'pieces whose last byte never comes',
+    host: { misbehave: (ask) => (ask.range && ask.count === 1 ? { range: 'short' } : null) },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'a cache in front that holds the pieces of another build',
+    host: {
+      // Every piece but the last, which it had not held.
+      misbehave: (ask) =>
+        aheadPiece(ask) && !ask.range.endsWith(`-${staleComic.length - 1}`) ? { bytes: staleComic } : null,
+    },
+    sees: comicPlaysAndIsKept,
+  },
+  {
+    name: 'a worker that comes late on the first visit',
+    host: { misbehave: (ask) => (ask.file === 'worker.js' && ask.count === 1 ? { delay: 5_000 } : null) },
+    async sees(t) {
+      const first = await t.visit();
+      await t.toComic(first);
+      await t.quiet();
+      assert.deepEqual(first.errors, []);
+      for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'index.html']) {
+        assert.ok(await t.keeps(first, file), `${file} is not kept`);
+      }
+      await first.page.close();
+      await t.host.stop();
+      const offline = await t.visit();
+      await t.shot(offline, 'offline');
+      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    },
+  },
+  {
+    name: 'a store of 12 MB, and a new build',
+    quota: 12e6,
+    async sees(t) {
+      const first = await t.visit();
+      await t.toComic(first);
+      await t.quiet();
+      const kept = await t.keptFiles(first);
+      const [old] = await keptNames(first.page);
+      await first.page.close();
+      await t.newBuild('head/sd/atlas_menu.xml');
+      // Found, and installed meanwhile; the next visit reloads into it.
+      const found = await t.visit();
+      await t.quiet();
+      await found.page.close();
+      const taken = await t.visit();
+      await t.quiet();
+      assert.deepEqual(taken.errors, []);
+      assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
+      assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
+      await taken.page.close();
+      await t.host.stop();
+      const offline = await t.visit();
+      await t.shot(offline, 'offline');
+      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    },
+  },
+  {
+    name: 'a host with validators, a long max-age and 304s, and a new build',
+    host: { validators: true, maxAge: 31_536_000 },
+    async sees(t) {
+      const first = await t.visit();
+      await t.toComic(first);
+      await t.quiet();
+      assert.deepEqual(first.errors, []);
+      await first.page.close();
+      const changed = 'head/sd/atlas_menu.xml';
+      await t.newBuild(changed);
+      const found = await t.visit();
+      await t.quiet();
+      await found.page.close();
+      const taken = await t.visit();
+      await t.quiet();
+      assert.deepEqual(taken.errors, []);
+      assert.ok(await t.keeps(taken, changed, t.folder), `the new ${changed} is not kept`);
+    },
+  },
+  {
+    name: 'a deploy in place, file by file, the worker last',
+    record: true,
+    // A slow line, on which the title has not fetched the home's files ahead by the time of a tap.
+    host: { misbehave: (ask) => (ask.range ? { delay: 3_000 } : null) },
+    async sees(t) {
+      await t.context.addInitScript(noteDescriptors);
+      const game = await t.visit();
+      // The descriptors that the page has not asked for are copied, and the worker that lists them
+      // some seconds later; meanwhile the home waits for some of them.
+      const later = t.notAsked();
+      assert.ok(later.length > 0);
+      const deployed = t.deploy(later, { workerAfter: 8_000 });
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await deployed;
+      await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
+      await t.shot(game, 'new-version');
+      const given = await game.page.evaluate(() => window.islesDescriptors);
+      assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
+      await game.page.mouse.click(480, 270);
+      await game.waitFor(screens.title, { timeout: kFirstLoad });
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.waitFor(screens.hall, { timeout: kFirstLoad });
+    },
+  },
+  {
+    name: 'a file changed on the host between its pieces, without a worker',
+    noWorker: true,
+    host: {
+      validators: true,
+      misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
+        ? { then: () => copyFile(otherComic, path.join(ask.folder, kComic)) }
+        : null),
+    },
+    async sees(t) {
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
+      assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
+    },
+  },
+  {
+    name: 'two tabs, and a new build',
+    record: true,
+    async sees(t) {
+      const one = await t.visit();
+      await t.quiet();
+      // The second waits for the first, which holds the game.
+      const two = await t.visit({ to: null });
+      await two.poll('the second tab says that the game is open in the first', async () => /another tab/.test(await t.said(two)));
+      // Every descriptor that the first has not fetched yet is another build's now.
+      const later = t.notAsked();
+      assert.ok(later.length > 0);
+      await t.newBuild(...later);
+      await one.tapAway(taps.play, screens.title, { how: 'click' });
+      await one.poll('the first says that a new version is out', async () => /Tap to play the new version/.test(await t.said(one)));
+      await one.page.mouse.click(480, 270);
+      await one.poll('the first says to close the other tab', async () => /Close the other tab/.test(await t.said(one)));
+      await t.shot(one, 'close-the-other');
+      await two.page.close();
+      await one.page.mouse.click(480, 270);
+      await one.waitFor(screens.title, { timeout: kFirstLoad });
+      // What the first said until now were the files that its build was refused.
+      const from = one.errors.length;
+      await one.tapAway(taps.play, screens.title, { how: 'click' });
+      await one.waitFor(screens.hall, { timeout: kFirstLoad });
+      assert.deepEqual(one.errors.slice(from), []);
+    },
+  },
+];
+
+let browser;
+let builtFiles;
+before(async () => {
+  ({ files: builtFiles } = JSON.parse(/\{"build".*\}(?=;)/.exec(await readFile(path.join(site, 'worker.js'), 'utf8'))[0]));
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await rm(otherFolder, { recursive: true, force: true });
+});
+
+for (const one of cases) {
+  test(one.name, { timeout: 240_000 }, async () => {
+    const { copy, done } = await copyOf(site);
+    const host = await hostileHost(copy, one.host);
+    // With `record`, a realm that has just left its tutorial: Play goes to the home.
+    const record = one.record && (await recordNow(path.join(root, 'web/test/one-win-away.json')));
+    const context = await browser.newContext({
+      viewport: { width: 960, height: 540 },
+      ...(record ? { storageState: storageWith(host.url, record) } : {}),
+      ...(one.noWorker ? { serviceWorkers: 'block' } : {}),
+    });
+    if (one.quota) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(host.url).origin, quotaSize: one.quota });
+    }
+    const name = one.name.replace(/[^a-z0-9]+/gi, '-');
+    try {
+      await one.sees({ host, context, folder: copy, name, ...helpers({ host, context, folder: copy, name }) });
+    } catch (error) {
+      // What the host was asked, to read beside the screenshots.
+      await mkdir(path.join(shots, name), { recursive: true });
+      await writeFile(path.join(shots, name, 'asked.txt'), `${host.asked.join('\n')}\n`);
+      throw error;
+    } finally {
+      await context.close();
+      await host.stop();
+      await done();
+    }
+  });
+}

@@ -1,0 +1,160 @@
+// The site's worker's pieces (joined into worker.js by write_worker.mjs): the files that the page
+// asks for by their ranges, taken in any order, checked once whole, and answered with the whole
+// checked file wherever a piece misses.
+
+// What the other parts of the worker define.
+/* global addressOf, anotherBuild, fetchFresh, isOurs, keepFetched, kept, kindOf, newerBuild,
+    streamChecked, streaming, wholeResponse */
+
+/// The pieces of each file that have passed on their way from the server to the page, by where
+/// each begins, until the file is whole: a file is checked, and kept, only whole. The page may have
+/// several pieces of a file on their way at once, which may pass in any order.
+const passing = new Map();
+/// How many pieces of each file are on their way from the server.
+const onItsWay = new Map();
+
+/// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
+/// file's pieces in order once it is whole; `missed` if a piece that ends it has come and an
+/// earlier one never passed, nor is on its way; or else nothing.
+function notePiece(file, from, bytes, length) {
+  const pieces = passing.get(file) ?? new Map();
+  passing.set(file, pieces.set(from, bytes));
+  const ordered = [...pieces].sort(([one], [other]) => one - other);
+  let next = 0;
+  for (const [start, piece] of ordered) {
+    if (start !== next) break;
+    next += piece.byteLength;
+  }
+  if (next >= length) {
+    passing.delete(file);
+    return { whole: ordered.map(([, piece]) => piece) };
+  }
+  if (from + bytes.byteLength >= length && !onItsWay.get(file)) {
+    passing.delete(file);
+    return { missed: true };
+  }
+  return {};
+}
+
+/// The validator of each file that the server gave with a piece of it, which the next pieces carry
+/// as If-Range: a server whose file has changed meanwhile answers with the whole new one.
+const validators = new Map();
+
+function noteValidator(file, response) {
+  const tag = response.headers.get("ETag");
+  const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
+  if (validator) validators.set(file, validator);
+}
+
+/// How long a file that the server holds and no build has is taken for one of a deploy under way,
+/// which copies the worker last: it is fetched again, and the server asked for a new build, until
+/// then. After that it is given as it is, and the page finds it broken.
+const kDeploy = [1000, 2000, 4000, 8000, 15000];
+
+/// The files that the server holds and no build has, once a deploy has had its time.
+const noBuilds = new Set();
+
+/// This build's whole `file` from the server, checked and kept, as { bytes, kind }. Throws if the
+/// server holds a newer build's, which the page is told of, or if it cannot be reached; a file of
+/// no build is given as it is once a deploy has had its time. One fetch a file at once.
+const fetchingWhole = new Map();
+function checkedWhole(file, clientId) {
+  if (!fetchingWhole.has(file)) {
+    const fetching = fetchWhole(file, clientId).finally(() => fetchingWhole.delete(file));
+    fetchingWhole.set(file, fetching);
+  }
+  return fetchingWhole.get(file);
+}
+
+async function fetchWhole(file, clientId) {
+  const streamed = await streaming.get(file)?.catch(() => null);
+  if (streamed) return streamed;
+  for (let tries = 0; ; ++tries) {
+    const response = await fetchFresh(file);
+    if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
+    noteValidator(file, response);
+    const bytes = await response.arrayBuffer();
+    const kind = kindOf(response.headers);
+    if (await isOurs(file, bytes)) {
+      await keepFetched(file, bytes, kind);
+      return { bytes: new Blob([bytes]), kind };
+    }
+    if (await newerBuild()) {
+      anotherBuild(clientId, file);
+      throw new Error(`the server holds another build's ${file}`);
+    }
+    if (tries === kDeploy.length) {
+      noBuilds.add(file);
+      return { bytes: new Blob([bytes]), kind };
+    }
+    await new Promise((resolve) => setTimeout(resolve, kDeploy[tries]));
+  }
+}
+
+/// The piece of `response` if it is just the range `asked`, whole, as { from, bytes, length }; or
+/// else null: a server that sends another range, of a length not given, or fewer bytes.
+async function pieceOf(response, asked) {
+  const want = /^bytes=(\d+)-(\d*)$/.exec(asked);
+  const got = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(response.headers.get("Content-Range") ?? "");
+  if (response.status !== 206 || !want || !got) return null;
+  const [from, end, length] = [Number(got[1]), Number(got[2]), Number(got[3])];
+  const last = want[2] === "" ? length - 1 : Math.min(Number(want[2]), length - 1);
+  if (from !== Number(want[1]) || end !== last) return null;
+  const bytes = await response.arrayBuffer().catch(() => null);
+  return bytes?.byteLength === end - from + 1 ? { from, bytes, length } : null;
+}
+
+/// A piece of a file, which the page asks for by its range: from the kept file if there is one, or
+/// else from the server. The page is given only bytes of this build's file: the piece that makes a
+/// file whole is held until the whole has been checked, and the file is kept then. A piece that
+/// misses, one that is not the range asked for, a whole that is not this build's, or a file's end
+/// come before an earlier piece that was never seen to pass, is answered with the whole file,
+/// fetched and checked, which the page takes in the place of every piece.
+async function answerPiece(event, file) {
+  const asked = event.request.headers.get("range");
+  // On its way from the moment it is asked for, so that a piece after it that passes meanwhile
+  // waits for it rather than have the whole fetched again.
+  onItsWay.set(file, (onItsWay.get(file) ?? 0) + 1);
+  let response;
+  let piece;
+  try {
+    const found = await kept(file);
+    if (found) return slice(found.bytes, asked);
+    const headers = { range: asked };
+    if (validators.has(file)) headers["If-Range"] = validators.get(file);
+    // Past the browser's own cache, which would let only one piece of a file be on its way at once.
+    // Broken off with the page's request, as the game's line does with one that has stalled.
+    const { signal } = event.request;
+    response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers, signal });
+    noteValidator(file, response);
+    if (response.status === 206) piece = await pieceOf(response, asked);
+  } finally {
+    onItsWay.set(file, onItsWay.get(file) - 1);
+  }
+  if (response.status !== 206) {
+    if (!response.ok || !response.body) return response;
+    return streamChecked(event, file, response);  // It came whole.
+  }
+  const whole = async () => wholeResponse(await checkedWhole(file, event.clientId));
+  if (!piece) return whole();
+  const noted = notePiece(file, piece.from, piece.bytes, piece.length);
+  const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });
+  if (noted.missed) return whole();
+  if (!noted.whole) return answered();
+  const bytes = await new Blob(noted.whole).arrayBuffer();
+  if (!(await isOurs(file, bytes))) return whole();
+  event.waitUntil(keepFetched(file, bytes, kindOf(response.headers)));
+  return answered();
+}
+
+/// The range `asked` of the `whole` file, a Blob, as the server would answer it.
+function slice(whole, asked) {
+  const range = /^bytes=(\d+)-(\d*)$/.exec(asked);
+  const from = range ? Number(range[1]) : 0;
+  const end = Math.min(range && range[2] !== "" ? Number(range[2]) + 1 : whole.size, whole.size);
+  if (from >= end) return new Response(null, { status: 416, headers: { "Content-Range": `bytes */${whole.size}` } });
+  return new Response(whole.slice(from, end), {
+    status: 206,
+    headers: { "Content-Range": `bytes ${from}-${end - 1}/${whole.size}`, "Content-Length": String(end - from) },
+  });
+}
