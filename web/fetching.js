@@ -181,18 +181,11 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     }
     return null;
   };
-  const compileStreamed = async (counts) => {
-    for (let tries = 1, dropped = false; ; ) {
+  /// Tries a download again where the connection cut it short, saying so, up to kTries times.
+  const againWhenCut = async (attempt) => {
+    for (let tries = 1; ; ) {
       try {
-        const { body, wasCut, unpackedOnItsWay } = await streamed(kProgram + ".gz", counts);
-        try {
-          return await WebAssembly.compileStreaming(new Response(await unpackedBody(body, unpackedOnItsWay), kType));
-        } catch {
-          if (wasCut()) throw new CutShort();
-          if (dropped) throw new Failure(kProgram + ".gz is broken: it does not unpack", { again: true });
-          dropped = true;
-          await dropKept(kProgram + ".gz");
-        }
+        return await attempt();
       } catch (error) {
         if (!(error instanceof CutShort)) throw error;
         if (tries === kTries) {
@@ -202,6 +195,22 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         await new Promise((resolve) => setTimeout(resolve, 1000 * tries++));
       }
     }
+  };
+  const compileStreamed = async (counts) => {
+    let dropped = false;
+    return againWhenCut(async () => {
+      for (;;) {
+        const { body, wasCut, unpackedOnItsWay } = await streamed(kProgram + ".gz", counts);
+        try {
+          return await WebAssembly.compileStreaming(new Response(await unpackedBody(body, unpackedOnItsWay), kType));
+        } catch {
+          if (wasCut()) throw new CutShort();
+          if (dropped) throw new Failure(kProgram + ".gz is broken: it does not unpack", { again: true });
+          dropped = true;
+          await dropKept(kProgram + ".gz");
+        }
+      }
+    });
   };
   let compiling = null;
   /// The compiled program, once: the bar counts its download.
@@ -217,8 +226,9 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     if (typeof DecompressionStream === "undefined") {
       throw new Failure("This browser is too old for the game: it cannot unpack the program");
     }
-    for (let tries = 1, dropped = false; ; ) {
-      try {
+    let dropped = false;
+    return againWhenCut(async () => {
+      for (;;) {
         const bytes = await download(name, counts);
         try {
           return await unpack(bytes);
@@ -227,15 +237,8 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
           dropped = true;
           await dropKept(name);
         }
-      } catch (error) {
-        if (!(error instanceof CutShort)) throw error;
-        if (tries === kTries) {
-          throw new Failure("The download of the game was cut short " + kTries + " times. Check the connection", { again: true });
-        }
-        words.textContent = "The download was cut short. Trying again…";
-        await new Promise((resolve) => setTimeout(resolve, 1000 * tries++));
       }
-    }
+    });
   };
 
   // The game's own files that the page asks for ahead of the program, as the line allows, each

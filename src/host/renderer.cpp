@@ -145,7 +145,7 @@ bool Renderer::showing(const engine::DrawList& list, const SDL_Rect& viewport,
 
 void Renderer::remember(const engine::DrawList& list, const SDL_Rect& viewport,
                         engine::Size output) {
-  if (!shown_) shown_.emplace();
+  if (!shown_) shown_ = Shown{};
   shown_->list = list;
   shown_->viewport = viewport;
   shown_->output = output;

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { createServer, request as ask } from 'node:http';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.mjs';
@@ -75,9 +75,15 @@ before(async () => {
   served = await serve(site, { base: '/isles/' });
   browser = await launchChromium();
 });
+// A host that a failed case left open would keep the test's process alive for good.
+const open_ = new Set();
+afterEach(async () => {
+  for (const close of open_) await close();
+});
 after(async () => {
   await browser?.close();
   served?.server.close();
+  served?.server.closeAllConnections();
 });
 
 /// Opens the site behind a host that misbehaves as `misbehave` says.
@@ -86,15 +92,15 @@ async function open(name, misbehave) {
   const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
   const page = await context.newPage();
   const game = new Game(page, { shots: path.join(shots, name) });
-  await page.goto(host.url);
-  return {
-    game, page, log: host.log,
-    close: async () => {
-      await context.close();
-      host.server.close();
-      host.server.closeAllConnections();
-    },
+  const close = async () => {
+    open_.delete(close);
+    await context.close();
+    host.server.close();
+    host.server.closeAllConnections();
   };
+  open_.add(close);
+  await page.goto(host.url);
+  return { game, page, log: host.log, close };
 }
 
 const notice = (page) => page.evaluate(() => {
@@ -104,13 +110,15 @@ const notice = (page) => page.evaluate(() => {
 
 describe('the line behind a host that misbehaves', () => {
   test('a server that answers 500 for a picture of the title for a while is waited out, and said', { timeout: 180_000 }, async () => {
+    // The server fails for at least a few seconds, and until the page has been seen to say so.
     const failing = during(6);
+    let said = '';
     const { game, page, close } = await open('server-error', (entry, request, response) => {
-      if (!/atlas_menu\./.test(entry.path) || !failing(entry)) return false;
+      if (!/atlas_menu\./.test(entry.path) || (said && !failing(entry))) return false;
       response.writeHead(500, { 'Content-Type': 'text/plain' }).end('down');
       return true;
     });
-    const said = await game.poll('the page says the server could not send it', () => notice(page));
+    said = await game.poll('the page says the server could not send it', () => notice(page));
     assert.match(said, /^The server could not send head\/(sd|hd)\/atlas_menu\.(webp|xml): it answers 500\. Trying again…$/);
     await page.screenshot({ path: path.join(shots, 'server-error.png') });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
