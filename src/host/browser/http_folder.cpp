@@ -115,6 +115,10 @@ void HttpFolder::listed(const std::optional<std::string>& list) {
   line_.listed(std::move(build));
 }
 
+bool HttpFolder::waitingForNetwork() const {
+  return line_.troubled();
+}
+
 PageCalls& pageCalls(const engine::ApplicationFolder& files) {
   return dynamic_cast<const HttpFolder&>(files).calls();
 }
