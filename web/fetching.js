@@ -17,6 +17,59 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   const kTries = 3;
   const kStill = 5000;
   class CutShort extends Error {}
+
+  // The line as the page's own requests find it, so that what the page will surely need is asked
+  // for in turn and yet without a pause between: a group of files is asked for once the bytes
+  // still to come of those on their way would take about a round trip, the time that the group's
+  // first bytes take to come. A request whose length is not known yet counts as far from done.
+  const line = (() => {
+    let roundTrip = Infinity;
+    let firstAnswer = 0;
+    let bytes = 0;
+    const coming = new Set();
+    const groups = [];
+    const nearlyIn = () => {
+      let left = 0;
+      for (const request of coming) left += request.left;
+      if (left === 0) return true;
+      const rate = bytes / Math.max(1, performance.now() - firstAnswer);
+      return left <= rate * roundTrip;
+    };
+    const next = () => {
+      while (groups.length && nearlyIn()) groups.shift()();
+    };
+    return {
+      /// Starts `group` in its turn, after every group before it.
+      then(group) {
+        groups.push(group);
+        next();
+      },
+      /// A request on its way: told of its answer's length (0 if unknown), of each piece of its
+      /// body, and that it is over, whichever way.
+      note() {
+        const asked = performance.now();
+        const request = { left: Infinity };
+        coming.add(request);
+        return {
+          answered(length) {
+            const now = performance.now();
+            roundTrip = Math.min(roundTrip, now - asked);
+            firstAnswer ||= now;
+            request.left = length > 0 ? length : Infinity;
+            next();
+          },
+          took(count) {
+            bytes += count;
+            request.left = Math.max(0, request.left - count);
+            next();
+          },
+          over() {
+            if (coming.delete(request)) next();
+          },
+        };
+      },
+    };
+  })();
   const serverSays = (name, status) => status === 404
     ? name + " is missing: the server has no such file"
     : "The server could not send " + name + ": it answers " + status;
@@ -51,17 +104,24 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   /// The body of the server's answer for `name`, counted as it comes, and whether it was cut: one
   /// that breaks off or ends short errs.
   const streamed = async (name, counts) => {
+    const noted = line.note();
     let still;
     const watch = () => {
       clearTimeout(still);
-      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), "(slow connection)"].filter(Boolean).join(" ")), kStill);
+      // Without a network the connection is not slow but gone, which the browser may know.
+      const slow = () => (navigator.onLine === false ? "" : "(slow connection)");
+      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), slow()].filter(Boolean).join(" ")), kStill);
     };
     watch();
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
-    if (!response.ok) throw new Failure(serverSays(name, response.status), { again: true });
+    if (!response.ok) {
+      noted.over();
+      throw new Failure(serverSays(name, response.status), { again: true });
+    }
     // Unpacked on its way by the browser, its length says nothing of how many bytes come.
     const unpackedOnItsWay = Boolean(response.headers.get("Content-Encoding"));
     const total = unpackedOnItsWay ? 0 : Number(response.headers.get("Content-Length")) || 0;
+    noted.answered(total);
     const reader = response.body.getReader();
     let done = 0;
     let cut = false;
@@ -77,17 +137,20 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         }
         if (!read.done) {
           done += read.value.byteLength;
+          noted.took(read.value.byteLength);
           counts(done, total);
           watch();
           return stream.enqueue(read.value);
         }
         clearTimeout(still);
+        noted.over();
         cut ||= total > 0 && done < total;
         if (cut) stream.error(new CutShort());
         else stream.close();
       },
       cancel(reason) {
         clearTimeout(still);
+        noted.over();
         return reader.cancel(reason);
       },
     });
@@ -176,6 +239,49 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         }
       }
     });
+  };
+
+  // The game's own files that the page asks for ahead of the program, as the line allows, each
+  // group in its turn: what the game's loader shows, then what its title does. The program's own
+  // requests take these answers (`takeEarly`, bridges.js) rather than ask again; one that fails
+  // here is asked for again by the program, as if never asked.
+  const early = new Map();
+  const askedEarly = [];
+  const fetchEarly = async (name) => {
+    const noted = line.note();
+    try {
+      const response = await fetch(name);
+      noted.answered(Number(response.headers.get("Content-Length")) || 0);
+      if (!response.ok || !response.body) return response;
+      const chunks = [];
+      const reader = response.body.getReader();
+      for (let read = await reader.read(); !read.done; read = await reader.read()) {
+        chunks.push(read.value);
+        noted.took(read.value.byteLength);
+      }
+      const { status, statusText, headers } = response;
+      return new Response(new Blob(chunks), { status, statusText, headers });
+    } finally {
+      noted.over();
+    }
+  };
+  const fetchAhead = (groups) => {
+    for (const group of groups) {
+      line.then(() => {
+        for (const name of group) {
+          const answer = fetchEarly(name);
+          answer.catch(() => {});
+          early.set(name, answer);
+          askedEarly.push(name);
+        }
+      });
+    }
+  };
+  /// The answer to the page's early request for `name`, once, or nothing.
+  const takeEarly = (name) => {
+    const answer = early.get(name);
+    early.delete(name);
+    return answer;
   };
 
   // The site's worker keeps the game's files in the browser (worker.js), so that a return visit
@@ -281,5 +387,8 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     }
   });
 
-  return { Failure, compileProgram, fetchProgram, keepFiles };
+  return {
+    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly,
+    earlyState: () => ({ asked: [...askedEarly], left: [...early.keys()] }),
+  };
 };
