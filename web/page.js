@@ -42,7 +42,7 @@
   };
 
   let started = false;
-  const { Failure, compileProgram, fetchProgram, keepFiles } = window.islesFetching({
+  const { Failure, compileProgram, fetchProgram, keepFiles, runKeptScript, keepAddressed } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
   });
 
@@ -223,18 +223,27 @@
 
   window.addEventListener("error", (event) => fail(event.message || "a script failed"));
 
-  // The program's script comes compressed as well, and runs from what is unpacked here, as a
-  // script of the page, once the site's worker may keep what it fetches. Its few bytes leave the
-  // bar to the program's.
+  // The program's script comes compressed as well, once the site's worker may keep what it fetches.
+  // On a return visit it runs from the copy that the worker keeps unpacked, as a file of its own;
+  // else from what is unpacked here, as a script of the page. Its few bytes leave the bar to the
+  // program's.
   keepFiles()
-    .then(() => {
+    .then(async () => {
       compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
-      return fetchProgram("ninety-isles.js.gz", () => {});
-    })
-    .then((bytes) => {
+      if (await runKeptScript()) return;
+      const bytes = await fetchProgram("ninety-isles.js.gz", () => {});
       const script = document.createElement("script");
       script.textContent = new TextDecoder().decode(bytes);
       document.body.appendChild(script);
     })
     .catch(failWith);
+
+  // Behind the title, once the game asks for its sounds, which the title does not wait for: the
+  // program and its script kept so that the browser keeps them compiled for the next visit.
+  const afterTitle = new PerformanceObserver((entries) => {
+    if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
+    afterTitle.disconnect();
+    keepAddressed();
+  });
+  afterTitle.observe({ type: "resource", buffered: true });
 })();
