@@ -17,6 +17,59 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   const kTries = 3;
   const kStill = 5000;
   class CutShort extends Error {}
+
+  // The line as the page's own requests find it, so that what the page will surely need is asked
+  // for in turn and yet without a pause between: a group of files is asked for once the bytes
+  // still to come of those on their way would take about a round trip, the time that the group's
+  // first bytes take to come. A request whose length is not known yet counts as far from done.
+  const line = (() => {
+    let roundTrip = Infinity;
+    let firstAnswer = 0;
+    let bytes = 0;
+    const coming = new Set();
+    const groups = [];
+    const nearlyIn = () => {
+      let left = 0;
+      for (const request of coming) left += request.left;
+      if (left === 0) return true;
+      const rate = bytes / Math.max(1, performance.now() - firstAnswer);
+      return left <= rate * roundTrip;
+    };
+    const next = () => {
+      while (groups.length && nearlyIn()) groups.shift()();
+    };
+    return {
+      /// Starts `group` in its turn, after every group before it.
+      then(group) {
+        groups.push(group);
+        next();
+      },
+      /// A request on its way: told of its answer's length (0 if unknown), of each piece of its
+      /// body, and that it is over, whichever way.
+      note() {
+        const asked = performance.now();
+        const request = { left: Infinity };
+        coming.add(request);
+        return {
+          answered(length) {
+            const now = performance.now();
+            roundTrip = Math.min(roundTrip, now - asked);
+            firstAnswer ||= now;
+            request.left = length > 0 ? length : Infinity;
+            next();
+          },
+          took(count) {
+            bytes += count;
+            request.left = Math.max(0, request.left - count);
+            next();
+          },
+          over() {
+            if (coming.delete(request)) next();
+          },
+        };
+      },
+    };
+  })();
   const serverSays = (name, status) => status === 404
     ? name + " is missing: the server has no such file"
     : "The server could not send " + name + ": it answers " + status;
@@ -51,17 +104,24 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   /// The body of the server's answer for `name`, counted as it comes, and whether it was cut: one
   /// that breaks off or ends short errs.
   const streamed = async (name, counts) => {
+    const noted = line.note();
     let still;
     const watch = () => {
       clearTimeout(still);
-      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), "(slow connection)"].filter(Boolean).join(" ")), kStill);
+      // Without a network the connection is not slow but gone, which the browser may know.
+      const slow = () => (navigator.onLine === false ? "" : "(slow connection)");
+      still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shown(), slow()].filter(Boolean).join(" ")), kStill);
     };
     watch();
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
-    if (!response.ok) throw new Failure(serverSays(name, response.status), { again: true });
+    if (!response.ok) {
+      noted.over();
+      throw new Failure(serverSays(name, response.status), { again: true });
+    }
     // Unpacked on its way by the browser, its length says nothing of how many bytes come.
     const unpackedOnItsWay = Boolean(response.headers.get("Content-Encoding"));
     const total = unpackedOnItsWay ? 0 : Number(response.headers.get("Content-Length")) || 0;
+    noted.answered(total);
     const reader = response.body.getReader();
     let done = 0;
     let cut = false;
@@ -77,17 +137,20 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         }
         if (!read.done) {
           done += read.value.byteLength;
+          noted.took(read.value.byteLength);
           counts(done, total);
           watch();
           return stream.enqueue(read.value);
         }
         clearTimeout(still);
+        noted.over();
         cut ||= total > 0 && done < total;
         if (cut) stream.error(new CutShort());
         else stream.close();
       },
       cancel(reason) {
         clearTimeout(still);
+        noted.over();
         return reader.cancel(reason);
       },
     });
@@ -213,6 +276,49 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     });
   };
 
+  // The game's own files that the page asks for ahead of the program, as the line allows, each
+  // group in its turn: what the game's loader shows, then what its title does. The program's own
+  // requests take these answers (`takeEarly`, bridges.js) rather than ask again; one that fails
+  // here is asked for again by the program, as if never asked.
+  const early = new Map();
+  const askedEarly = [];
+  const fetchEarly = async (name) => {
+    const noted = line.note();
+    try {
+      const response = await fetch(name);
+      noted.answered(Number(response.headers.get("Content-Length")) || 0);
+      if (!response.ok || !response.body) return response;
+      const chunks = [];
+      const reader = response.body.getReader();
+      for (let read = await reader.read(); !read.done; read = await reader.read()) {
+        chunks.push(read.value);
+        noted.took(read.value.byteLength);
+      }
+      const { status, statusText, headers } = response;
+      return new Response(new Blob(chunks), { status, statusText, headers });
+    } finally {
+      noted.over();
+    }
+  };
+  const fetchAhead = (groups) => {
+    for (const group of groups) {
+      line.then(() => {
+        for (const name of group) {
+          const answer = fetchEarly(name);
+          answer.catch(() => {});
+          early.set(name, answer);
+          askedEarly.push(name);
+        }
+      });
+    }
+  };
+  /// The answer to the page's early request for `name`, once, or nothing.
+  const takeEarly = (name) => {
+    const answer = early.get(name);
+    early.delete(name);
+    return answer;
+  };
+
   // The site's worker keeps the game's files in the browser (worker.js), so that a return visit
   // asks the server for nothing that it already has and plays without a network. Resolves once the
   // program may be fetched: on a first visit, once the worker is there to keep it; on a return
@@ -233,14 +339,17 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
       await within(Promise.all([registering, controlled]), 4000);
       return;
     }
-    const registration = await within(workers.ready, 2000);
+    const ready = workers.ready;
+    const registration = await within(ready, 2000);
     // Once only after a reload into a new build, should the server keep giving new ones.
     if (history.state?.ninetyIslesNewBuild) {
       history.replaceState({ ...history.state, ninetyIslesNewBuild: false }, "");
     } else if (registration?.installing || registration?.waiting) {
       await takeNewBuild(registration.installing || registration.waiting);
     }
-    registration?.update().catch(() => {});
+    // Whether a new build is out is asked even where the worker was slow to be ready: the page
+    // plays on without waiting for it.
+    ready.then((ours) => ours.update()).catch(() => {});
   };
 
   // Waits for the new build to be whole, and reloads into it, unless another tab plays on the
@@ -311,12 +420,20 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   workers?.addEventListener("message", (event) => {
     if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
     if (event.data?.ninetyIsles?.whatCame) {
+      // The worker has kept what came past it, the program and its script among it.
+      keepingAddressed();
       const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
       event.source?.postMessage({ ninetyIsles: { came } });
     }
   });
 
-  const keepingAddressed = () => keepAddressed().catch(() => {});  // Tried again at the next visit.
+  // One at a time, each once the one before is over. One that fails is tried at the next visit.
+  let keeping = Promise.resolve();
+  const keepingAddressed = () => (keeping = keeping.then(keepAddressed).catch(() => {}));
 
-  return { Failure, compileProgram, fetchProgram, keepFiles, runKeptScript, keepAddressed: keepingAddressed };
+  return {
+    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, returning, runKeptScript,
+    keepAddressed: keepingAddressed,
+    earlyState: () => ({ asked: [...askedEarly], left: [...early.keys()] }),
+  };
 };

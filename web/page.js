@@ -42,7 +42,10 @@
   };
 
   let started = false;
-  const { Failure, compileProgram, fetchProgram, keepFiles, runKeptScript, keepAddressed } = window.islesFetching({
+  const {
+    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, earlyState, returning, runKeptScript,
+    keepAddressed,
+  } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
   });
 
@@ -167,7 +170,24 @@
     notice.hidden = !text;
   };
 
+  // What the game's loader and then its title wait for, in the tier of pictures that the game
+  // takes by the height of its canvas, asked for as the program comes: the line then never
+  // stands idle from the program to the title. A phone held upright has no canvas of its shape
+  // yet, and its game asks for its own.
+  const titleFiles = () => {
+    const tier = Math.floor(window.innerHeight * window.devicePixelRatio) < 640 ? "sd" : "hd";
+    const atlases = (names) => names.flatMap((name) => [`head/${tier}/${name}.xml`, `head/${tier}/${name}.webp`]);
+    return [
+      ["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])],
+      atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]),
+    ];
+  };
+
   window.Module = {
+    takeEarly,
+    // For whoever plays the page as a player would, such as its test: what it asked for early,
+    // and what of that the program has not taken.
+    islesEarly: earlyState,
     lineSays,
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
@@ -223,15 +243,24 @@
 
   window.addEventListener("error", (event) => fail(event.message || "a script failed"));
 
-  // The program's script comes compressed as well, once the site's worker may keep what it fetches.
-  // On a return visit it runs from the copy that the worker keeps unpacked, as a file of its own;
-  // else from what is unpacked here, as a script of the page. Its few bytes leave the bar to the
-  // program's.
+  // The program's script comes compressed as well, and runs once the site's worker may keep what
+  // it fetches: on a return visit from the copy that the worker keeps unpacked, as a file of its
+  // own; else from what is unpacked here, as a script of the page. Its few bytes leave the bar to
+  // the program's.
+  //
+  // What the page will surely need comes side by side from the start: the program's script, the
+  // program, whose download is the progress bar's, and the site's worker, which then keeps what
+  // the game fetches (worker.js). What came before the worker did, it keeps from the browser's
+  // own copy.
+  const packedScript = () => fetchProgram("ninety-isles.js.gz", () => {});
+  const scriptComing = returning ? null : packedScript();
+  scriptComing?.catch(() => {});  // Said below, once the worker may keep what the script fetches.
+  compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
   keepFiles()
     .then(async () => {
-      compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
-      if (await runKeptScript()) return;
-      const bytes = await fetchProgram("ninety-isles.js.gz", () => {});
+      if (!upright()) fetchAhead(titleFiles());
+      if (!scriptComing && (await runKeptScript())) return;
+      const bytes = await (scriptComing ?? packedScript());
       const script = document.createElement("script");
       script.textContent = new TextDecoder().decode(bytes);
       document.body.appendChild(script);

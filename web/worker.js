@@ -166,9 +166,10 @@ function streamChecked(event, file, response) {
 }
 
 /// The page that registered the first build, with its script written in, was fetched before there
-/// was a worker to keep it. It is taken for keeping from the browser's own copy once the sounds are
-/// asked for, which the title does not wait for; only a copy of another build is fetched again.
-const kPage = ["index.html"];
+/// was a worker to keep it, and so were the program and its script, which the page asks for at
+/// once. They are taken for keeping from the browser's own copy once the sounds are asked for,
+/// which the title does not wait for; only a copy of another build is fetched again.
+const kPage = ["index.html", "ninety-isles.js.gz", "ninety-isles.wasm.gz"];
 let pageKept = false;
 
 /// The browser holds the page under the address that it was opened by.

@@ -105,6 +105,9 @@ class ApplicationFolder {
   virtual void rankAhead(const std::vector<std::string>& /*prefixes*/) const {}
   /// Whether its files come over a network, which may be slow, rather than from this computer.
   virtual bool overNetwork() const { return false; }
+  /// Whether the device says that it waits out a trouble of its files' line, such as a network
+  /// that is gone, and tries again until it is over: nothing is slow meanwhile, only stopped.
+  virtual bool waitingForNetwork() const { return false; }
 };
 
 /// A file that could not be kept under a new name for want of room, and is gone: its name is free,

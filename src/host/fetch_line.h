@@ -92,6 +92,8 @@ class FetchLine {
 
   /// Whether the server has shown that it answers a piece with the whole file.
   bool rangesIgnored() const { return rangesIgnored_; }
+  /// Whether the line says that it waits out a trouble, such as a network that is gone.
+  bool troubled() const { return !said_.empty(); }
 
  private:
   /// A request on its way, for the bytes from `from` to `to`, or to the end.

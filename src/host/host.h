@@ -43,7 +43,7 @@ class Host {
   ApplicationFiles files_;
   UserFiles userFiles_;
   Window window_;
-  Renderer renderer_{window_.handle(), files_};
+  Renderer renderer_{window_.handle(), files_, uploadAllowance()};
   Mixer mixer_{files_, log_};
   SystemBrowser browser_;
   AdvertStandIns adverts_;

@@ -28,30 +28,40 @@ class Renderer::Texture final : public engine::Texture {
   std::uint64_t revision() const { return revision_; }
 
   bool ready() override {
-    if (uploaded_) return true;
+    if (!decoding_) return true;
     if (!decoding_->ready()) return false;
-    upload();
-    return true;
+    return upload(renderer_.allowance_);
   }
 
-  /// Waits for the decoder if it must.
+  /// Waits for the decoder if it must, and uploads whatever is left at once.
   SDL_Texture* handle() {
-    if (!uploaded_) upload();
+    if (decoding_) {
+      UploadAllowance whole = UploadAllowance::unlimited();
+      upload(whole);
+    }
     return uploaded_.get();
   }
 
   void reload() {
+    upload_.reset();
     uploaded_.reset();
     revise();
     if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_);
   }
 
  private:
-  void upload() {
-    uploaded_ =
-        host::upload(*renderer_.context_, decoding_->pixels(), "cannot make a texture of " + path_);
+  /// True once the whole picture is in the texture.
+  bool upload(UploadAllowance& allowance) {
+    if (!upload_) {
+      upload_.emplace(*renderer_.context_, decoding_->pixels(),
+                      "cannot make a texture of " + path_);
+    }
+    if (!upload_->more(allowance)) return false;
+    uploaded_ = upload_->take();
+    upload_.reset();
     decoding_.reset();
     revise();
+    return true;
   }
 
   void revise() { revision_ = ++renderer_.lastRevision_; }
@@ -59,13 +69,15 @@ class Renderer::Texture final : public engine::Texture {
   Renderer& renderer_;
   std::string path_;
   std::optional<engine::Size> size_;
+  std::optional<Upload> upload_;  ///< On its way from the decoding into `uploaded_`.
   SdlPtr<SDL_Texture> uploaded_;
   std::unique_ptr<PictureDecoding> decoding_;
   std::uint64_t revision_ = 0;
 };
 
-Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files)
-    : window_(window), files_(files) {
+Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files,
+                   UploadAllowance allowance)
+    : window_(window), files_(files), allowance_(std::move(allowance)) {
   createContext();
 }
 

@@ -9,14 +9,18 @@
 #include "engine/draw_list.h"
 #include "host/pixels.h"
 #include "host/sdl.h"
+#include "host/upload.h"
 
 namespace isles::host {
 
 /// Loads textures and draws lists of them on the GPU. Each picture is decoded as the device can
-/// (see picture_decoding.h) and kept only as a texture. The renderer must outlive its textures.
+/// (see picture_decoding.h) and kept only as a texture, which it is not ready until it is whole: it
+/// goes up as `allowance` lets, in bands over several frames where that is short. The renderer must
+/// outlive its textures.
 class Renderer final : public engine::Graphics {
  public:
-  Renderer(SDL_Window& window, const engine::ApplicationFolder& files);
+  Renderer(SDL_Window& window, const engine::ApplicationFolder& files,
+           UploadAllowance allowance = UploadAllowance::unlimited());
 
   std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
   /// Takes the png at whatever size it has.
@@ -60,6 +64,7 @@ class Renderer final : public engine::Graphics {
 
   SDL_Window& window_;
   const engine::ApplicationFolder& files_;
+  UploadAllowance allowance_;
   SdlPtr<SDL_Renderer> context_;
   std::vector<std::weak_ptr<Texture>> textures_;
   std::vector<int> indices_;  ///< Two triangles to a quad; every batch uses the same ones.

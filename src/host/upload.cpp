@@ -1,5 +1,7 @@
 #include "host/upload.h"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +12,7 @@ namespace {
 
 /// The smallest size that shows whether SDL pads textures to powers of two, as old cards need.
 constexpr engine::Size kProbe{3, 3};
+constexpr auto kFrame = std::chrono::duration<double>(1.0 / engine::kFramesPerSecond);
 
 template <class Function>
 Function* openGl(const char* name) {
@@ -21,19 +24,17 @@ bool usesOpenGl(SDL_Renderer& context) {
   return SDL_GetRendererInfo(&context, &info) == 0 && std::string_view(info.name) == "opengl";
 }
 
-/// Makes the picture the texture's contents, behind SDL's back. Unlike SDL, this lets the driver
+/// Makes room for the picture in the texture, behind SDL's back. Unlike SDL, this lets the driver
 /// keep it in the window's own byte order; without a graphics card, Mesa then draws upright
 /// pictures at twice the speed. False if it can't be done.
-bool fillByOpenGl(SDL_Renderer& context, SDL_Texture& texture, const Pixels& pixels) {
+bool makeRoomByOpenGl(SDL_Renderer& context, SDL_Texture& texture, engine::Size size) {
   float right = 0;
   float bottom = 0;
   if (!usesOpenGl(context) || SDL_GL_BindTexture(&texture, &right, &bottom) != 0) return false;
   const bool unpadded = right == 1 && bottom == 1;
   if (unpadded) {
-    openGl<decltype(glPixelStorei)>("glPixelStorei")(GL_UNPACK_ROW_LENGTH, 0);
-    openGl<decltype(glTexImage2D)>("glTexImage2D")(GL_TEXTURE_2D, 0, GL_RGBA, pixels.size.width,
-                                                   pixels.size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                                                   pixels.data.data());
+    openGl<decltype(glTexImage2D)>("glTexImage2D")(
+        GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   }
   SDL_GL_UnbindTexture(&texture);
   return unpadded && openGl<decltype(glGetError)>("glGetError")() == GL_NO_ERROR;
@@ -46,31 +47,87 @@ void prepareForUpload(Pixels& pixels) {
   for (Rgba& pixel : pixels.data) std::swap(pixel.r, pixel.b);
 }
 
-void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
+void checkSize(const Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
   if (size && pixels.size != *size) {
     throw engine::AssetError(path + " is not of the size that its descriptor gives");
   }
+}
+
+void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
+  checkSize(pixels, path, size);
   prepareForUpload(pixels);
 }
 
-SdlPtr<SDL_Texture> upload(SDL_Renderer& context, const Pixels& prepared,
-                           const std::string& failure) {
-  const auto check = [&](int status) {
-    if (status != 0) throw SdlError(failure);
-  };
-  const auto create = [&](engine::Size size) {
-    return own(SDL_CreateTexture(&context, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
-                                 size.width, size.height),
-               failure);
-  };
-  auto texture = create(kProbe);
-  if (!fillByOpenGl(context, *texture, prepared)) {
-    texture = create(prepared.size);
-    check(SDL_UpdateTexture(texture.get(), nullptr, prepared.data.data(), prepared.bytesPerRow()));
+UploadAllowance UploadAllowance::unlimited() {
+  return {Clock::duration::max(), std::numeric_limits<std::size_t>::max()};
+}
+
+UploadAllowance::UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now)
+    : perFrame_(perFrame), bandBytes_(bandBytes), now_(std::move(now)) {}
+
+int UploadAllowance::bandRows(int bytesPerRow) const {
+  const std::size_t rows = bandBytes_ / static_cast<std::size_t>(std::max(bytesPerRow, 1));
+  return static_cast<int>(std::clamp<std::size_t>(rows, 1, std::numeric_limits<int>::max()));
+}
+
+bool UploadAllowance::allows(const std::function<void()>& band) {
+  const Clock::time_point start = now_();
+  if (start - frameStart_ >= kFrame) {
+    frameStart_ = start;
+    spent_ = {};
+    bands_ = 0;
   }
-  check(SDL_SetTextureBlendMode(texture.get(), premultipliedBlend()));
-  check(SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear));
-  return texture;
+  if (bands_ > 0 && spent_ >= perFrame_) return false;
+  band();
+  ++bands_;
+  spent_ += now_() - start;
+  return true;
+}
+
+Upload::Upload(SDL_Renderer& context, const Pixels& prepared, std::string failure)
+    : context_(context), pixels_(prepared), failure_(std::move(failure)) {
+  const auto create = [&](engine::Size size) {
+    return own(SDL_CreateTexture(&context_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
+                                 size.width, size.height),
+               failure_);
+  };
+  texture_ = create(kProbe);
+  byOpenGl_ = makeRoomByOpenGl(context_, *texture_, pixels_.size);
+  if (!byOpenGl_) texture_ = create(pixels_.size);
+  if (SDL_SetTextureBlendMode(texture_.get(), premultipliedBlend()) != 0 ||
+      SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear) != 0) {
+    throw SdlError(failure_);
+  }
+}
+
+bool Upload::more(UploadAllowance& allowance) {
+  const int height = pixels_.size.height;
+  const int rows = allowance.bandRows(pixels_.bytesPerRow());
+  while (rowsSent_ < height &&
+         allowance.allows([&] { band(std::min(rows, height - rowsSent_)); })) {
+  }
+  return rowsSent_ == height;
+}
+
+void Upload::band(int rows) {
+  const Rgba* first =
+      pixels_.data.data() + static_cast<std::size_t>(rowsSent_) * pixels_.size.width;
+  if (byOpenGl_) {
+    float right = 0;
+    float bottom = 0;
+    if (SDL_GL_BindTexture(texture_.get(), &right, &bottom) != 0) throw SdlError(failure_);
+    openGl<decltype(glPixelStorei)>("glPixelStorei")(GL_UNPACK_ROW_LENGTH, 0);
+    openGl<decltype(glTexSubImage2D)>("glTexSubImage2D")(
+        GL_TEXTURE_2D, 0, 0, rowsSent_, pixels_.size.width, rows, GL_BGRA, GL_UNSIGNED_BYTE, first);
+    SDL_GL_UnbindTexture(texture_.get());
+    if (openGl<decltype(glGetError)>("glGetError")() != GL_NO_ERROR) throw SdlError(failure_);
+  } else {
+    const SDL_Rect rect{0, rowsSent_, pixels_.size.width, rows};
+    if (SDL_UpdateTexture(texture_.get(), &rect, first, pixels_.bytesPerRow()) != 0) {
+      throw SdlError(failure_);
+    }
+  }
+  rowsSent_ += rows;
 }
 
 }  // namespace isles::host

@@ -12,7 +12,8 @@ constexpr int kNoticeFrames = 5 * engine::kFramesPerSecond;
 constexpr int kSlowFrames = 4 * engine::kFramesPerSecond;
 constexpr const char* kLoading = "loading...";
 constexpr const char* kStill = "Still loading...";
-constexpr const char* kSlow = "Still loading... (slow connection)";
+constexpr const char* kPictures = "The pictures are on their way...";
+constexpr const char* kSlow = " (slow connection)";
 
 engine::Clip& addRune(DataF& overlay, engine::Point at) {
   engine::Clip& glow = overlay._an(overlay, "animRune_", 15, at);
@@ -32,8 +33,9 @@ Loader::Loader(App& app) : DataF(app), waiting_(app.frames(), *this, [this] { wa
   hide();
 }
 
-void Loader::showFull(int afterFrames) {
+void Loader::showFull(int afterFrames, Awaits awaits) {
   framesHidden_ = afterFrames;
+  awaits_ = awaits;
   visible = afterFrames == 0;
   texts_->visible = true;
   alpha = 1;
@@ -60,13 +62,27 @@ void Loader::setProgress(double ratio) {
   if (shown == n_tx->text()) return;
   n_tx->setText(shown);
   framesStill_ = 0;
-  title_tx->setText(kLoading);
+  slowFrom_ = kSlowFrames;
+  say();
 }
 
 void Loader::wait_f() {
   if (framesHidden_ > 0 && --framesHidden_ == 0) visible = true;
+  // Back on the network, the line is given its time again before it is called slow.
+  const bool offline = _app.files().waitingForNetwork();
+  if (offline_ && !offline) slowFrom_ = framesStill_ + kSlowFrames;
+  offline_ = offline;
+  ++framesStill_;
+  say();
+}
+
+void Loader::say() {
+  const bool still = framesStill_ >= kSlowFrames;
+  std::string words = awaits_ == Awaits::pictures ? kPictures : still ? kStill : kLoading;
   // Only a device whose files come over a network may blame it: the desktop reads its own disk.
-  if (++framesStill_ == kSlowFrames) title_tx->setText(_app.files().overNetwork() ? kSlow : kStill);
+  // Without a network, the device says so itself, and the connection is not slow but gone.
+  if (framesStill_ >= slowFrom_ && _app.files().overNetwork() && !offline_) words += kSlow;
+  if (words != title_tx->text()) title_tx->setText(words);
 }
 
 WaitScreen::WaitScreen(App& app) : DataF(app) {

@@ -14,13 +14,19 @@ constexpr engine::Colour kSand = 0xE5CF93;
 
 /// Covers the stage, and takes its touches, while atlases load. It starts hidden. Where the
 /// percentage stands still for a few seconds, it says that the connection is slow: a file on its
-/// way shows no other sign of life.
+/// way shows no other sign of life. Not while the device waits for the network, which it says.
 class Loader : public DataF {
  public:
+  /// What a load waits for, which its words say. The percentage counts atlases either way.
+  enum class Awaits {
+    scene,
+    pictures,  ///< Pictures alone, so few that the percentage may stand still throughout.
+  };
+
   explicit Loader(App& app);
 
   /// Opaque and with a percentage, between scenes; only once the load has lasted `afterFrames`.
-  void showFull(int afterFrames = 0);
+  void showFull(int afterFrames = 0, Awaits awaits = Awaits::scene);
   /// See-through and wordless, over a scene.
   void showVeil();
   void hide();
@@ -28,13 +34,17 @@ class Loader : public DataF {
 
  private:
   void wait_f();
+  void say();
 
   engine::Container* texts_;
   engine::TextField* title_tx;
   engine::TextField* n_tx;
   engine::FrameHandler waiting_;
   int framesStill_ = 0;
+  int slowFrom_ = 0;      ///< The frame of standing still from which a slow line is blamed.
   int framesHidden_ = 0;  ///< Until it shows.
+  Awaits awaits_ = Awaits::scene;
+  bool offline_ = false;
 };
 
 /// Covers the stage while the game waits for an advert. It starts hidden.

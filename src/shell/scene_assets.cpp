@@ -99,7 +99,11 @@ void SceneAssets::load(AssetSet set, std::function<void()> then) {
   enqueue(set);
   loadRegionMode_ = false;  // A region that is still on its way arrives with this load.
   // A comic opens on an empty stage, unless its pictures keep it waiting.
-  if (loader_) loader_->showFull(set == AssetSet::comics ? engine::kFramesPerSecond : 0);
+  if (loader_ && set == AssetSet::comics) {
+    loader_->showFull(engine::kFramesPerSecond, Loader::Awaits::pictures);
+  } else if (loader_) {
+    loader_->showFull();
+  }
   context_.assets.loadQueue([this, then = std::move(then)](double ratio) {
     if (loader_) loader_->setProgress(ratio);
     if (ratio < 1) return;

@@ -78,6 +78,68 @@ TEST_F(ContextTest, TexturesComeBackAfterItIsLost) {
   EXPECT_THAT(frame.at(6, 1), IsColour(128, 0, 0));
 }
 
+/// A clock that moves only when it is told to.
+struct HeldClock {
+  UploadAllowance::Clock::time_point now{};
+  UploadAllowance::Now reader() {
+    return [this] { return now; };
+  }
+  void nextFrame() { now += std::chrono::milliseconds(17); }
+};
+
+TEST(UploadAllowance, GivesAFrameBandsWhileItsTimeLastsAndAlwaysOne) {
+  const struct {
+    int perFrameMs;
+    int bandMs;
+    int bandsAFrame;
+  } cases[] = {{4, 3, 2}, {4, 4, 1}, {0, 1, 1}, {10, 0, 100}};
+  for (const auto& c : cases) {
+    HeldClock clock;
+    UploadAllowance allowance(std::chrono::milliseconds(c.perFrameMs), 1, clock.reader());
+    for (int frame = 0; frame < 2; ++frame) {
+      int bands = 0;
+      while (bands < 100 && allowance.allows([&] {
+        clock.now += std::chrono::milliseconds(c.bandMs);
+        ++bands;
+      })) {
+      }
+      EXPECT_EQ(bands, c.bandsAFrame) << c.perFrameMs << " ms a frame, " << c.bandMs << " a band";
+      clock.nextFrame();
+    }
+  }
+}
+
+TEST_F(ContextTest, ALargePictureGoesUpInBandsOverFramesToTheSameTexture) {
+  constexpr engine::Size kTall{4, 200};
+  Pixels pixels(kTall);
+  for (int y = 0; y < kTall.height; ++y) {
+    for (int x = 0; x < kTall.width; ++x) {
+      pixels.data[static_cast<std::size_t>(y * kTall.width + x)] = {
+          static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x * 60), 200, 255};
+    }
+  }
+  writePng(pixels, folder.path / "tall.png");
+  HeldClock clock;
+  // A frame's time is up with its first band, of 64 rows.
+  const auto second = own(SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_OPENGL), "no window");
+  Renderer banded(*second, files, {{}, std::size_t{64} * kTall.width * 4, clock.reader()});
+  const auto texture = banded.load("tall.png", kTall);
+  int frames = 1;
+  for (; !texture->ready(); ++frames) clock.nextFrame();
+  EXPECT_GE(frames, 4);  // 200 rows in bands of 64.
+
+  const auto whole = renderer.load("tall.png", kTall);
+  const auto frameOf = [&](Renderer& drawing, engine::Texture& shown) {
+    list.begin(kTall, 1);
+    list.add(shown, {}, {0, 0, 4, 200}, {}, engine::kWhite, 1);
+    return drawing.capture(list);
+  };
+  const Pixels expected = frameOf(renderer, *whole);
+  const Pixels got = frameOf(banded, *texture);
+  EXPECT_EQ(got.data, expected.data);
+  EXPECT_THAT(got.at(1, 150), IsColour(150, 60, 200));
+}
+
 TEST_F(ContextTest, AFrameIsPresentedOnlyWhenItsPictureWouldChange) {
   auto white = renderer.load("white.png", {4, 4});
   const auto glass = renderer.load("glass.png", {4, 4});

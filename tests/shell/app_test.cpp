@@ -286,23 +286,55 @@ TEST(SceneAssets, EachWebScreenFetchesTheNextScreensOwnSoundsWithItsPicturesAndT
   }
 }
 
-TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidAndBlamesOnlyANetwork) {
-  for (const bool network : {true, false}) {
-    const std::string still = network ? "Still loading... (slow connection)" : "Still loading...";
+TEST(SceneAssets, APercentageThatStandsStillForFourSecondsIsSaidAndBlamesOnlyANetworkThatIsThere) {
+  const struct {
+    bool network;
+    bool offline;
+    const char* still;
+  } cases[] = {{true, false, "Still loading... (slow connection)"},
+               {false, false, "Still loading..."},
+               {true, true, "Still loading..."}};
+  for (const auto& c : cases) {
     Player player({.record = afterTutorial()});
-    player.host.files.network = network;
+    player.host.files.network = c.network;
+    player.host.files.offline = c.offline;
     player.host.graphics.stalled = true;
     player.tap(shell::calls::kPlay);
     player.run(239);
     EXPECT_TRUE(player.text("loading..."));
     player.run();
-    EXPECT_TRUE(player.text(still)) << network;
+    EXPECT_TRUE(player.text(c.still)) << c.network << c.offline;
     EXPECT_TRUE(player.text("0%"));
+    if (c.offline) {
+      // Back on the network, the line has its four seconds again before it is called slow.
+      player.host.files.offline = false;
+      player.run(239);
+      EXPECT_TRUE(player.text("Still loading...")) << "at once";
+      player.run();
+      EXPECT_TRUE(player.text("Still loading... (slow connection)"));
+    }
     player.host.graphics.stalled = false;
     player.waitFor(SceneId::house);
     player.app().sceneAssets().loadScreenAssets(shell::AssetSet::upgV);  // Behind a wordless veil.
     player.run(300);
-    EXPECT_FALSE(player.text(still));
+    EXPECT_FALSE(player.text(c.still));
+  }
+}
+
+TEST(SceneAssets, AComicsLoaderSaysThatItsPicturesAreOnTheirWay) {
+  for (const bool offline : {false, true}) {
+    Player player({.web = true, .filesHeld = true});
+    player.host.files.network = true;
+    player.host.files.offline = offline;
+    player.tap(shell::calls::kPlay);
+    player.run(60);
+    EXPECT_TRUE(player.text("0%"));  // Its one atlas is all that it counts.
+    EXPECT_TRUE(player.text("The pictures are on their way..."));
+    player.run(240);
+    EXPECT_TRUE(player.text(offline ? "The pictures are on their way..."
+                                    : "The pictures are on their way... (slow connection)"))
+        << offline;
+    EXPECT_FALSE(player.text("loading..."));
   }
 }
 

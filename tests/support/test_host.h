@@ -27,7 +27,11 @@ class BuiltFiles : public HeldFetches {
   /// Whether they are to be taken for files that come over a network, as the browser's do.
   bool network = false;
 
+  /// Whether a waited file has no answer, as without a network.
+  bool offline = false;
+
   bool overNetwork() const override { return network; }
+  bool waitingForNetwork() const override { return offline; }
 
  private:
   host::DiskApplicationFolder disk_{appDir()};

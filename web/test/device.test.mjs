@@ -263,7 +263,8 @@ describe('the screen that the browser takes away', () => {
       window.screenTaken.loseContext();
     });
   const giveBack = (game) => game.page.evaluate(() => window.screenTaken.restoreContext());
-  const reloaded = (game) => game.page.evaluate(() => window.screenTaken === undefined);
+  // Asked while the page reloads, the page being left may be gone before it answers.
+  const reloaded = (game) => game.page.evaluate(() => window.screenTaken === undefined).catch(() => false);
 
   async function lostInTheFirstLesson(name, scripts = []) {
     const game = await openToTitle(name, { scripts });

@@ -127,6 +127,19 @@ test('the page is never blank before the loader, which asks for all that it need
   await context.close();
 });
 
+test('the page asks for what the loader and the title show beside the program, and the program takes each of it', { timeout: 180_000 }, async () => {
+  for (const [viewport, tier] of [[{ width: 1280, height: 720 }, 'hd'], [{ width: 960, height: 540 }, 'sd']]) {
+    const { game, page, context } = await open(`early-${tier}`, { viewport });
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    const { asked, left } = await page.evaluate(() => Module.islesEarly());
+    assert.equal(asked.length, 14, asked.join(', '));
+    assert.ok(asked.every((name) => name.startsWith('fonts/') || name.startsWith(`head/${tier}/`)), asked.join(', '));
+    assert.deepEqual(left, [], 'asked for early and never taken');
+    assert.deepEqual(game.errors, []);  // Nothing fetched twice.
+    await context.close();
+  }
+});
+
 test('a picture that is slow in coming is said to be on a slow connection', { timeout: 120_000 }, async () => {
   const slow = holdBack('**/atlas_menu.webp');
   const { game, page, context } = await open('slow-file', { route: slow });

@@ -17,7 +17,7 @@ const file = path.join(root, 'src/host/browser/picture_worker.js');
 const source = await readFile(file, 'utf8');
 
 /// The file's functions, as the program's script holds them.
-const worker = vm.runInNewContext(`${source}\n({ islesPremultiplied, islesPictureProbe, islesKeepsPremultiplied, islesPictureWorkerSource })`, {}, { filename: file });
+const worker = vm.runInNewContext(`${source}\n({ islesPremultiplied, islesPrepared, islesPictureProbe, islesKeepsPremultiplied, islesPictureWorkerSource })`, {}, { filename: file });
 
 /// How a canvas may round: as it keeps a colour premultiplied, and as it divides it again.
 const kCanvases = {
@@ -48,6 +48,11 @@ describe('premultiplying', () => {
       const [r, g, b, a] = worker.islesPremultiplied([colour, colour, colour, alpha]);
       assert.deepEqual([r, g, b, a], [want, want, want, alpha], `${colour} at alpha ${alpha}`);
     }
+  });
+
+  test('hands the pixels over as the renderer uploads them: premultiplied, blue first', () => {
+    assert.deepEqual([...worker.islesPrepared([10, 20, 200, 128, 1, 2, 3, 0, 255, 0, 7, 255])],
+      [100, 10, 5, 128, 0, 0, 0, 0, 7, 0, 255, 255]);
   });
 
   test('the probe holds every value of each colour at every alpha', () => {
@@ -117,11 +122,12 @@ async function runWorker(canvas, width, height) {
 }
 
 describe('the worker, from its own source', () => {
-  test('hands back the pixels where the canvas rounds to nearest', async () => {
+  test('hands back the pixels, prepared, where the canvas rounds to nearest', async () => {
     const [answer, ...more] = await runWorker(kCanvases.nearest, 256, 3);
     assert.deepEqual(more, []);
     assert.deepEqual([answer.id, answer.width, answer.height], [7, 256, 3]);
-    assert.equal(answer.pixels.byteLength, 256 * 3 * 4);
+    const sent = worker.islesPictureProbe().subarray(0, 256 * 3 * 4);
+    assert.deepEqual([...new Uint8Array(answer.pixels)], [...worker.islesPrepared(sent)]);
   });
 
   test('says that it is inexact where the canvas truncates, so that WebGL decodes instead', async () => {

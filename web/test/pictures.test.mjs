@@ -1,6 +1,7 @@
-// The pictures as the browser decodes them for the renderer, in headless Chromium: premultiplied,
-// as the renderer does on both devices, they are the bytes of the served WebP as its own decoder
-// (dwebp) gives them, and as big as the baked pngs.
+// The pictures as the browser decodes them for the renderer, in headless Chromium, several at once
+// in the page's workers: they come premultiplied and blue first, as the renderer uploads them on
+// both devices, from the bytes of the served WebP as its own decoder (dwebp) gives them, and as big
+// as the baked pngs.
 //
 // ISLES_SITE names another site, ISLES_APP the folder of the baked files; CHROMIUM, another browser.
 
@@ -26,12 +27,13 @@ const baked = process.env.ISLES_APP ?? path.join(root, 'build/release');
 /// font's.
 const kPictures = ['head/hd/atlas_loader', 'head/hd/atlas_vikings', 'head/hd/atlas_effects', 'fonts/font1'];
 
-/// As the renderer premultiplies, on the desktop and in the browser alike.
-function premultiplied(rgba) {
+/// As the renderer uploads a picture on the desktop and in the browser alike: premultiplied, and
+/// blue first.
+function asUploaded(rgba) {
   const out = new Uint8Array(rgba.length);
   for (let i = 0; i < rgba.length; i += 4) {
     const alpha = rgba[i + 3];
-    for (let c = 0; c < 3; ++c) out[i + c] = alpha === 0 ? 0 : Math.floor((rgba[i + c] * alpha + 127) / 255);
+    for (let c = 0; c < 3; ++c) out[i + 2 - c] = alpha === 0 ? 0 : Math.floor((rgba[i + c] * alpha + 127) / 255);
     out[i + 3] = alpha;
   }
   return out;
@@ -51,30 +53,41 @@ async function decodedWebp(file, scratch) {
 
 const held = siteInBrowser(site);
 
-test('the browser decodes the pictures, off the page, to bytes that premultiply to the desktop\'s', { timeout: 180_000 }, async () => {
+test('the browser decodes the pictures, off the page and side by side, to the desktop\'s bytes', { timeout: 180_000 }, async () => {
   const context = await held.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const game = new Game(await context.newPage(), { shots: path.join(root, 'build/web/test-shots/pictures') });
   await game.page.goto(held.served.url);
   await game.waitFor(screens.title, { timeout: 60_000 });
-  await game.page.exposeFunction('premultipliedHash', async (base64) =>
-    createHash('sha256').update(premultiplied(Buffer.from(base64, 'base64'))).digest('hex'));
+  const hashes = new Map();
+  await game.page.exposeFunction('hashOfPixels', async (name, base64) =>
+    hashes.set(name, createHash('sha256').update(Buffer.from(base64, 'base64')).digest('hex')));
   assert.equal(await game.page.evaluate(() => Module.islesPictures.way()), 'worker');
+  assert.ok(await game.page.evaluate(() => Module.islesPictures.workers()) > 1);
   const scratch = await mkdtemp(path.join(os.tmpdir(), 'isles-pictures-'));
+  const served = {};
+  const expected = {};
   for (const name of kPictures) {
     const png = decodePng(await readFile(path.join(baked, `${name}.png`)));
     assert.equal(png.channels, 4, name);
     const reference = await decodedWebp(path.join(site, `${name}.webp`), scratch);
     assert.deepEqual([reference.width, reference.height], [png.width, png.height], name);
-    const desktop = createHash('sha256').update(premultiplied(reference.data)).digest('hex');
-    const webp = (await readFile(path.join(site, `${name}.webp`))).toString('base64');
-    const browserSide = await game.page.evaluate(async (served) => {
-      const blob = new Blob([Uint8Array.from(atob(served), (c) => c.charCodeAt(0))]);
-      const { width, height, pixels } = await Module.islesPictures.pixelsOf(blob);
+    expected[name] = { width: png.width, height: png.height, prepared: true, hash: createHash('sha256').update(asUploaded(reference.data)).digest('hex') };
+    served[name] = (await readFile(path.join(site, `${name}.webp`))).toString('base64');
+  }
+  // All asked for at once, as a screen's atlases are.
+  const got = await game.page.evaluate(async (files) => {
+    const answers = await Promise.all(Object.entries(files).map(async ([name, base64]) => {
+      const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]);
+      const { width, height, pixels, prepared } = await Module.islesPictures.pixelsOf(blob);
       let text = '';
       for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-      return { width, height, hash: await window.premultipliedHash(btoa(text)) };
-    }, webp);
-    assert.deepEqual(browserSide, { width: png.width, height: png.height, hash: desktop }, name);
+      await window.hashOfPixels(name, btoa(text));
+      return [name, { width, height, prepared }];
+    }));
+    return Object.fromEntries(answers);
+  }, served);
+  for (const name of kPictures) {
+    assert.deepEqual({ ...got[name], hash: hashes.get(name) }, expected[name], name);
   }
   await rm(scratch, { recursive: true });
   assert.deepEqual(game.errors, []);

@@ -80,7 +80,10 @@ mergeInto(LibraryManager.library, {
             ticked = performance.now();
             ticking = setInterval(tick, kTick);
           }
-          fetch(address, {headers: headers, signal: request.controller.signal})
+          // The page may have asked for the file already, whole, which the program takes as the file.
+          const early = Module.takeEarly && Module.takeEarly(path);
+          const asked = function() { return fetch(address, {headers: headers, signal: request.controller.signal}); };
+          (early ? early.catch(asked) : asked())
             .then(function(response) {
               if (!response.ok) {
                 over();
@@ -304,9 +307,10 @@ mergeInto(LibraryManager.library, {
   // (picture_worker.js), which decodes the picture and draws it on a canvas of its own, off the
   // page's thread: a canvas keeps its colours premultiplied and hands them back divided by alpha
   // again, and that round trip loses nothing that premultiplying would keep if it rounds to nearest
-  // both ways, so that the renderer's premultiplying gives the desktop's bytes. The worker first
-  // tries it on every colour at every alpha; where a browser rounds otherwise, or gives no such
-  // worker, WebGL hands the bytes back exactly, on the page's thread.
+  // both ways, so that premultiplying gives the desktop's bytes. The worker premultiplies them
+  // itself, as the renderer would, and hands them back ready. It first tries the round trip on
+  // every colour at every alpha; where a browser rounds otherwise, or gives no such worker, WebGL
+  // hands the bytes back exactly, on the page's thread, for the renderer to premultiply.
 
   /// The page's decoder of pictures, made once, at the first picture.
   $islesPictures: function() {
@@ -334,47 +338,57 @@ mergeInto(LibraryManager.library, {
         const pixels = new Uint8Array(width * height * 4);
         gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-        return {width: width, height: height, pixels: pixels};
+        return {width: width, height: height, pixels: pixels, prepared: false};
       });
     }
 
-    let decoder = null;
+    // A few workers, so that the pictures of a screen decode side by side: each draws and reads
+    // back one picture at a time, on its own thread.
+    const kWorkers = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+    let decoders = null;
     let lastId = 0;
     const waiting = new Map();
-    function giveUpOnWorker() {
-      if (decoder) decoder.terminate();
-      decoder = false;
+    function giveUpOnWorkers() {
+      for (const decoder of decoders || []) decoder.terminate();
+      decoders = [];
       for (const entry of waiting.values()) entry.resolve(byWebGl(entry.blob));
       waiting.clear();
     }
-    function startWorker() {
+    function startWorker(program) {
+      const started = new Worker(program);
+      started.busy = 0;
+      started.onmessage = function(event) {
+        const answer = event.data;
+        const entry = waiting.get(answer.id);
+        if (!entry) return;
+        waiting.delete(answer.id);
+        --started.busy;
+        if (answer.pixels) {
+          entry.resolve({width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels), prepared: true});
+        } else if (answer.inexact) {
+          entry.resolve(byWebGl(entry.blob));
+          giveUpOnWorkers();
+        } else {
+          entry.reject(new Error("not decoded"));
+        }
+      };
+      started.onerror = giveUpOnWorkers;
+      return started;
+    }
+    function startWorkers() {
       try {
-        if (typeof OffscreenCanvas === "undefined" || typeof Worker === "undefined") return false;
+        if (typeof OffscreenCanvas === "undefined" || typeof Worker === "undefined") return [];
         const program = new Blob([islesPictureWorkerSource()], {type: "text/javascript"});
-        const started = new Worker(URL.createObjectURL(program));
-        started.onmessage = function(event) {
-          const answer = event.data;
-          const entry = waiting.get(answer.id);
-          if (!entry) return;
-          waiting.delete(answer.id);
-          if (answer.pixels) {
-            entry.resolve({width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels)});
-          } else if (answer.inexact) {
-            entry.resolve(byWebGl(entry.blob));
-            giveUpOnWorker();
-          } else {
-            entry.reject(new Error("not decoded"));
-          }
-        };
-        started.onerror = giveUpOnWorker;
-        return started;
+        return Array.from({length: kWorkers}, function() { return startWorker(URL.createObjectURL(program)); });
       } catch {
-        return false;
+        return [];
       }
     }
     function pixelsOf(blob) {
-      if (decoder === null) decoder = startWorker();
-      if (!decoder) return byWebGl(blob);
+      if (decoders === null) decoders = startWorkers();
+      if (!decoders.length) return byWebGl(blob);
+      const decoder = decoders.reduce(function(idlest, next) { return next.busy < idlest.busy ? next : idlest; });
+      ++decoder.busy;
       const id = ++lastId;
       return new Promise(function(resolve, reject) {
         waiting.set(id, {blob: blob, resolve: resolve, reject: reject});
@@ -383,13 +397,14 @@ mergeInto(LibraryManager.library, {
     }
     return {
       pixelsOf: pixelsOf,
-      way: function() { return decoder ? "worker" : "webgl"; },
+      way: function() { return decoders && decoders.length ? "worker" : "webgl"; },
+      workers: function() { return decoders ? decoders.length : 0; },
       decode: function(calls, id, blob) {
         pixelsOf(blob).then(function(decoded) {
           const at = _isles_picture_buffer(calls, id, decoded.width, decoded.height);
           if (!at) return;
           HEAPU8.set(decoded.pixels, at);
-          _isles_picture_done(calls, id);
+          _isles_picture_done(calls, id, decoded.prepared ? 1 : 0);
         }).catch(function() { _isles_picture_failed(calls, id); });
       },
     };

@@ -6,6 +6,7 @@
 
 #include "host/browser/http_folder.h"
 #include "host/browser/local_storage.h"
+#include "host/upload.h"
 
 namespace isles::host {
 
@@ -13,6 +14,12 @@ namespace isles::host {
 using ApplicationFiles = HttpFolder;
 /// The player's, in the page's storage.
 using UserFiles = LocalStorageFolder;
+
+/// The page has one thread, which no task may hold for long: a large atlas goes to the GPU over
+/// several frames, a few milliseconds of each.
+inline UploadAllowance uploadAllowance() {
+  return {std::chrono::milliseconds(4), std::size_t{256} << 10};
+}
 
 /// What the page asks of SDL before the window opens.
 struct DeviceHints {

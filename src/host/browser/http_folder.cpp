@@ -87,6 +87,10 @@ void HttpFolder::send(int request, const FetchLine::Request& asked) const {
                     asked.patience, asked.secondsPerByte);
 }
 
+bool HttpFolder::waitingForNetwork() const {
+  return line_.troubled();
+}
+
 PageCalls& pageCalls(const engine::ApplicationFolder& files) {
   return dynamic_cast<const HttpFolder&>(files).calls();
 }

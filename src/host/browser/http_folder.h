@@ -34,6 +34,7 @@ class HttpFolder final : public engine::ApplicationFolder {
   void favour(const std::vector<std::string>& prefixes) const override { line_.favour(prefixes); }
   void rankAhead(const std::vector<std::string>& prefixes) const override { line_.rank(prefixes); }
   bool overNetwork() const override { return true; }
+  bool waitingForNetwork() const override;
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
   PageCalls& calls() const { return calls_; }

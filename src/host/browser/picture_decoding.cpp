@@ -1,7 +1,8 @@
 // In the browser a picture comes over HTTP and the browser decodes it: it knows formats that are
-// far smaller than png, and does the work off the page's one thread. The renderer premultiplies
-// the pixels itself, as on the desktop, so what comes back must be the stored bytes, or bytes that
-// premultiply to the same.
+// far smaller than png, and does the work off the page's one thread. The page's picture workers
+// also premultiply the pixels, as the renderer does on the desktop, which leaves the page's thread
+// nothing to do to them; what the page decodes itself, where it has no such workers, comes as the
+// stored bytes, or bytes that premultiply to the same, and is prepared here.
 
 #include "host/picture_decoding.h"
 
@@ -77,9 +78,14 @@ class BrowserDecoding final : public PictureDecoding {
     return pixels_.emplace(size).data.data();
   }
 
-  void decoded() {
+  /// `prepared`: premultiplied and blue first, as the upload takes them.
+  void decoded(bool prepared) {
     try {
-      checkAndPrepare(*pixels_, path_, size_);
+      if (prepared) {
+        checkSize(*pixels_, path_, size_);
+      } else {
+        checkAndPrepare(*pixels_, path_, size_);
+      }
       done_ = true;
     } catch (const engine::AssetError& error) {
       failure_ = error.what();
@@ -123,8 +129,8 @@ EMSCRIPTEN_KEEPALIVE Rgba* isles_picture_buffer(Pictures* calls, int id, int wid
   return waiting ? waiting->buffer({width, height}) : nullptr;
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_picture_done(Pictures* calls, int id) {
-  if (BrowserDecoding* waiting = decoding(*calls, id)) waiting->decoded();
+EMSCRIPTEN_KEEPALIVE void isles_picture_done(Pictures* calls, int id, bool prepared) {
+  if (BrowserDecoding* waiting = decoding(*calls, id)) waiting->decoded(prepared);
 }
 
 EMSCRIPTEN_KEEPALIVE void isles_picture_failed(Pictures* calls, int id) {

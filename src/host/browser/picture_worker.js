@@ -1,5 +1,6 @@
 // The picture worker of the page's, which decodes a picture and draws it on a canvas of its own, off
-// the page's thread, and hands back its pixels (bridges.js says why, and what it falls back on).
+// the page's thread, and hands back its pixels ready for the renderer: premultiplied, blue first
+// (bridges.js says why, and what it falls back on). The page runs a few, side by side.
 // The program's script carries this file (emscripten's --pre-js), so that the worker costs no
 // request of its own: it runs from a blob of these functions' source, islesPictureWorkerSource().
 
@@ -13,6 +14,18 @@ function islesPremultiplied(pixels) {
     const alpha = pixels[i + 3];
     for (let c = 0; c < 3; ++c) out[i + c] = alpha === 0 ? 0 : Math.floor((pixels[i + c] * alpha + 127) / 255);
     out[i + 3] = alpha;
+  }
+  return out;
+}
+
+/// The pixels as the renderer uploads them: premultiplied as above, and blue first. The worker
+/// hands them back so, and the page's thread has nothing left to do to them.
+function islesPrepared(pixels) {
+  const out = islesPremultiplied(pixels);
+  for (let i = 0; i < out.length; i += 4) {
+    const red = out[i];
+    out[i] = out[i + 2];
+    out[i + 2] = red;
   }
   return out;
 }
@@ -55,7 +68,7 @@ function islesPictureWorker() {
       return createImageBitmap(event.data.blob, options).then(function(bitmap) {
         const width = bitmap.width;
         const height = bitmap.height;
-        const pixels = drawn(bitmap);
+        const pixels = islesPrepared(drawn(bitmap));
         postMessage({id: id, width: width, height: height, pixels: pixels.buffer}, [pixels.buffer]);
       });
     }).catch(function() { postMessage({id: id, failed: true}); });
@@ -64,6 +77,6 @@ function islesPictureWorker() {
 
 /// The worker's program: the functions that it uses, and a call of it.
 function islesPictureWorkerSource() {
-  const used = [islesPremultiplied, islesPictureProbe, islesKeepsPremultiplied];
+  const used = [islesPremultiplied, islesPrepared, islesPictureProbe, islesKeepsPremultiplied];
   return used.map(String).join("\n") + "\n(" + String(islesPictureWorker) + ")();\n";
 }

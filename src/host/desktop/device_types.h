@@ -6,6 +6,7 @@
 
 #include "host/desktop/user_folder.h"
 #include "host/folders.h"
+#include "host/upload.h"
 
 namespace isles::host {
 
@@ -13,6 +14,11 @@ namespace isles::host {
 using ApplicationFiles = DiskApplicationFolder;
 /// The player's, in a folder of the player's own.
 using UserFiles = DiskUserFolder;
+
+/// The desktop decodes on threads of its own, and a frame waits for a scene's atlases anyway.
+inline UploadAllowance uploadAllowance() {
+  return UploadAllowance::unlimited();
+}
 
 /// What the desktop asks of SDL before the window opens.
 struct DeviceHints {
