@@ -29,9 +29,18 @@ namespace isles::host {
 /// try, and the line says so; one ahead of need rests where it stood until the line wakes it, the
 /// network is back or another answer comes. Only a file that the server does not have, or refuses
 /// for good, is given up.
+///
+/// Nor is a file ever joined of two builds: where nothing checks the pieces on their way, a file
+/// joined of them is checked against the site's list of its build's files. One that is no build's,
+/// as a deploy in place leaves it where the server gives no validator, is asked for again whole,
+/// past the browser's copies, and one whole that is still no build's is taken for a deploy under
+/// way, which copies the list last: it is asked for again, the list with it, for about half a
+/// minute, before it is given as it is, for whoever reads it to find it broken.
 class FetchLine {
  public:
   using Need = engine::Need;
+  /// The files of a build, by path, each with the first 16 hex digits of its SHA-256.
+  using Build = std::map<std::string, std::string>;
   struct Request {
     std::string path;
     std::size_t from = 0;
@@ -42,6 +51,8 @@ class FetchLine {
     /// come, as far as its answer or its size tells, this many more.
     double patience = 0;
     double secondsPerByte = 0;
+    /// Past any copy that the browser keeps: what came before was no build's.
+    bool fresh = false;
   };
   /// What the line needs of the device that sends its requests.
   struct Device {
@@ -55,6 +66,11 @@ class FetchLine {
     std::function<void(const std::string& words)> say;
     /// Seconds, from any start.
     std::function<double()> now;
+    /// Whether what is sent now is checked on its way against the build, as the site's worker
+    /// does. None: it always is.
+    std::function<bool()> checkedOnItsWay;
+    /// Asks for the site's list of its build's files, which comes to listed().
+    std::function<void()> askForBuild;
   };
 
   static constexpr std::size_t kPieceSize = 64 * 1024;
@@ -89,6 +105,10 @@ class FetchLine {
   void failed(int number, int status);
   /// What rests goes on: the time to wake has come, or the network is back.
   void wake();
+  /// The site's list of its build's files, as askForBuild() asked: none if it could not be had,
+  /// and then what was joined is given as it came. Files are checked against every build that
+  /// the site has listed, as a page without a worker may well be given another build's file whole.
+  void listed(std::optional<Build> build);
 
   /// Whether the server has shown that it answers a piece with the whole file.
   bool rangesIgnored() const { return rangesIgnored_; }
@@ -101,8 +121,9 @@ class FetchLine {
     int number;
     std::size_t from;
     std::optional<std::size_t> to;
-    bool waited;  ///< Whether a scene waits for it.
-    double sent;  ///< When it leaves, by the device's clock.
+    bool waited;   ///< Whether a scene waits for it.
+    double sent;   ///< When it leaves, by the device's clock.
+    bool checked;  ///< Whether it is checked on its way against the build.
   };
   struct Transfer {
     std::string path;
@@ -112,9 +133,15 @@ class FetchLine {
     std::map<std::size_t, std::string> early;  ///< Pieces that came before one ahead of them.
     std::optional<std::size_t> length;
     std::vector<Piece> asking;
-    bool resting = false;  ///< Since a request ahead of need had no answer.
-    int tries = 0;         ///< Requests in a row that had trouble.
-    std::string trouble;   ///< What the player was told of it, until its next answer.
+    bool resting = false;    ///< Since a request ahead of need had no answer.
+    int tries = 0;           ///< Requests in a row that had trouble.
+    std::string trouble;     ///< What the player was told of it, until its next answer.
+    int answers = 0;         ///< How many answers `bytes` and `early` are joined of.
+    bool unchecked = false;  ///< Whether one of them was not checked on its way.
+    bool whole = false;      ///< Asked for whole, once what came was no build's.
+    int noBuild = 0;         ///< Times in a row that what came whole was no build's.
+    bool checking = false;   ///< Here, and waiting for the build's list to be checked.
+    bool relisted = false;   ///< Checked against the list asked for since it was no build's.
   };
   /// Bytes that are neither here nor on their way: from `from` to `to`, or to the end.
   struct Gap {
@@ -134,6 +161,13 @@ class FetchLine {
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);
+  /// The transfer is here: it goes to its file, unless it must be checked and is no build's.
+  void complete(std::vector<Transfer>::iterator transfer);
+  /// Whether the file's bytes are of a build that the site has listed, or of none that lists it.
+  bool ofABuild(const Transfer& transfer) const;
+  /// What came was no build's: the file is asked for again, whole, unless a deploy has had its
+  /// time, and then it goes to its file as it is.
+  bool noBuild(Transfer& transfer);
   void giveUp(std::vector<Transfer>::iterator transfer, const std::string& why);
   /// The line's trouble with the transfer, which waits it out.
   void troubled(Transfer& transfer, const Piece& piece, const std::string& words);
@@ -151,6 +185,9 @@ class FetchLine {
   bool waking_ = false;                   ///< Whether a wake is due.
   int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.
   std::string said_;
+  std::vector<Build> builds_;  ///< That the site has listed.
+  bool listing_ = false;       ///< Whether the site's list has been asked for and is to come.
+  bool unlisted_ = false;      ///< Whether the site has listed no build: then nothing is checked.
 };
 
 }  // namespace isles::host

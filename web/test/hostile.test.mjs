@@ -130,6 +130,26 @@ function noteDescriptors() {
   };
 }
 
+/// Notes in the page the SHA-256 of every picture that the game hands its decoder, as promises.
+function notePictures() {
+  window.islesGivenPictures = [];
+  const hashOf = async (blob) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer())),
+    (byte) => byte.toString(16).padStart(2, '0')).join('');
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function (message, ...rest) {
+    if (message?.blob instanceof Blob) window.islesGivenPictures.push(hashOf(message.blob));
+    return post.call(this, message, ...rest);
+  };
+}
+
+/// As a deploy in place does to the comic's picture: another build's now, and the worker that lists
+/// it `workerAfter` ms later.
+async function deployComic(folder, { workerAfter }) {
+  await copyFile(otherComic, path.join(folder, kComic));
+  await sleep(workerAfter);
+  await writeWorker(path.join(root, 'web/worker.js'), folder);
+}
+
 /// Every file that the page fetched ahead of need, by pieces, came at most once more whole.
 async function atMostOneMore(host) {
   for (const [file, sent] of host.sent) {
@@ -309,6 +329,30 @@ export const cases = [
       await t.quiet();
       // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
       assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
+    },
+  },
+  {
+    // No validator to send with the next pieces: only the build's own list tells the two apart.
+    name: 'a deploy in place between the pieces of a file, without a worker or validators',
+    noWorker: true,
+    host: {
+      misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
+        ? { then: () => deployComic(ask.folder, { workerAfter: 4_000 }) }
+        : null),
+    },
+    async sees(t) {
+      await t.context.addInitScript(notePictures);
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      await t.shot(game, 'comic');
+      // The pieces past the end of a file that is shorter now are the host's to refuse, and what the
+      // deploy changed is asked for again, with the list of the build.
+      const asking = (error) => /416|ERR_ABORTED|fetched twice/.test(error) && /atlas_comics\.webp|worker\.js/.test(error);
+      assert.deepEqual(game.errors.filter((error) => !asking(error)), []);
+      // The comic was given whole, as the deploy left it: never joined of the two builds.
+      const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
+      assert.ok(given.includes(sha256(await readFile(otherComic))), 'the comic was not given as the deploy left it');
     },
   },
   {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/browser/page_calls.h"
@@ -40,6 +41,9 @@ class HttpFolder final : public engine::ApplicationFolder {
   PageCalls& calls() const { return calls_; }
   /// What rests on the line goes on.
   void wakeLine() { line_.wake(); }
+  /// The site's list of its build's files, a line each, its path and its hash; none if there is
+  /// none to be had.
+  void listed(const std::optional<std::string>& list);
 
  private:
   void send(int request, const FetchLine::Request& asked) const;
