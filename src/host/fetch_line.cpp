@@ -55,20 +55,13 @@ void FetchLine::raise(const std::string& path) {
   pump();
 }
 
-void FetchLine::favour(std::vector<std::string> prefixes) {
-  prefixes_ = std::move(prefixes);
-  pump();
-}
-
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
   pump();
 }
 
-bool FetchLine::wantedNow(const Transfer& transfer) const {
-  return transfer.need == Need::waited ||
-         std::ranges::any_of(
-             prefixes_, [&](const std::string& one) { return transfer.path.starts_with(one); });
+bool FetchLine::wantedNow(const Transfer& transfer) {
+  return transfer.need == Need::waited;
 }
 
 std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
@@ -155,7 +148,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
     return rankOf(*one) < rankOf(*other);
   });
   // Without ranges a file comes whole, and the first alone: two would each come later.
-  const std::size_t atOnce = rangesIgnored_ ? 1 : kPiecesAtOnce;
+  const std::size_t atOnce = rangesIgnored_ ? 1 : engine::kAheadAtOnce;
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
     if (transfer.resting) continue;

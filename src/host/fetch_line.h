@@ -13,10 +13,10 @@
 namespace isles::host {
 
 /// Files that come from far away over one line, which the game shares out. A file that a scene
-/// waits for (favoured) is asked for whole at once. The others come a piece at a time, a few pieces
-/// at once, and only while no favoured file is on its way: so a file that is wanted now waits for
-/// no more than the few pieces already on the line, and the rest goes on afterwards from where it
-/// stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
+/// waits for is asked for whole at once. The others come a piece at a time, a few pieces at once,
+/// and only while no file that a scene waits for is on its way: so a file that is wanted now waits
+/// for no more than the few pieces already on the line, and the rest goes on afterwards from where
+/// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
 /// once its length is known, which its first piece tells. A server that answers a piece with the
 /// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
@@ -74,7 +74,6 @@ class FetchLine {
   };
 
   static constexpr std::size_t kPieceSize = 64 * 1024;
-  static constexpr std::size_t kPiecesAtOnce = 2;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
@@ -90,8 +89,6 @@ class FetchLine {
   void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, Need need);
   /// From now on a scene waits for the file `path`, if it is on its way.
   void raise(const std::string& path);
-  /// From now on the files whose paths begin with one of these are favoured.
-  void favour(std::vector<std::string> prefixes);
   /// From now on the files ahead of need take the line in the order of the first of these that
   /// begins their paths, and those that none begins after them, each in the order it was asked for.
   void rank(std::vector<std::string> prefixes);
@@ -149,7 +146,7 @@ class FetchLine {
     std::optional<std::size_t> to;
   };
 
-  bool wantedNow(const Transfer& transfer) const;
+  static bool wantedNow(const Transfer& transfer);
   /// The first gap that may be asked for now: none while the file's length is still to come.
   static std::optional<Gap> firstGap(const Transfer& transfer);
   void ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to, double delay = 0);
@@ -176,7 +173,6 @@ class FetchLine {
   void sayTrouble();
 
   Device device_;
-  std::vector<std::string> prefixes_;
   std::vector<std::string> ranks_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;

@@ -172,22 +172,16 @@ TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow)
   EXPECT_EQ(server.requests().size(), 7);
 }
 
-TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredOrRaisedComesWholeFromWhereItStood) {
-  for (const bool raised : {false, true}) {
-    Line server;
-    server.lengths = {{"region.webp", 5 * kPiece}};
-    auto region = server.fetch("region.webp");
-    if (raised) {
-      server.line.raise("region.webp");
-    } else {
-      server.line.favour({"region."});
-    }
-    server.answer("region.webp");
-    EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
-    EXPECT_TRUE(server.lastWaited());
-    server.answer("region.webp");
-    EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
-  }
+TEST(FetchLine, AFileOnItsWayInPiecesThatIsRaisedComesWholeFromWhereItStood) {
+  Line server;
+  server.lengths = {{"region.webp", 5 * kPiece}};
+  auto region = server.fetch("region.webp");
+  server.line.raise("region.webp");
+  server.answer("region.webp");
+  EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
+  EXPECT_TRUE(server.lastWaited());
+  server.answer("region.webp");
+  EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
 }
 
 TEST(FetchLine, TheFirstFileAheadTakesEveryPieceOnceItsLengthIsKnownInWhateverOrderTheyCome) {
@@ -235,7 +229,7 @@ TEST(FetchLine, AFileWantedNowIsAskedForRoundThePiecesOnTheirWay) {
   EXPECT_THAT(server.requests(),
               ElementsAre("home.webp@0+65536", "home.webp@65536+65536", "home.webp@131072+65536"));
   server.answer("home.webp", true);
-  server.line.favour({"home."});
+  server.line.raise("home.webp");
   const auto asked = server.requests();
   EXPECT_THAT(std::vector(asked.begin() + 3, asked.end()),
               ElementsAre("home.webp@196608+65536", "home.webp@262144+"));
@@ -278,7 +272,7 @@ TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
   EXPECT_EQ(server.requests().size(), 4);
 
   // A scene that wants one asks for the rest of it whole, and waits for it.
-  server.line.favour({"region."});
+  server.line.raise("region.webp");
   EXPECT_EQ(server.requests().back(), "region.webp@65536+");
   EXPECT_TRUE(server.lastWaited());
   server.answer("region.webp");

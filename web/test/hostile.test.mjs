@@ -30,7 +30,7 @@ import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
-import { comment, copyOf, keptNames } from './visits.mjs';
+import { comment, copyOf, keptNames, noteDescriptors } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -61,7 +61,7 @@ function keptHash(page, file) {
 /// host serves) and `name`.
 function helpers({ host, context, folder, name }) {
   let visits = 0;
-  return {
+  const t = {
     /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
     async visit({ to = screens.title } = {}) {
       const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
@@ -108,26 +108,23 @@ function helpers({ host, context, folder, name }) {
     async shot(game, what) {
       await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
     },
+    /// Once `game` is closed and the host gone, a new tab plays from what was kept, and says nothing
+    /// but that it could not ask for a new build.
+    async playsOffline(game) {
+      await game.page.close();
+      await host.stop();
+      const offline = await t.visit();
+      await t.shot(offline, 'offline');
+      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    },
   };
+  return t;
 }
 
 async function deploy(folder, files, workerAfter = 0) {
   for (const file of files) await comment(folder, file, 'new');
   await sleep(workerAfter);
   await writeWorker(path.join(root, 'web/worker.js'), folder);
-}
-
-/// Notes in the page the text of every descriptor that the game was given whole.
-function noteDescriptors() {
-  const fetchOfPage = window.fetch;
-  window.islesDescriptors = [];
-  window.fetch = async (...args) => {
-    const response = await fetchOfPage(...args);
-    if (/\.xml$/.test(response.url)) {
-      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
-    }
-    return response;
-  };
 }
 
 /// Notes in the page the SHA-256 of every picture that the game hands its decoder, as promises.
@@ -235,11 +232,7 @@ export const cases = [
       for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'index.html']) {
         assert.ok(await t.keeps(first, file), `${file} is not kept`);
       }
-      await first.page.close();
-      await t.host.stop();
-      const offline = await t.visit();
-      await t.shot(offline, 'offline');
-      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+      await t.playsOffline(first);
     },
   },
   {
@@ -262,11 +255,7 @@ export const cases = [
       assert.deepEqual(taken.errors, []);
       assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
       assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
-      await taken.page.close();
-      await t.host.stop();
-      const offline = await t.visit();
-      await t.shot(offline, 'offline');
-      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+      await t.playsOffline(taken);
     },
   },
   {

@@ -93,7 +93,7 @@ HttpFolder::HttpFolder(std::filesystem::path package)
   isles_listen_to_network(this);
 }
 
-void HttpFolder::send(int request, const FetchLine::Request& asked) const {
+void HttpFolder::send(int request, const FetchLine::Request& asked) {
   Fetches& fetches = calls_.fetches;
   // What was answered is no longer dropped.
   if (callOf_.size() > 64)
@@ -119,8 +119,8 @@ bool HttpFolder::waitingForNetwork() const {
   return line_.troubled();
 }
 
-PageCalls& pageCalls(const engine::ApplicationFolder& files) {
-  return dynamic_cast<const HttpFolder&>(files).calls();
+PageCalls& pageCalls(engine::ApplicationFolder& files) {
+  return dynamic_cast<HttpFolder&>(files).calls();
 }
 
 }  // namespace isles::host
