@@ -174,9 +174,18 @@
   const titleFiles = () => {
     const tier = Math.floor(window.innerHeight * window.devicePixelRatio) < 640 ? "sd" : "hd";
     const atlases = (names) => names.flatMap((name) => [`head/${tier}/${name}.xml`, `head/${tier}/${name}.webp`]);
+    // The browser opens a few connections to the server at a time, and a request beyond them goes
+    // out only once one of those is over: the line is idle if all that is on its way ends at once
+    // while more waits. The title's files are asked for once the loader's have all been answered
+    // and are nearly in, so the loader's small descriptors go first, to be answered at once; the
+    // title's pictures go first, so that its descriptors wait while the pictures are coming.
+    const kinds = (names, descriptorsFirst) => [
+      ...names.filter((name) => name.endsWith(".xml") === descriptorsFirst),
+      ...names.filter((name) => name.endsWith(".xml") !== descriptorsFirst),
+    ];
     return [
-      ["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])],
-      atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]),
+      kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
+      kinds(atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]), false),
     ];
   };
 
@@ -247,13 +256,18 @@
   // What the page will surely need comes side by side from the start: the program's script, the
   // program, whose download is the progress bar's, and the site's worker, which then keeps what
   // the game fetches (worker.js). What came before the worker did, it keeps from the browser's
-  // own copy.
+  // own copy: so a first visit asks for what the loader and the title show as the line allows,
+  // whether or not the worker is there yet, which on a slow line comes only behind the program.
+  // A return visit asks for it only once the page knows which build it plays.
   const scriptComing = fetchProgram("ninety-isles.js.gz", () => {});
   scriptComing.catch(() => {});  // Said below, once the worker may keep what the script fetches.
   compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
+  const firstVisit = !navigator.serviceWorker?.controller;
+  const askAhead = () => upright() || fetchAhead(titleFiles());
+  if (firstVisit) askAhead();
   keepFiles()
     .then(() => {
-      if (!upright()) fetchAhead(titleFiles());
+      if (!firstVisit) askAhead();
       return scriptComing;
     })
     .then((bytes) => {
