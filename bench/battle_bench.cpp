@@ -21,7 +21,7 @@ class Melee {
     player_.run();
     return player_.drawList();
   }
-  const engine::ApplicationFolder& files() const { return player_.host.files; }
+  engine::ApplicationFolder& files() { return player_.host.files; }
 
  private:
   test::Player player_{{.record = test::afterTutorial(), .screen = test::kFullHd}};
@@ -44,7 +44,7 @@ BENCHMARK(logicAndDrawList)->Iterations(20'000)->Unit(benchmark::kMillisecond);
 /// One off-screen window, drawn on either by the game's renderer or by bare SDL calls.
 class Screen {
  public:
-  explicit Screen(const engine::ApplicationFolder& files) : files_(files) {
+  explicit Screen(engine::ApplicationFolder& files) : files_(files) {
     SDL_RenderSetVSync(context_, 0);
     for (int first = 0; first < kMostQuads * 4; first += 4) {
       for (const int corner : {0, 1, 2, 1, 3, 2}) indices_.push_back(first + corner);
@@ -108,7 +108,7 @@ class Screen {
     SDL_RenderReadPixels(context_, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
   }
 
-  const engine::ApplicationFolder& files_;
+  engine::ApplicationFolder& files_;
   host::SdlSubsystem video_{SDL_INIT_VIDEO, "no video"};
   host::SdlPtr<SDL_Window> window_ = host::own(
       SDL_CreateWindow("", 0, 0, test::kFullHd.width, test::kFullHd.height, SDL_WINDOW_OPENGL),

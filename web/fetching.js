@@ -307,14 +307,17 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
       await within(Promise.all([registering, controlled]), 4000);
       return;
     }
-    const registration = await within(workers.ready, 2000);
+    const ready = workers.ready;
+    const registration = await within(ready, 2000);
     // Once only after a reload into a new build, should the server keep giving new ones.
     if (history.state?.ninetyIslesNewBuild) {
       history.replaceState({ ...history.state, ninetyIslesNewBuild: false }, "");
     } else if (registration?.installing || registration?.waiting) {
       await takeNewBuild(registration.installing || registration.waiting);
     }
-    registration?.update().catch(() => {});
+    // Whether a new build is out is asked even where the worker was slow to be ready: the page
+    // plays on without waiting for it.
+    ready.then((ours) => ours.update()).catch(() => {});
   };
 
   // Waits for the new build to be whole, and reloads into it, unless another tab plays on the

@@ -6,11 +6,6 @@
 namespace isles::engine {
 namespace {
 
-/// Enough to keep a line busy, and few enough that a scene that opens meanwhile waits little for
-/// what is on its way. What a later plan puts after the next to start holds no place: the device
-/// lets it wait.
-constexpr std::size_t kAheadAtOnce = 2;
-
 std::string fileName(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
 }
@@ -97,14 +92,11 @@ std::shared_ptr<Atlas> AssetManager::takeAhead(const std::string& name) {
 }
 
 void AssetManager::loadQueue(Progress progress) {
-  std::vector<std::string> favoured;
-  for (const auto& [name, atlas] : loading_) favoured.push_back(atlas->path() + '.');
-  for (const auto& request : queue_) favoured.push_back(request.path + '.');
-  files_.favour(favoured);  // Before they are asked for.
   for (const auto& [path, scale] : std::exchange(queue_, {})) {
     const std::string name = fileName(path);
     if (std::ranges::find(loading_, name, &Named::first) != loading_.end()) continue;
     auto atlas = takeAhead(name);
+    if (atlas) atlas->raise(files_);  // The device lets it go before what is still ahead.
     if (const auto loaded = atlases_.find(name); loaded != atlases_.end()) atlas = loaded->second;
     if (!atlas) atlas = std::make_shared<Atlas>(files_, graphics_, path, scale, Need::waited);
     loading_.emplace_back(name, std::move(atlas));
@@ -113,7 +105,6 @@ void AssetManager::loadQueue(Progress progress) {
     progress_ = std::move(progress);
     loaded();  // Files that are here already go on to their pictures at once.
   } else {
-    files_.favour({});
     progress(1);
   }
 }
@@ -128,7 +119,6 @@ void AssetManager::update() {
       return;
     }
     for (auto& [name, atlas] : std::exchange(loading_, {})) atlases_[name] = std::move(atlas);
-    files_.favour({});
     std::exchange(progress_, {})(1);  // It may well start the next load.
   }
   workAhead();
@@ -156,6 +146,7 @@ void AssetManager::workAhead() {
   const auto rankOf = [&](const std::string& path) {
     return std::ranges::find(ranked_, path) - ranked_.begin();
   };
+  // What a later plan puts after the next to start holds no place: the device lets it wait.
   const auto placesTaken = [&] {
     const auto next = rankOf(ahead_.front().path);
     const auto before = [&](const std::string& path) { return rankOf(path) < next; };

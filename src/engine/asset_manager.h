@@ -29,7 +29,7 @@ class AssetManager {
     double scale = 0;
   };
 
-  AssetManager(const ApplicationFolder& files, Graphics& graphics, Mixer& mixer)
+  AssetManager(ApplicationFolder& files, Graphics& graphics, Mixer& mixer)
       : files_(files), graphics_(graphics), mixer_(mixer) {}
 
   /// Queues `path`.png and `path`.xml, drawn at `scale` pixels to the stage unit. The atlas will
@@ -82,7 +82,7 @@ class AssetManager {
   /// The atlas on its way ahead of need, or null; it leaves the plan either way.
   std::shared_ptr<Atlas> takeAhead(const std::string& name);
 
-  const ApplicationFolder& files_;
+  ApplicationFolder& files_;
   Graphics& graphics_;
   Mixer& mixer_;
   std::vector<Request> queue_;

@@ -7,7 +7,7 @@
 
 namespace isles::engine {
 
-Atlas::Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale,
+Atlas::Atlas(ApplicationFolder& files, Graphics& graphics, std::string path, double scale,
              Need need)
     : graphics_(graphics),
       path_(std::move(path)),
@@ -21,6 +21,12 @@ std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Grap
   std::shared_ptr<Atlas> atlas(new Atlas(graphics, path, scale));
   atlas->describe(Descriptor(files, path + ".xml"));
   return atlas;
+}
+
+void Atlas::raise(ApplicationFolder& files) {
+  // Asked for again, as a scene waits for them: each comes once all the same.
+  if (descriptor_) descriptor_ = files.fetch(path_ + ".xml", Need::waited);
+  if (expected_) expected_ = graphics_.expect(path_ + ".png", Need::waited);
 }
 
 bool Atlas::ready() {

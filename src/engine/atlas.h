@@ -33,12 +33,13 @@ class Atlas {
  public:
   /// Fetches the descriptor `path`.xml, and then loads `path`.png, which has `scale` pixels to the
   /// stage unit, as `need` says.
-  Atlas(const ApplicationFolder& files, Graphics& graphics, std::string path, double scale,
-        Need need);
+  Atlas(ApplicationFolder& files, Graphics& graphics, std::string path, double scale, Need need);
   /// Reads the descriptor at once, for a caller that cannot wait for it. Throws AssetError.
   static std::shared_ptr<const Atlas> readNow(const ApplicationFolder& files, Graphics& graphics,
                                               const std::string& path, double scale);
 
+  /// From now on a scene waits for what of it is still on its way.
+  void raise(ApplicationFolder& files);
   /// Moves the loading on. Throws AssetError for a missing or broken file.
   bool ready();
   /// The pictures whose names begin with `prefix`, in alphabetical order.

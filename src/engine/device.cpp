@@ -28,8 +28,7 @@ void PendingFile::settle() {
   for (const Next& next : std::exchange(waiting_, {})) next();
 }
 
-std::shared_ptr<PendingFile> ApplicationFolder::fetch(const std::string& path,
-                                                      Need /*need*/) const {
+std::shared_ptr<PendingFile> ApplicationFolder::fetch(const std::string& path, Need /*need*/) {
   auto file = std::make_shared<PendingFile>();
   try {
     file->arrive(read(path));

@@ -3,6 +3,7 @@
 // All that the game knows of the device it runs on. host/ implements it on SDL, and the tests
 // implement it without a window.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,10 +84,16 @@ class PendingFile {
   std::vector<Next> waiting_;
 };
 
-/// The read-only files that ship with the game, by relative path.
 /// Whether a scene waits for a file, or it is fetched ahead of need: a device whose files have far
 /// to come lets every file that a scene waits for go before those.
 enum class Need { waited, ahead };
+
+/// How many files ahead of need are on their way at once, and how many of their pieces a line that
+/// shares them has on it: enough to keep it busy, and few enough that a scene that opens meanwhile
+/// waits little for what is on its way.
+inline constexpr std::size_t kAheadAtOnce = 2;
+
+/// The read-only files that ship with the game, by relative path.
 
 class ApplicationFolder {
  public:
@@ -94,15 +101,12 @@ class ApplicationFolder {
   /// Throws AssetError.
   virtual std::string read(const std::string& path) const = 0;
   /// For a file that a scene queues, which may have far to come. This one is read at once. A file
-  /// that is asked for again while it is on its way comes once, and is waited for if either asks
-  /// so.
-  virtual std::shared_ptr<PendingFile> fetch(const std::string& path, Need need) const;
-  /// From now on the files whose paths begin with one of these are waited for, even those that were
-  /// fetched ahead of need. None, if empty.
-  virtual void favour(const std::vector<std::string>& /*prefixes*/) const {}
+  /// that is asked for again while it is on its way comes once, and is waited for from then on if
+  /// either asks so: so one fetched ahead of need is raised.
+  virtual std::shared_ptr<PendingFile> fetch(const std::string& path, Need need);
   /// From now on the files fetched ahead of need come in the order of the first of these that
   /// begins their paths, and those that none begins after them all.
-  virtual void rankAhead(const std::vector<std::string>& /*prefixes*/) const {}
+  virtual void rankAhead(const std::vector<std::string>& /*prefixes*/) {}
   /// Whether its files come over a network, which may be slow, rather than from this computer.
   virtual bool overNetwork() const { return false; }
   /// Whether the device says that it waits out a trouble of its files' line, such as a network

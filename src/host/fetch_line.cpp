@@ -1,8 +1,11 @@
 #include "host/fetch_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
+
+#include "host/sha256.h"
 
 namespace isles::host {
 namespace {
@@ -11,6 +14,10 @@ namespace {
 constexpr std::size_t kRateSample = 16 * 1024;
 /// How far each answer moves the rate that the line has shown.
 constexpr double kRateWeight = 0.3;
+
+/// Seconds before a file that came whole and was no build's is asked for again, after each time in
+/// a row: a deploy in place copies the list of the build's files last, and this is its time.
+constexpr std::array<double, 5> kDeploy = {1, 2, 4, 8, 15};
 
 /// Seconds before a file that a scene waits for is asked for again, after `tries` with trouble.
 double againAfter(int tries) {
@@ -48,20 +55,13 @@ void FetchLine::raise(const std::string& path) {
   pump();
 }
 
-void FetchLine::favour(std::vector<std::string> prefixes) {
-  prefixes_ = std::move(prefixes);
-  pump();
-}
-
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
   pump();
 }
 
-bool FetchLine::wantedNow(const Transfer& transfer) const {
-  return transfer.need == Need::waited ||
-         std::ranges::any_of(
-             prefixes_, [&](const std::string& one) { return transfer.path.starts_with(one); });
+bool FetchLine::wantedNow(const Transfer& transfer) {
+  return transfer.need == Need::waited;
 }
 
 std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
@@ -93,8 +93,9 @@ std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
 
 void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to,
                     double delay) {
+  const bool checked = !device_.checkedOnItsWay || device_.checkedOnItsWay();
   const Piece& piece = transfer.asking.emplace_back(
-      Piece{++lastNumber_, from, to, wantedNow(transfer), device_.now() + delay});
+      Piece{++lastNumber_, from, to, wantedNow(transfer), device_.now() + delay, checked});
   transfer.resting = false;
   std::optional<std::size_t> size;
   if (to) size = *to - from;
@@ -105,7 +106,8 @@ void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::siz
                               .waited = piece.waited,
                               .delay = delay,
                               .patience = kPatience,
-                              .secondsPerByte = perByte});
+                              .secondsPerByte = perByte,
+                              .fresh = transfer.whole});
 }
 
 std::size_t FetchLine::onTheLine() const {
@@ -146,11 +148,11 @@ void FetchLine::pumpAhead(std::size_t busy) {
     return rankOf(*one) < rankOf(*other);
   });
   // Without ranges a file comes whole, and the first alone: two would each come later.
-  const std::size_t atOnce = rangesIgnored_ ? 1 : kPiecesAtOnce;
+  const std::size_t atOnce = rangesIgnored_ ? 1 : engine::kAheadAtOnce;
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
     if (transfer.resting) continue;
-    if (rangesIgnored_) {
+    if (rangesIgnored_ || transfer.whole) {
       if (busy >= atOnce) return;
       if (!transfer.asking.empty()) continue;
       ask(transfer, 0, std::nullopt);
@@ -225,20 +227,90 @@ void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t
   transfer.trouble.clear();
   if (length) {
     transfer.length = length;
+    ++transfer.answers;
+    transfer.unchecked = transfer.unchecked || !piece.checked;
     give(transfer, piece, std::move(bytes));
   } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
     if (piece.from > 0 || piece.to) rangesIgnored_ = true;
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();
+    transfer.answers = 1;
+    transfer.unchecked = !piece.checked;
     transfer.early.clear();
     for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
   }
-  if (transfer.bytes.size() >= *transfer.length) {
-    Transfer done = std::move(transfer);
-    transfers_.erase(at);
-    for (const Piece& other : done.asking) device_.drop(other.number);
-    done.bytes.resize(*done.length);
-    done.file->arrive(std::move(done.bytes));
+  if (transfer.bytes.size() >= *transfer.length) complete(at);
+  sayTrouble();
+  pump();
+}
+
+void FetchLine::complete(std::vector<Transfer>::iterator at) {
+  Transfer& transfer = *at;
+  transfer.bytes.resize(*transfer.length);
+  const bool joined = transfer.unchecked && transfer.answers > 1;
+  if (device_.askForBuild && !unlisted_ && (joined || transfer.noBuild > 0)) {
+    // Checked once the list is here; one that is no build's, once more against the list as the
+    // site gives it now, as a deploy may have listed its build meanwhile.
+    const bool ours = !builds_.empty() && !listing_ && ofABuild(transfer);
+    if (!ours && (builds_.empty() || listing_ || !std::exchange(transfer.relisted, true))) {
+      transfer.checking = true;
+      if (!listing_) {
+        listing_ = true;
+        device_.askForBuild();
+      }
+      return;
+    }
+    if (!ours && noBuild(transfer)) return;
+  }
+  Transfer done = std::move(transfer);
+  transfers_.erase(at);
+  for (const Piece& other : done.asking) device_.drop(other.number);
+  done.file->arrive(std::move(done.bytes));
+}
+
+bool FetchLine::ofABuild(const Transfer& transfer) const {
+  const std::string hash = sha256(transfer.bytes).substr(0, 16);
+  bool listed = false;
+  for (const Build& build : builds_) {
+    const auto found = build.find(transfer.path);
+    if (found == build.end()) continue;
+    if (found->second == hash) return true;
+    listed = true;
+  }
+  return !listed;
+}
+
+bool FetchLine::noBuild(Transfer& transfer) {
+  // What was joined of pieces is asked for whole at once; a whole waits for the deploy.
+  const auto times = static_cast<std::size_t>(transfer.noBuild++);
+  if (times > kDeploy.size()) return false;  // The deploy has had its time.
+  transfer.bytes.clear();
+  transfer.early.clear();
+  transfer.length.reset();
+  transfer.answers = 0;
+  transfer.unchecked = false;
+  transfer.whole = true;
+  transfer.relisted = false;
+  for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
+  ask(transfer, 0, std::nullopt, times == 0 ? 0 : kDeploy[times - 1]);
+  return true;
+}
+
+void FetchLine::listed(std::optional<Build> build) {
+  listing_ = false;
+  if (build && std::ranges::find(builds_, *build) == builds_.end()) {
+    builds_.push_back(std::move(*build));
+  }
+  unlisted_ = builds_.empty();
+  std::vector<std::string> checking;
+  for (const Transfer& transfer : transfers_) {
+    if (transfer.checking) checking.push_back(transfer.path);
+  }
+  for (const std::string& path : checking) {
+    const auto found = std::ranges::find(transfers_, path, &Transfer::path);
+    if (found == transfers_.end() || !found->checking) continue;
+    found->checking = false;
+    complete(found);
   }
   sayTrouble();
   pump();
@@ -257,6 +329,12 @@ void FetchLine::failed(int number, int status) {
   const auto found = answering(number);
   if (!found) return;
   const auto& [transfer, piece] = *found;
+  if (status == 416 && piece.from > 0) {  // Shorter than it was: another build's file by now.
+    noBuild(*transfer);
+    sayTrouble();
+    pump();
+    return;
+  }
   if (!passing(status)) {
     giveUp(transfer, givenUpFor(transfer->path, status));
     return;

@@ -13,10 +13,10 @@
 namespace isles::host {
 
 /// Files that come from far away over one line, which the game shares out. A file that a scene
-/// waits for (favoured) is asked for whole at once. The others come a piece at a time, a few pieces
-/// at once, and only while no favoured file is on its way: so a file that is wanted now waits for
-/// no more than the few pieces already on the line, and the rest goes on afterwards from where it
-/// stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
+/// waits for is asked for whole at once. The others come a piece at a time, a few pieces at once,
+/// and only while no file that a scene waits for is on its way: so a file that is wanted now waits
+/// for no more than the few pieces already on the line, and the rest goes on afterwards from where
+/// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
 /// once its length is known, which its first piece tells. A server that answers a piece with the
 /// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
@@ -29,9 +29,18 @@ namespace isles::host {
 /// try, and the line says so; one ahead of need rests where it stood until the line wakes it, the
 /// network is back or another answer comes. Only a file that the server does not have, or refuses
 /// for good, is given up.
+///
+/// Nor is a file ever joined of two builds: where nothing checks the pieces on their way, a file
+/// joined of them is checked against the site's list of its build's files. One that is no build's,
+/// as a deploy in place leaves it where the server gives no validator, is asked for again whole,
+/// past the browser's copies, and one whole that is still no build's is taken for a deploy under
+/// way, which copies the list last: it is asked for again, the list with it, for about half a
+/// minute, before it is given as it is, for whoever reads it to find it broken.
 class FetchLine {
  public:
   using Need = engine::Need;
+  /// The files of a build, by path, each with the first 16 hex digits of its SHA-256.
+  using Build = std::map<std::string, std::string>;
   struct Request {
     std::string path;
     std::size_t from = 0;
@@ -42,6 +51,8 @@ class FetchLine {
     /// come, as far as its answer or its size tells, this many more.
     double patience = 0;
     double secondsPerByte = 0;
+    /// Past any copy that the browser keeps: what came before was no build's.
+    bool fresh = false;
   };
   /// What the line needs of the device that sends its requests.
   struct Device {
@@ -55,10 +66,14 @@ class FetchLine {
     std::function<void(const std::string& words)> say;
     /// Seconds, from any start.
     std::function<double()> now;
+    /// Whether what is sent now is checked on its way against the build, as the site's worker
+    /// does. None: it always is.
+    std::function<bool()> checkedOnItsWay;
+    /// Asks for the site's list of its build's files, which comes to listed().
+    std::function<void()> askForBuild;
   };
 
   static constexpr std::size_t kPieceSize = 64 * 1024;
-  static constexpr std::size_t kPiecesAtOnce = 2;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
@@ -74,8 +89,6 @@ class FetchLine {
   void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, Need need);
   /// From now on a scene waits for the file `path`, if it is on its way.
   void raise(const std::string& path);
-  /// From now on the files whose paths begin with one of these are favoured.
-  void favour(std::vector<std::string> prefixes);
   /// From now on the files ahead of need take the line in the order of the first of these that
   /// begins their paths, and those that none begins after them, each in the order it was asked for.
   void rank(std::vector<std::string> prefixes);
@@ -89,6 +102,10 @@ class FetchLine {
   void failed(int number, int status);
   /// What rests goes on: the time to wake has come, or the network is back.
   void wake();
+  /// The site's list of its build's files, as askForBuild() asked: none if it could not be had,
+  /// and then what was joined is given as it came. Files are checked against every build that
+  /// the site has listed, as a page without a worker may well be given another build's file whole.
+  void listed(std::optional<Build> build);
 
   /// Whether the server has shown that it answers a piece with the whole file.
   bool rangesIgnored() const { return rangesIgnored_; }
@@ -101,8 +118,9 @@ class FetchLine {
     int number;
     std::size_t from;
     std::optional<std::size_t> to;
-    bool waited;  ///< Whether a scene waits for it.
-    double sent;  ///< When it leaves, by the device's clock.
+    bool waited;   ///< Whether a scene waits for it.
+    double sent;   ///< When it leaves, by the device's clock.
+    bool checked;  ///< Whether it is checked on its way against the build.
   };
   struct Transfer {
     std::string path;
@@ -112,9 +130,15 @@ class FetchLine {
     std::map<std::size_t, std::string> early;  ///< Pieces that came before one ahead of them.
     std::optional<std::size_t> length;
     std::vector<Piece> asking;
-    bool resting = false;  ///< Since a request ahead of need had no answer.
-    int tries = 0;         ///< Requests in a row that had trouble.
-    std::string trouble;   ///< What the player was told of it, until its next answer.
+    bool resting = false;    ///< Since a request ahead of need had no answer.
+    int tries = 0;           ///< Requests in a row that had trouble.
+    std::string trouble;     ///< What the player was told of it, until its next answer.
+    int answers = 0;         ///< How many answers `bytes` and `early` are joined of.
+    bool unchecked = false;  ///< Whether one of them was not checked on its way.
+    bool whole = false;      ///< Asked for whole, once what came was no build's.
+    int noBuild = 0;         ///< Times in a row that what came whole was no build's.
+    bool checking = false;   ///< Here, and waiting for the build's list to be checked.
+    bool relisted = false;   ///< Checked against the list asked for since it was no build's.
   };
   /// Bytes that are neither here nor on their way: from `from` to `to`, or to the end.
   struct Gap {
@@ -122,7 +146,7 @@ class FetchLine {
     std::optional<std::size_t> to;
   };
 
-  bool wantedNow(const Transfer& transfer) const;
+  static bool wantedNow(const Transfer& transfer);
   /// The first gap that may be asked for now: none while the file's length is still to come.
   static std::optional<Gap> firstGap(const Transfer& transfer);
   void ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to, double delay = 0);
@@ -134,6 +158,13 @@ class FetchLine {
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);
+  /// The transfer is here: it goes to its file, unless it must be checked and is no build's.
+  void complete(std::vector<Transfer>::iterator transfer);
+  /// Whether the file's bytes are of a build that the site has listed, or of none that lists it.
+  bool ofABuild(const Transfer& transfer) const;
+  /// What came was no build's: the file is asked for again, whole, unless a deploy has had its
+  /// time, and then it goes to its file as it is.
+  bool noBuild(Transfer& transfer);
   void giveUp(std::vector<Transfer>::iterator transfer, const std::string& why);
   /// The line's trouble with the transfer, which waits it out.
   void troubled(Transfer& transfer, const Piece& piece, const std::string& words);
@@ -142,7 +173,6 @@ class FetchLine {
   void sayTrouble();
 
   Device device_;
-  std::vector<std::string> prefixes_;
   std::vector<std::string> ranks_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;
@@ -151,6 +181,9 @@ class FetchLine {
   bool waking_ = false;                   ///< Whether a wake is due.
   int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.
   std::string said_;
+  std::vector<Build> builds_;  ///< That the site has listed.
+  bool listing_ = false;       ///< Whether the site's list has been asked for and is to come.
+  bool unlisted_ = false;      ///< Whether the site has listed no build: then nothing is checked.
 };
 
 }  // namespace isles::host

@@ -34,7 +34,7 @@ class Mixer::Sound final : public engine::Sound {
   std::shared_ptr<Recording> recording_ = std::make_shared<Recording>();
 };
 
-Mixer::Mixer(const engine::ApplicationFolder& files, engine::Log& log) : files_(files), log_(log) {
+Mixer::Mixer(engine::ApplicationFolder& files, engine::Log& log) : files_(files), log_(log) {
   try {
     openDevice();
   } catch (const SdlError& error) {

@@ -18,7 +18,7 @@ namespace isles::host {
 /// its sounds.
 class Mixer final : public engine::Mixer {
  public:
-  Mixer(const engine::ApplicationFolder& files, engine::Log& log);
+  Mixer(engine::ApplicationFolder& files, engine::Log& log);
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
   ~Mixer() override;
@@ -34,7 +34,7 @@ class Mixer final : public engine::Mixer {
   void openDevice();
   void decode(const std::string& path, const std::shared_ptr<Recording>& recording);
 
-  const engine::ApplicationFolder& files_;
+  engine::ApplicationFolder& files_;
   engine::Log& log_;
   Mix mix_{kGain};
   std::optional<SdlSubsystem> audio_;

@@ -22,12 +22,12 @@ class PictureDecoding {
 
 /// Starts it. It is an error if the picture isn't of `size`, where that is given. `files` must
 /// outlive the decoding.
-std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
-                                               std::string path, std::optional<engine::Size> size);
+std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
+                                               std::optional<engine::Size> size);
 
 /// Starts fetching the picture's file ahead of its decoding, where it has far to come; whoever
 /// decodes it while what this gives is kept takes that file. `files` must outlive it.
-std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
-                                       const std::string& path, engine::Need need);
+std::shared_ptr<const void> fetchAhead(engine::ApplicationFolder& files, const std::string& path,
+                                       engine::Need need);
 
 }  // namespace isles::host

@@ -75,8 +75,7 @@ class Renderer::Texture final : public engine::Texture {
   std::uint64_t revision_ = 0;
 };
 
-Renderer::Renderer(SDL_Window& window, const engine::ApplicationFolder& files,
-                   UploadAllowance allowance)
+Renderer::Renderer(SDL_Window& window, engine::ApplicationFolder& files, UploadAllowance allowance)
     : window_(window), files_(files), allowance_(std::move(allowance)) {
   createContext();
 }

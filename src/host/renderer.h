@@ -19,7 +19,7 @@ namespace isles::host {
 /// outlive its textures.
 class Renderer final : public engine::Graphics {
  public:
-  Renderer(SDL_Window& window, const engine::ApplicationFolder& files,
+  Renderer(SDL_Window& window, engine::ApplicationFolder& files,
            UploadAllowance allowance = UploadAllowance::unlimited());
 
   std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
@@ -63,7 +63,7 @@ class Renderer final : public engine::Graphics {
   std::optional<engine::Size> outputSize() const;
 
   SDL_Window& window_;
-  const engine::ApplicationFolder& files_;
+  engine::ApplicationFolder& files_;
   UploadAllowance allowance_;
   SdlPtr<SDL_Renderer> context_;
   std::vector<std::weak_ptr<Texture>> textures_;

@@ -16,7 +16,7 @@ using SoundFailure = std::function<void(const engine::AssetError& error)>;
 /// short sound whole, a few milliseconds at a time, a long one kept as its mp3 and decoded as it
 /// plays. A sound that cannot be had is told to `failed` and left silent. `files` must outlive the
 /// decoding.
-void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
+void decodeSound(engine::ApplicationFolder& files, const std::string& path,
                  const std::shared_ptr<Recording>& recording, const SoundFailure& failed);
 
 }  // namespace isles::host

@@ -327,7 +327,7 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   std::vector<double> ratios;
   assets.loadQueue([&](double ratio) { ratios.push_back(ratio); });
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
-  EXPECT_THAT(files.favoured, ElementsAre("c.", "d.", "f."));  // The device lets them go first.
+  EXPECT_THAT(files.raised, ElementsAre("c.xml", "d.xml"));  // The device lets them go first.
   EXPECT_THAT(files.askedAhead, ElementsAre("e.xml", "c.xml", "d.xml"));
   EXPECT_TRUE(assets.hasAtlas("e"));
   EXPECT_THAT(assets.comingAhead(), testing::IsEmpty());
@@ -335,7 +335,6 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   files.deliver();
   assets.update();
   EXPECT_THAT(ratios, ElementsAre(1));
-  EXPECT_THAT(files.favoured, testing::IsEmpty());
   EXPECT_THAT(mixer.loaded, ElementsAre("sfx/horn.mp3"));
   EXPECT_THAT(files.asked, ElementsAre("e.xml", "c.xml", "d.xml", "f.xml"));
   EXPECT_FALSE(assets.soundsLoaded());

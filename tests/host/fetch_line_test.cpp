@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include "host/sha256.h"
+
 namespace isles::host {
 namespace {
 
@@ -23,6 +25,10 @@ struct Line {
   std::vector<int> dropped;
   std::vector<double> wakes;  ///< The seconds of each wake that the line asked for.
   std::vector<std::string> said;
+  /// Files whose bytes are these, and not file(length): another build's, as a deploy leaves them.
+  std::map<std::string, std::string> changed;
+  bool worker = true;  ///< Whether a worker checks what comes on its way.
+  int listsAsked = 0;  ///< Times that the line asked for the build's list.
   double clock = 0;
   FetchLine line{{.send =
                       [this](int number, const FetchLine::Request& request) {
@@ -31,7 +37,9 @@ struct Line {
                   .drop = [this](int number) { dropped.push_back(number); },
                   .wakeIn = [this](double seconds) { wakes.push_back(seconds); },
                   .say = [this](const std::string& words) { said.push_back(words); },
-                  .now = [this] { return clock; }}};
+                  .now = [this] { return clock; },
+                  .checkedOnItsWay = [this] { return worker; },
+                  .askForBuild = [this] { ++listsAsked; }}};
 
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path, bool ahead = true) {
     auto file = std::make_shared<engine::PendingFile>();
@@ -42,9 +50,28 @@ struct Line {
   /// Answers the oldest request still unanswered that is for `path`, or the newest.
   void answer(const std::string& path, bool newest = false) {
     const Asked one = take(path, newest);
-    const std::size_t length = lengths.at(path);
+    const std::string bytes = bytesOf(path);
+    const std::size_t length = bytes.size();
     const std::size_t size = std::min(one.request.size.value_or(length), length - one.request.from);
-    line.arrived(one.number, file(length).substr(one.request.from, size), length);
+    line.arrived(one.number, bytes.substr(one.request.from, size), length);
+  }
+
+  /// Answers the newest request for `path` with the whole file, as a server answers one that asks
+  /// for no range.
+  void answerWhole(const std::string& path) {
+    line.arrived(take(path, true).number, bytesOf(path), {});
+  }
+
+  std::string bytesOf(const std::string& path) const {
+    const auto other = changed.find(path);
+    return other != changed.end() ? other->second : file(lengths.at(path));
+  }
+
+  /// The list of a build of these files, as the site gives it.
+  FetchLine::Build build() const {
+    FetchLine::Build listed;
+    for (const auto& [path, length] : lengths) listed[path] = sha256(bytesOf(path)).substr(0, 16);
+    return listed;
   }
 
   /// The bytes of a file of `length`, each told from its neighbours.
@@ -145,22 +172,16 @@ TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow)
   EXPECT_EQ(server.requests().size(), 7);
 }
 
-TEST(FetchLine, AFileOnItsWayInPiecesThatBecomesFavouredOrRaisedComesWholeFromWhereItStood) {
-  for (const bool raised : {false, true}) {
-    Line server;
-    server.lengths = {{"region.webp", 5 * kPiece}};
-    auto region = server.fetch("region.webp");
-    if (raised) {
-      server.line.raise("region.webp");
-    } else {
-      server.line.favour({"region."});
-    }
-    server.answer("region.webp");
-    EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
-    EXPECT_TRUE(server.lastWaited());
-    server.answer("region.webp");
-    EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
-  }
+TEST(FetchLine, AFileOnItsWayInPiecesThatIsRaisedComesWholeFromWhereItStood) {
+  Line server;
+  server.lengths = {{"region.webp", 5 * kPiece}};
+  auto region = server.fetch("region.webp");
+  server.line.raise("region.webp");
+  server.answer("region.webp");
+  EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
+  EXPECT_TRUE(server.lastWaited());
+  server.answer("region.webp");
+  EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
 }
 
 TEST(FetchLine, TheFirstFileAheadTakesEveryPieceOnceItsLengthIsKnownInWhateverOrderTheyCome) {
@@ -208,7 +229,7 @@ TEST(FetchLine, AFileWantedNowIsAskedForRoundThePiecesOnTheirWay) {
   EXPECT_THAT(server.requests(),
               ElementsAre("home.webp@0+65536", "home.webp@65536+65536", "home.webp@131072+65536"));
   server.answer("home.webp", true);
-  server.line.favour({"home."});
+  server.line.raise("home.webp");
   const auto asked = server.requests();
   EXPECT_THAT(std::vector(asked.begin() + 3, asked.end()),
               ElementsAre("home.webp@196608+65536", "home.webp@262144+"));
@@ -251,7 +272,7 @@ TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
   EXPECT_EQ(server.requests().size(), 4);
 
   // A scene that wants one asks for the rest of it whole, and waits for it.
-  server.line.favour({"region."});
+  server.line.raise("region.webp");
   EXPECT_EQ(server.requests().back(), "region.webp@65536+");
   EXPECT_TRUE(server.lastWaited());
   server.answer("region.webp");
@@ -390,4 +411,114 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene
 }
 
 }  // namespace
+
+namespace {
+
+/// A file of three pieces, of which the last two are another build's: a deploy in place came
+/// between them, on a server without validators.
+struct Spliced : Line {
+  Spliced() {
+    lengths = {{"comic.webp", 3 * kPiece}};
+    worker = false;
+    before = build();
+    comic = fetch("comic.webp");
+  }
+  FetchLine::Build before;
+  std::shared_ptr<engine::PendingFile> comic;
+
+  /// What the deploy leaves in place of the comic.
+  static std::string other() { return std::string(3 * kPiece - 5, 'n'); }
+
+  void joinOfTwo() {
+    answer("comic.webp");
+    changed["comic.webp"] = other();
+    answer("comic.webp");
+    answer("comic.webp");
+  }
+};
+
+}  // namespace
+
+TEST(FetchLine, AFileJoinedOfPiecesThatNothingCheckedIsCheckedAgainstTheBuildsList) {
+  Spliced server;
+  server.answer("comic.webp");
+  server.answer("comic.webp");
+  server.answer("comic.webp");
+  EXPECT_EQ(server.listsAsked, 1);
+  EXPECT_FALSE(server.comic->ready());  // Until the list is here.
+  server.line.listed(server.before);
+  ASSERT_TRUE(server.comic->ready());
+  EXPECT_TRUE(server.comic->contents() == Line::file(3 * kPiece));
+
+  // What a worker checked on its way is not checked again; a site that lists nothing has it as it
+  // came.
+  Line checked;
+  checked.lengths = {{"music.mp3", 2 * kPiece}};
+  auto music = checked.fetch("music.mp3");
+  checked.answer("music.mp3");
+  checked.answer("music.mp3");
+  EXPECT_TRUE(music->ready());
+  EXPECT_EQ(checked.listsAsked, 0);
+  Spliced unlisted;
+  unlisted.joinOfTwo();
+  unlisted.line.listed(std::nullopt);
+  EXPECT_TRUE(unlisted.comic->ready());
+}
+
+TEST(FetchLine, AFileJoinedOfTwoBuildsIsAskedForWholeAndWaitsForTheDeployToListIt) {
+  Spliced server;
+  server.joinOfTwo();
+  server.line.listed(server.before);
+  // Once more against the list as it is now, and then asked for whole, past the browser's copies.
+  EXPECT_EQ(server.listsAsked, 2);
+  server.line.listed(server.before);
+  EXPECT_THAT(server.requests().back(), "comic.webp@0+");
+  EXPECT_TRUE(server.asked.back().request.fresh);
+  EXPECT_FALSE(server.comic->ready());
+
+  // The new whole is no build's until the deploy lists it, which it does last: meanwhile it is
+  // asked for again, each time later.
+  server.answerWhole("comic.webp");
+  server.line.listed(server.before);
+  EXPECT_EQ(server.asked.back().request.delay, 1);
+  server.answerWhole("comic.webp");
+  server.line.listed(server.before);
+  EXPECT_EQ(server.asked.back().request.delay, 2);
+  EXPECT_FALSE(server.comic->ready());
+  server.answerWhole("comic.webp");
+  server.line.listed(server.build());
+  ASSERT_TRUE(server.comic->ready());
+  EXPECT_TRUE(server.comic->contents() == Spliced::other());
+  EXPECT_TRUE(server.said.empty());
+}
+
+TEST(FetchLine, AWholeFileThatNoBuildListsIsGivenAsItIsOnceADeployHasHadItsTime) {
+  Spliced server;
+  server.joinOfTwo();
+  server.line.listed(server.before);
+  server.line.listed(server.before);
+  std::vector<double> delays;
+  for (int tries = 0; !server.comic->ready() && tries < 10; ++tries) {
+    server.answerWhole("comic.webp");
+    server.line.listed(server.before);
+    if (!server.comic->ready()) delays.push_back(server.asked.back().request.delay);
+  }
+  EXPECT_THAT(delays, ElementsAre(1, 2, 4, 8, 15));
+  ASSERT_TRUE(server.comic->ready());
+  EXPECT_TRUE(server.comic->contents() == Spliced::other());
+}
+
+TEST(FetchLine, APieceThatIsPastTheEndOfAFileThatChangedAsksForItWhole) {
+  Line server;
+  server.lengths = {{"music.mp3", 3 * kPiece}};
+  auto music = server.fetch("music.mp3");
+  server.answer("music.mp3");
+  server.giveNoAnswer("music.mp3", 416);
+  EXPECT_FALSE(music->ready());
+  EXPECT_THAT(server.requests().back(), "music.mp3@0+");
+  server.answerWhole("music.mp3");
+  server.line.listed(server.build());
+  EXPECT_TRUE(music->ready());
+}
+
 }  // namespace isles::host

@@ -267,7 +267,7 @@ TEST_F(ContextTest, ABadPngIsAnErrorThatNamesIt) {
 }
 
 TEST_F(RendererTest, SdlsSoftwareRendererIsRefusedAsTheCause) {
-  const DiskApplicationFolder files{folder.path};
+  DiskApplicationFolder files{folder.path};
   const SdlSubsystem video{SDL_INIT_VIDEO, "no video"};
   const auto window = own(SDL_CreateWindow("", 0, 0, 8, 8, 0), "no window");
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);

@@ -152,7 +152,7 @@ TEST(Mixer, SaysOnceOfAMissingFolderOfSounds) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   const test::ScratchFolder scratch;
   std::filesystem::create_directories(scratch.path / "sounds/sfx");
-  const DiskApplicationFolder files(scratch.path);
+  DiskApplicationFolder files(scratch.path);
   test::FakeLog log;
   log.expectWarnings = true;
   {

@@ -68,7 +68,17 @@ std::string MemoryFiles::read(const std::string& path) const {
 }
 
 std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path,
-                                                        engine::Need need) const {
+                                                        engine::Need need) {
+  const auto coming = std::ranges::find(fetched_, path, &decltype(fetched_)::value_type::first);
+  if (coming != fetched_.end()) {
+    const auto among = [&](const std::vector<std::string>& paths) {
+      return std::ranges::find(paths, path) != paths.end();
+    };
+    if (need == engine::Need::waited && among(askedAhead) && !among(raised)) {
+      raised.push_back(path);
+    }
+    return coming->second;
+  }
   asked.push_back(path);
   if (need == engine::Need::ahead) askedAhead.push_back(path);
   if (!slow) return ApplicationFolder::fetch(path, need);

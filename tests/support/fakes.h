@@ -69,10 +69,10 @@ class MemoryFolder : public engine::UserFolder {
 /// delivers them.
 class HeldFetches : public engine::ApplicationFolder {
  public:
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path,
-                                             engine::Need need) const override;
-  void favour(const std::vector<std::string>& prefixes) const override { favoured = prefixes; }
-  void rankAhead(const std::vector<std::string>& prefixes) const override { ranked = prefixes; }
+  /// One that is on its way already comes once, as a device's does, and is raised if it is waited
+  /// for.
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path, engine::Need need) override;
+  void rankAhead(const std::vector<std::string>& prefixes) override { ranked = prefixes; }
   /// Hands over what has been fetched so far; or only the files whose paths begin with `prefix`.
   void deliver(const std::string& prefix = {});
 
@@ -81,14 +81,15 @@ class HeldFetches : public engine::ApplicationFolder {
 
   bool slow = false;
   /// Every path fetched, in order.
-  mutable std::vector<std::string> asked;
+  std::vector<std::string> asked;
   /// Those of them that were fetched ahead of need.
-  mutable std::vector<std::string> askedAhead;
-  mutable std::vector<std::string> favoured;
-  mutable std::vector<std::string> ranked;
+  std::vector<std::string> askedAhead;
+  /// Those on their way ahead of need that a scene then waited for.
+  std::vector<std::string> raised;
+  std::vector<std::string> ranked;
 
  private:
-  mutable std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;
+  std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;
 };
 
 /// An application folder made of strings.

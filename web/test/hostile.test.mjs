@@ -30,7 +30,7 @@ import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
-import { comment, copyOf, keptNames } from './visits.mjs';
+import { comment, copyOf, keptNames, noteDescriptors } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -61,7 +61,7 @@ function keptHash(page, file) {
 /// host serves) and `name`.
 function helpers({ host, context, folder, name }) {
   let visits = 0;
-  return {
+  const t = {
     /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
     async visit({ to = screens.title } = {}) {
       const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
@@ -108,7 +108,17 @@ function helpers({ host, context, folder, name }) {
     async shot(game, what) {
       await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
     },
+    /// Once `game` is closed and the host gone, a new tab plays from what was kept, and says nothing
+    /// but that it could not ask for a new build.
+    async playsOffline(game) {
+      await game.page.close();
+      await host.stop();
+      const offline = await t.visit();
+      await t.shot(offline, 'offline');
+      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    },
   };
+  return t;
 }
 
 async function deploy(folder, files, workerAfter = 0) {
@@ -117,17 +127,24 @@ async function deploy(folder, files, workerAfter = 0) {
   await writeWorker(path.join(root, 'web/worker.js'), folder);
 }
 
-/// Notes in the page the text of every descriptor that the game was given whole.
-function noteDescriptors() {
-  const fetchOfPage = window.fetch;
-  window.islesDescriptors = [];
-  window.fetch = async (...args) => {
-    const response = await fetchOfPage(...args);
-    if (/\.xml$/.test(response.url)) {
-      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
-    }
-    return response;
+/// Notes in the page the SHA-256 of every picture that the game hands its decoder, as promises.
+function notePictures() {
+  window.islesGivenPictures = [];
+  const hashOf = async (blob) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer())),
+    (byte) => byte.toString(16).padStart(2, '0')).join('');
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function (message, ...rest) {
+    if (message?.blob instanceof Blob) window.islesGivenPictures.push(hashOf(message.blob));
+    return post.call(this, message, ...rest);
   };
+}
+
+/// As a deploy in place does to the comic's picture: another build's now, and the worker that lists
+/// it `workerAfter` ms later.
+async function deployComic(folder, { workerAfter }) {
+  await copyFile(otherComic, path.join(folder, kComic));
+  await sleep(workerAfter);
+  await writeWorker(path.join(root, 'web/worker.js'), folder);
 }
 
 /// Every file that the page fetched ahead of need, by pieces, came at most once more whole.
@@ -215,11 +232,7 @@ export const cases = [
       for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'index.html']) {
         assert.ok(await t.keeps(first, file), `${file} is not kept`);
       }
-      await first.page.close();
-      await t.host.stop();
-      const offline = await t.visit();
-      await t.shot(offline, 'offline');
-      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+      await t.playsOffline(first);
     },
   },
   {
@@ -242,11 +255,7 @@ export const cases = [
       assert.deepEqual(taken.errors, []);
       assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
       assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
-      await taken.page.close();
-      await t.host.stop();
-      const offline = await t.visit();
-      await t.shot(offline, 'offline');
-      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+      await t.playsOffline(taken);
     },
   },
   {
@@ -309,6 +318,30 @@ export const cases = [
       await t.quiet();
       // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
       assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
+    },
+  },
+  {
+    // No validator to send with the next pieces: only the build's own list tells the two apart.
+    name: 'a deploy in place between the pieces of a file, without a worker or validators',
+    noWorker: true,
+    host: {
+      misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
+        ? { then: () => deployComic(ask.folder, { workerAfter: 4_000 }) }
+        : null),
+    },
+    async sees(t) {
+      await t.context.addInitScript(notePictures);
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      await t.shot(game, 'comic');
+      // The pieces past the end of a file that is shorter now are the host's to refuse, and what the
+      // deploy changed is asked for again, with the list of the build.
+      const asking = (error) => /416|ERR_ABORTED|fetched twice/.test(error) && /atlas_comics\.webp|worker\.js/.test(error);
+      assert.deepEqual(game.errors.filter((error) => !asking(error)), []);
+      // The comic was given whole, as the deploy left it: never joined of the two builds.
+      const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
+      assert.ok(given.includes(sha256(await readFile(otherComic))), 'the comic was not given as the deploy left it');
     },
   },
   {

@@ -14,7 +14,7 @@ import { launchChromium } from './chromium.mjs';
 import { recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptBytes, keptNames, newContext, serveCounted, visit,
+  askedSince, comment, copyOf, kFirstLoad, keptBytes, keptNames, newContext, noteDescriptors, serveCounted, visit,
 } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -109,19 +109,6 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
     await done();
   }
 });
-
-/// Notes in the page the text of every descriptor that the game was given whole.
-function noteDescriptors() {
-  const fetchOfPage = window.fetch;
-  window.islesDescriptors = [];
-  window.fetch = async (...args) => {
-    const response = await fetchOfPage(...args);
-    if (/\.xml$/.test(response.url)) {
-      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
-    }
-    return response;
-  };
-}
 
 test('a tab that plays on when a new build is put on the server is handed none of its files, and a tap takes it', { timeout: 240_000 }, async () => {
   const { copy, done } = await copyOf(site);

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 
 import { writeWorker } from '../write_worker.mjs';
@@ -36,6 +37,21 @@ const visit = (context, served, name) => visitTo(context, served, path.join(shot
 const newContext = (options) => contextOf(browser, options);
 const keptNames = (game) => keptIn(game.page);
 
+/// What was asked for since `from`, once whether a new build is out has been asked and then nothing
+/// for a while: a busy browser may come to the page's question only after the title.
+async function newsSince(served, from) {
+  const askedForNews = () => served.asked.slice(from).includes(kWorker);
+  for (const start = Date.now(); !askedForNews() && Date.now() - start < kFirstLoad;) await sleep(100);
+  return askedSince(served, from);
+}
+
+/// Closes a visit's page, and waits for what the browser asks as it goes (it may look for a new build
+/// once the last page of the site has gone), so that the next visit's count is its own.
+async function leave(game, served) {
+  await game.page.close();
+  await askedSince(served, 0);
+}
+
 /// Each load of the page asks whether a new build is out, once, and maybe once more when the browser
 /// also looks for itself after the page has come. A reload into a new build is two loads.
 function assertOnlyAskedForNews(asked, loads = 1) {
@@ -57,14 +73,14 @@ test('a return visit asks the server for nothing but whether a new build is out,
     assert.deepEqual(twice, [], 'the first visit asked for these twice');
     assert.equal((await keptNames(first)).length, 1);
     assert.deepEqual(first.errors, []);
-    await first.page.close();
+    await leave(first, served);
 
     const from = served.asked.length;
     const second = await visit(context, served, 'second');
-    const again = await askedSince(served, from);
+    const again = await newsSince(served, from);
     assertOnlyAskedForNews(again);
     assert.deepEqual(second.errors, []);
-    await second.page.close();
+    await leave(second, served);
 
     await served.stop();
     const offline = await visit(context, served, 'offline');
@@ -84,7 +100,7 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
     const first = await visit(context, served, 'old-build');
     await askedSince(served, 0);
     const [oldBuild] = await keptNames(first);
-    await first.page.close();
+    await leave(first, served);
 
     // A new build that changes the page and one descriptor of the title's.
     const page = path.join(copy, 'index.html');
@@ -95,7 +111,7 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
     // The visit plays on what it kept, and the new build is installed meanwhile.
     const from = served.asked.length;
     const second = await visit(context, served, 'found');
-    const fetched = await askedSince(served, from);
+    const fetched = await newsSince(served, from);
     assert.equal(await isNew(second), false);
     assert.deepEqual(
       [...new Set(fetched)].sort(),
@@ -117,14 +133,14 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
       return response?.text();
     }, kept[0]);
     assert.match(keptMenu ?? '', /<!-- new -->/);
-    assertOnlyAskedForNews(await askedSince(served, since), 2);
+    assertOnlyAskedForNews(await newsSince(served, since), 2);
     assert.deepEqual(second.errors, []);
-    await second.page.close();
+    await leave(second, served);
 
     const later = served.asked.length;
     const third = await visit(context, served, 'new-build-again');
     assert.equal(await isNew(third), true);
-    assertOnlyAskedForNews(await askedSince(served, later));
+    assertOnlyAskedForNews(await newsSince(served, later));
     await third.page.close();
   } finally {
     await context.close();

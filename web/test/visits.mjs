@@ -78,3 +78,16 @@ export async function comment(folder, file, words) {
   const changed = path.join(folder, file);
   await writeFile(changed, `${await readFile(changed, 'utf8')}\n<!-- ${words} -->\n`);
 }
+
+/// Notes in the page the text of every descriptor that the game was given whole.
+export function noteDescriptors() {
+  const fetchOfPage = window.fetch;
+  window.islesDescriptors = [];
+  window.fetch = async (...args) => {
+    const response = await fetchOfPage(...args);
+    if (/\.xml$/.test(response.url)) {
+      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
+    }
+    return response;
+  };
+}

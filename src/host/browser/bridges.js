@@ -50,7 +50,7 @@ mergeInto(LibraryManager.library, {
       }
     };
     return {
-      start: function(calls, id, path, from, size, waited, delay, patience, perByte) {
+      start: function(calls, id, path, from, size, waited, delay, patience, perByte, fresh) {
         const key = calls + "/" + id;
         const headers = {};
         if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
@@ -80,9 +80,12 @@ mergeInto(LibraryManager.library, {
             ticked = performance.now();
             ticking = setInterval(tick, kTick);
           }
-          // The page may have asked for the file already, whole, which the program takes as the file.
-          const early = Module.takeEarly && Module.takeEarly(path);
-          const asked = function() { return fetch(address, {headers: headers, signal: request.controller.signal}); };
+          // The page may have asked for the file already, whole, which the program takes as the file;
+          // but not once what came was no build's.
+          const early = !fresh && Module.takeEarly && Module.takeEarly(path);
+          const asked = function() {
+            return fetch(address, {headers: headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default"});
+          };
           (early ? early.catch(asked) : asked())
             .then(function(response) {
               if (!response.ok) {
@@ -155,9 +158,9 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_start_fetch__deps: ["$islesFetches"],
-  isles_start_fetch: function(calls, id, path, from, size, waited, delay, patience, perByte) {
+  isles_start_fetch: function(calls, id, path, from, size, waited, delay, patience, perByte, fresh) {
     if (!Module.islesFetches) Module.islesFetches = islesFetches();
-    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, waited, delay, patience, perByte);
+    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, waited, delay, patience, perByte, fresh);
   },
 
   isles_drop_fetch: function(calls, id) {
@@ -170,6 +173,46 @@ mergeInto(LibraryManager.library, {
 
   isles_listen_to_network: function(folder) {
     addEventListener("online", function() { _isles_wake_line(folder); });
+  },
+
+  isles_checked_on_its_way: function() {
+    return Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
+  },
+
+  /// The build's list of its files is the one that the site's worker is written with
+  /// (web/write_worker.mjs), which the page reads out of the worker as the server holds it now. A
+  /// server's passing trouble is tried again a few times; a site without one lists nothing.
+  isles_ask_for_build: function(folder) {
+    const kAgain = [1, 2, 4, 8, 15];
+    // The program frees the list.
+    const listed = function(list) { _isles_build_listed(folder, list === null ? 0 : allocateUTF8(list)); };
+    const ask = function(tries) {
+      const again = function() {
+        if (tries < kAgain.length) setTimeout(function() { ask(tries + 1); }, 1000 * kAgain[tries]);
+        else listed(null);
+      };
+      fetch(new URL("worker.js", document.baseURI), {cache: "no-cache"})
+        .then(function(response) {
+          if (response.status === 404 || response.status === 410) return listed(null);
+          if (!response.ok) return again();
+          return response.text().then(function(text) {
+            const found = /\{"build".*\}(?=;)/.exec(text);
+            let files = null;
+            try {
+              files = found && JSON.parse(found[0]).files;
+            } catch {
+              files = null;
+            }
+            if (!files) return listed(null);
+            // By the file's path, as the program names it: the list gives its address.
+            listed(Object.keys(files).map(function(address) {
+              return files[address] + " " + address.split("/").map(decodeURIComponent).join("/");
+            }).join("\n"));
+          });
+        })
+        .catch(again);
+    };
+    ask(0);
   },
 
   /// Over the game, in the page's own words: `lineSays` of web/page.js.

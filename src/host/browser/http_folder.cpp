@@ -1,5 +1,8 @@
 #include "host/browser/http_folder.h"
 
+#include <cstdlib>
+#include <sstream>
+
 #include <emscripten.h>
 
 namespace isles::host {
@@ -14,9 +17,9 @@ extern "C" {
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
 /// the call `id` of `calls`, which hears back below: in bridges.js. It is sent after `delay`
 /// seconds, and given up as unanswered once it has gone `patience` seconds, and `perByte` for each
-/// byte still to come, without a byte.
+/// byte still to come, without a byte. A `fresh` one goes past the browser's copies.
 void isles_start_fetch(void* calls, int id, const char* path, double from, double size, bool waited,
-                       double delay, double patience, double perByte);
+                       double delay, double patience, double perByte, bool fresh);
 /// Breaks off the call `id` of `calls`, which hears nothing more.
 void isles_drop_fetch(void* calls, int id);
 /// Calls isles_wake_line(folder) after `seconds`.
@@ -26,6 +29,10 @@ void isles_wake_line_in(void* folder, double seconds);
 void isles_listen_to_network(void* folder);
 /// What the page says of the line's trouble, over the game; nothing if empty.
 void isles_say_of_line(const char* words);
+/// Whether what the page fetches now passes the site's worker, which checks it against the build.
+bool isles_checked_on_its_way();
+/// Asks the server for the site's list of its build's files, for isles_build_listed(folder).
+void isles_ask_for_build(void* folder);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -54,6 +61,15 @@ EMSCRIPTEN_KEEPALIVE void isles_wake_line(isles::host::HttpFolder* folder) {
   folder->wakeLine();
 }
 
+/// The site's list of its build's files, a line each, its hash and its path; null if there is none.
+/// The list is the program's to free.
+EMSCRIPTEN_KEEPALIVE void isles_build_listed(isles::host::HttpFolder* folder, char* list) {
+  std::optional<std::string> text;
+  if (list) text = list;
+  std::free(list);  // NOLINT(cppcoreguidelines-no-malloc)
+  folder->listed(text);
+}
+
 }  // extern "C"
 
 HttpFolder::HttpFolder(std::filesystem::path package)
@@ -68,14 +84,16 @@ HttpFolder::HttpFolder(std::filesystem::path package)
                  },
              .wakeIn = [this](double seconds) { isles_wake_line_in(this, seconds); },
              .say = [](const std::string& words) { isles_say_of_line(words.c_str()); },
-             .now = [] { return emscripten_get_now() / 1000; }}),
+             .now = [] { return emscripten_get_now() / 1000; },
+             .checkedOnItsWay = [] { return isles_checked_on_its_way(); },
+             .askForBuild = [this] { isles_ask_for_build(this); }}),
       requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file,
                        engine::Need need) { line_.fetch(path, std::move(file), need); },
                 [this](const std::string& path) { line_.raise(path); }) {
   isles_listen_to_network(this);
 }
 
-void HttpFolder::send(int request, const FetchLine::Request& asked) const {
+void HttpFolder::send(int request, const FetchLine::Request& asked) {
   Fetches& fetches = calls_.fetches;
   // What was answered is no longer dropped.
   if (callOf_.size() > 64)
@@ -84,15 +102,25 @@ void HttpFolder::send(int request, const FetchLine::Request& asked) const {
   callOf_[request] = id;
   isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
                     asked.size ? static_cast<double>(*asked.size) : -1.0, asked.waited, asked.delay,
-                    asked.patience, asked.secondsPerByte);
+                    asked.patience, asked.secondsPerByte, asked.fresh);
+}
+
+void HttpFolder::listed(const std::optional<std::string>& list) {
+  if (!list) return line_.listed(std::nullopt);
+  FetchLine::Build build;
+  std::istringstream lines(*list);
+  for (std::string hash, path; std::getline(lines, hash, ' ') && std::getline(lines, path);) {
+    build[path] = hash;
+  }
+  line_.listed(std::move(build));
 }
 
 bool HttpFolder::waitingForNetwork() const {
   return line_.troubled();
 }
 
-PageCalls& pageCalls(const engine::ApplicationFolder& files) {
-  return dynamic_cast<const HttpFolder&>(files).calls();
+PageCalls& pageCalls(engine::ApplicationFolder& files) {
+  return dynamic_cast<HttpFolder&>(files).calls();
 }
 
 }  // namespace isles::host

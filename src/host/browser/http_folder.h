@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/browser/page_calls.h"
@@ -27,29 +28,30 @@ class HttpFolder final : public engine::ApplicationFolder {
   HttpFolder& operator=(const HttpFolder&) = delete;
 
   std::string read(const std::string& path) const override { return package_.read(path); }
-  std::shared_ptr<engine::PendingFile> fetch(const std::string& path,
-                                             engine::Need need) const override {
+  std::shared_ptr<engine::PendingFile> fetch(const std::string& path, engine::Need need) override {
     return requests_.fetch(path, need);
   }
-  void favour(const std::vector<std::string>& prefixes) const override { line_.favour(prefixes); }
-  void rankAhead(const std::vector<std::string>& prefixes) const override { line_.rank(prefixes); }
+  void rankAhead(const std::vector<std::string>& prefixes) override { line_.rank(prefixes); }
   bool overNetwork() const override { return true; }
   bool waitingForNetwork() const override;
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
-  PageCalls& calls() const { return calls_; }
+  PageCalls& calls() { return calls_; }
   /// What rests on the line goes on.
   void wakeLine() { line_.wake(); }
+  /// The site's list of its build's files, a line each, its path and its hash; none if there is
+  /// none to be had.
+  void listed(const std::optional<std::string>& list);
 
  private:
-  void send(int request, const FetchLine::Request& asked) const;
+  void send(int request, const FetchLine::Request& asked);
 
   DiskApplicationFolder package_;
-  mutable PageCalls calls_;
-  mutable FetchLine line_;
+  PageCalls calls_;
+  FetchLine line_;
   /// The page's call for each of the line's requests that may still be on its way.
-  mutable std::map<int, int> callOf_;
-  mutable SharedRequests requests_;
+  std::map<int, int> callOf_;
+  SharedRequests requests_;
 };
 
 }  // namespace isles::host

@@ -33,6 +33,6 @@ struct PageCalls {
 
 /// The registry of the device whose files these are: in the browser, every file of the
 /// application's comes through them.
-PageCalls& pageCalls(const engine::ApplicationFolder& files);
+PageCalls& pageCalls(engine::ApplicationFolder& files);
 
 }  // namespace isles::host

@@ -70,7 +70,7 @@ BrowserDecoding* decoding(Pictures& calls, int id) {
 
 class BrowserDecoding final : public PictureDecoding {
  public:
-  BrowserDecoding(const engine::ApplicationFolder& files, std::string path,
+  BrowserDecoding(engine::ApplicationFolder& files, std::string path,
                   std::optional<engine::Size> size)
       : path_(servedPath(path)),
         size_(size),
@@ -191,14 +191,14 @@ EMSCRIPTEN_KEEPALIVE void isles_picture_failed(Pictures* calls, int id) {
 
 }  // extern "C"
 
-std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& files,
-                                       const std::string& path, engine::Need need) {
+std::shared_ptr<const void> fetchAhead(engine::ApplicationFolder& files, const std::string& path,
+                                       engine::Need need) {
   // The folder hands the same request to the decoding.
   return files.fetch(servedPath(path), need);
 }
 
-std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
-                                               std::string path, std::optional<engine::Size> size) {
+std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
+                                               std::optional<engine::Size> size) {
   return std::make_unique<BrowserDecoding>(files, std::move(path), size);
 }
 

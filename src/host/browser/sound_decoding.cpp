@@ -68,7 +68,7 @@ void decodeArrived(std::shared_ptr<const std::string> bytes, const std::string& 
 
 }  // namespace
 
-void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
+void decodeSound(engine::ApplicationFolder& files, const std::string& path,
                  const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
   const auto file = files.fetch(path, engine::Need::ahead);  // No sound is waited for.
   // The file holds this only until it has come, so the two keep each other no longer.

@@ -35,12 +35,12 @@ class ThreadDecoding final : public PictureDecoding {
 
 }  // namespace
 
-std::unique_ptr<PictureDecoding> decodePicture(const engine::ApplicationFolder& files,
-                                               std::string path, std::optional<engine::Size> size) {
+std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
+                                               std::optional<engine::Size> size) {
   return std::make_unique<ThreadDecoding>(files, std::move(path), size);
 }
 
-std::shared_ptr<const void> fetchAhead(const engine::ApplicationFolder& /*files*/,
+std::shared_ptr<const void> fetchAhead(engine::ApplicationFolder& /*files*/,
                                        const std::string& /*path*/, engine::Need /*need*/) {
   return {};  // The disk is at hand.
 }

@@ -4,7 +4,7 @@
 
 namespace isles::host {
 
-void decodeSound(const engine::ApplicationFolder& files, const std::string& path,
+void decodeSound(engine::ApplicationFolder& files, const std::string& path,
                  const std::shared_ptr<Recording>& recording, const SoundFailure& failed) {
   try {
     recording->fill(readMp3(files, path));
