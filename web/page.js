@@ -256,18 +256,13 @@
   // What the page will surely need comes side by side from the start: the program's script, the
   // program, whose download is the progress bar's, and the site's worker, which then keeps what
   // the game fetches (worker.js). What came before the worker did, it keeps from the browser's
-  // own copy: so a first visit asks for what the loader and the title show as the line allows,
-  // whether or not the worker is there yet, which on a slow line comes only behind the program.
-  // A return visit asks for it only once the page knows which build it plays.
+  // own copy.
   const scriptComing = fetchProgram("ninety-isles.js.gz", () => {});
   scriptComing.catch(() => {});  // Said below, once the worker may keep what the script fetches.
   compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
-  const firstVisit = !navigator.serviceWorker?.controller;
-  const askAhead = () => upright() || fetchAhead(titleFiles());
-  if (firstVisit) askAhead();
   keepFiles()
     .then(() => {
-      if (!firstVisit) askAhead();
+      if (!upright()) fetchAhead(titleFiles());
       return scriptComing;
     })
     .then((bytes) => {

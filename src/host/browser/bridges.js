@@ -470,8 +470,6 @@ mergeInto(LibraryManager.library, {
                          picture.pixels.subarray(first * row, (first + count) * row));
       },
       release: function(number) { held.delete(number); },
-      /// How many pictures the page holds for the program.
-      held: function() { return held.size; },
     };
   },
 
