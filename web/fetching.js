@@ -168,9 +168,12 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   };
   // The program compiles as it streams in. The site's worker keeps it unpacked, with the type of a
   // program, and gives the kept copy as its store holds it; otherwise it is unpacked here as it
-  // comes. The browser keeps no compiled code with a copy that the worker made, so each visit
-  // compiles it again (docs/performance.md).
+  // comes. Its script, kept unpacked too, runs on a return visit as a file of its own. The browser
+  // keeps what it compiled of either with the kept copy, for the next visit, only where that copy
+  // holds the address that it came from, which a copy that the worker made has not: the page puts
+  // the worker's answer in its place (keepAddressed).
   const kProgram = "ninety-isles.wasm";
+  const kScript = "ninety-isles.js";
   const kType = { headers: { "Content-Type": "application/wasm" } };
   const returning = Boolean(navigator.serviceWorker?.controller);
   const compileKept = async () => {
@@ -215,6 +218,38 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
       }
     });
   };
+  /// Runs the program's script from the unpacked copy that the site's worker keeps, as a file of its
+  /// own: true once it has run; false where there is no such copy, on a first visit or where the
+  /// worker gives none, and the page then runs the packed one.
+  const runKeptScript = () => !returning ? Promise.resolve(false) : new Promise((resolve) => {
+    const script = document.createElement("script");
+    script.src = kScript;
+    script.onload = () => resolve(true);
+    script.onerror = () => {
+      script.remove();
+      resolve(false);
+    };
+    document.body.appendChild(script);
+  });
+
+  /// Puts in the page's store, in place of each unpacked copy that the site's worker made, the
+  /// worker's answer for it, which holds its address: the browser then keeps what it compiles of
+  /// that copy. Only a copy whose bytes the answer is (by the hash that labels both) is replaced.
+  const keepAddressed = async () => {
+    if (!navigator.serviceWorker?.controller || !window.caches) return;
+    for (const file of [kProgram, kScript]) {
+      const address = new URL(file, document.baseURI).href;
+      for (const name of (await caches.keys()).filter((kept) => kept.startsWith("ninety-isles-"))) {
+        const cache = await caches.open(name);
+        const found = await cache.match(address);
+        if (!found || found.url || !found.headers.get("X-Hash")) continue;
+        const answer = await fetch(file);
+        if (answer.ok && answer.headers.get("X-Hash") === found.headers.get("X-Hash")) await cache.put(address, answer);
+        else await answer.body?.cancel();
+      }
+    }
+  };
+
   let compiling = null;
   /// The compiled program, once: the bar counts its download.
   const compileProgram = (counts) => {
@@ -388,13 +423,20 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   workers?.addEventListener("message", (event) => {
     if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
     if (event.data?.ninetyIsles?.whatCame) {
+      // The worker has kept what came past it, the program and its script among it.
+      keepingAddressed();
       const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
       event.source?.postMessage({ ninetyIsles: { came } });
     }
   });
 
+  // One at a time, each once the one before is over. One that fails is tried at the next visit.
+  let keeping = Promise.resolve();
+  const keepingAddressed = () => (keeping = keeping.then(keepAddressed).catch(() => {}));
+
   return {
-    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly,
+    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, returning, runKeptScript,
+    keepAddressed: keepingAddressed,
     earlyState: () => ({ asked: [...askedEarly], left: [...early.keys()] }),
   };
 };

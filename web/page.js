@@ -42,7 +42,10 @@
   };
 
   let started = false;
-  const { Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, earlyState } = window.islesFetching({
+  const {
+    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, earlyState, returning, runKeptScript,
+    keepAddressed,
+  } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
   });
 
@@ -249,26 +252,36 @@
 
   window.addEventListener("error", (event) => fail(event.message || "a script failed"));
 
-  // The program's script comes compressed as well, and runs from what is unpacked here, as a
-  // script of the page, once the site's worker may keep what it fetches. Its few bytes leave the
-  // bar to the program's.
+  // The program's script comes compressed as well, and runs once the site's worker may keep what
+  // it fetches: on a return visit from the copy that the worker keeps unpacked, as a file of its
+  // own; else from what is unpacked here, as a script of the page. Its few bytes leave the bar to
+  // the program's.
   //
   // What the page will surely need comes side by side from the start: the program's script, the
   // program, whose download is the progress bar's, and the site's worker, which then keeps what
   // the game fetches (worker.js). What came before the worker did, it keeps from the browser's
   // own copy.
-  const scriptComing = fetchProgram("ninety-isles.js.gz", () => {});
-  scriptComing.catch(() => {});  // Said below, once the worker may keep what the script fetches.
+  const packedScript = () => fetchProgram("ninety-isles.js.gz", () => {});
+  const scriptComing = returning ? null : packedScript();
+  scriptComing?.catch(() => {});  // Said below, once the worker may keep what the script fetches.
   compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
   keepFiles()
-    .then(() => {
+    .then(async () => {
       if (!upright()) fetchAhead(titleFiles());
-      return scriptComing;
-    })
-    .then((bytes) => {
+      if (!scriptComing && (await runKeptScript())) return;
+      const bytes = await (scriptComing ?? packedScript());
       const script = document.createElement("script");
       script.textContent = new TextDecoder().decode(bytes);
       document.body.appendChild(script);
     })
     .catch(failWith);
+
+  // Behind the title, once the game asks for its sounds, which the title does not wait for: the
+  // program and its script kept so that the browser keeps them compiled for the next visit.
+  const afterTitle = new PerformanceObserver((entries) => {
+    if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
+    afterTitle.disconnect();
+    keepAddressed();
+  });
+  afterTitle.observe({ type: "resource", buffered: true });
 })();

@@ -16,7 +16,7 @@
 // (worker/store.js), the pieces (worker/pieces.js) and the new build (worker/new_build.js).
 "use strict";
 // What the other parts of the worker define.
-/* global answerPiece, answerProgram, checkedCopies, checkedWhole, fetchingWhole, isOurs, keep,
+/* global answerPiece, answerUnpacked, checkedCopies, checkedWhole, fetchingWhole, isOurs, keep,
     kept, kindOf, noBuilds, open, wholeResponse */
 
 const kSite = /* the site's files */ { build: "", files: {}, unpacked: {} };
@@ -26,11 +26,13 @@ const kKept = kOurs + kSite.build;
 const kRoot = new URL("./", self.location.href);
 /// How many files an update fetches at once.
 const kAtOnce = 4;
-/// The program comes packed, and is kept unpacked beside it as well, with the type of a program, so
-/// that a return visit compiles it as it streams in from the store, unpacking nothing.
-const kPacked = "ninety-isles.wasm.gz";
-const kProgram = "ninety-isles.wasm";
-const kProgramType = "application/wasm";
+/// The program and its script come packed, and are kept unpacked beside them as well, each with its
+/// type, so that a return visit runs them from the store, unpacking nothing: the program compiled as
+/// it streams in, the script as a file of the page's own.
+const kUnpacked = {
+  "ninety-isles.wasm": { packed: "ninety-isles.wasm.gz", type: "application/wasm" },
+  "ninety-isles.js": { packed: "ninety-isles.js.gz", type: "text/javascript" },
+};
 
 /// The file of the list that a request asks for, or null if it is none of ours.
 function fileOf(request) {
@@ -43,7 +45,7 @@ function fileOf(request) {
   } else if (url.search) {
     return null;
   }
-  return Object.hasOwn(kSite.files, file) || file === kProgram ? file : null;
+  return Object.hasOwn(kSite.files, file) || Object.hasOwn(kUnpacked, file) ? file : null;
 }
 
 function addressOf(file) {
@@ -212,7 +214,7 @@ self.addEventListener("fetch", (event) => {
   const file = fileOf(event.request);
   if (file === null) return;
   const piece = event.request.headers.has("range");
-  if (file === kProgram) event.respondWith(answerProgram(event));
+  if (Object.hasOwn(kUnpacked, file)) event.respondWith(answerUnpacked(event, file));
   else event.respondWith(piece ? answerPiece(event, file) : answer(event, file));
   if (!pageKept && file.startsWith("sounds/")) {
     pageKept = true;

@@ -8,6 +8,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { decodePng } from './png.mjs';
 import { leaving } from './screens.mjs';
 
+/// What the site's worker gives from the page's store alone: the program and its script unpacked.
+const kFromTheStore = /\/ninety-isles\.(wasm|js)$/;
+
 export const kRecordKey = 'ninety-isles/record.json';
 
 /// How long a look for a screen may go on, and how often.
@@ -75,7 +78,10 @@ export class Game {
       // A file that comes in pieces is asked for by each piece's range once.
       const range = request.headers().range;
       const asked = range ? `${url} (${range})` : url;
-      if (fetched.has(asked)) this.errors.push(`fetched twice: ${asked}`);
+      // The program and its script unpacked are no files of the server's: the site's worker gives
+      // them from the page's store, and the page asks it for them once more to keep them as it
+      // gives them (fetching.js).
+      if (fetched.has(asked) && !kFromTheStore.test(url)) this.errors.push(`fetched twice: ${asked}`);
       fetched.add(asked);
     });
     // What is still on its way when the page is left, such as the sounds that come after the

@@ -14,7 +14,8 @@ import { launchChromium } from './chromium.mjs';
 import { recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptBytes, keptNames, newContext, noteDescriptors, serveCounted, visit,
+  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptBytes, keptNames, newContext, noteDescriptors,
+  serveCounted, visit,
 } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -44,16 +45,20 @@ function damage(page, file) {
 
 const served = (file) => `/isles/${file}`;
 
-// The program is kept unpacked beside the packed file, which is read only to unpack it again.
-const kAlsoDamaged = { 'ninety-isles.wasm.gz': ['ninety-isles.wasm'] };
+// The program and its script are kept unpacked beside the packed files, which are read only to
+// unpack them again.
+const kAlsoDamaged = { 'ninety-isles.wasm.gz': ['ninety-isles.wasm'], 'ninety-isles.js.gz': ['ninety-isles.js'] };
 
-for (const file of ['ninety-isles.wasm.gz', 'head/sd/atlas_menu.webp', 'head/sd/atlas_menu.xml']) {
+for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'head/sd/atlas_menu.webp', 'head/sd/atlas_menu.xml']) {
   test(`a damaged kept ${file} is fetched again, once, and kept whole`, { timeout: 240_000 }, async () => {
     const server = await serveCounted(site);
     const context = await newContext(browser);
     try {
       const first = await visit(context, server, path.join(shots, `${path.basename(file)}-first`));
       await askedSince(server, 0);
+      // Once the page has put the unpacked copies in their place, which it does behind the title.
+      await first.poll('the unpacked copies are in their place', async () => (await keptAddressed(first.page)).length === 2,
+        { timeout: kFirstLoad });
       const whole = await keptBytes(first.page, file);
       const alsoWhole = await Promise.all((kAlsoDamaged[file] ?? []).map((other) => keptBytes(first.page, other)));
       for (const damaged of [file, ...(kAlsoDamaged[file] ?? [])]) await damage(first.page, damaged);

@@ -17,8 +17,8 @@ import { launchChromium } from './chromium.mjs';
 import { Game, soundsLoaded } from './game.mjs';
 import { screens } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptNames as keptIn, kWorker, newContext as contextOf,
-  serveCounted, visit as visitTo,
+  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptNames as keptIn, kWorker,
+  newContext as contextOf, serveCounted, visit as visitTo,
 } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -72,6 +72,10 @@ test('a return visit asks the server for nothing but whether a new build is out,
     const twice = files.filter((file, i) => files.indexOf(file) !== i);
     assert.deepEqual(twice, [], 'the first visit asked for these twice');
     assert.equal((await keptNames(first)).length, 1);
+    // The program and its script are kept unpacked as well, each as the worker answered for it,
+    // with its address, which the browser keeps their compiled code with.
+    await first.poll('the unpacked program and script are kept with their addresses',
+      async () => (await keptAddressed(first.page)).length === 2, { timeout: kFirstLoad });
     assert.deepEqual(first.errors, []);
     await leave(first, served);
 
@@ -80,6 +84,11 @@ test('a return visit asks the server for nothing but whether a new build is out,
     const again = await newsSince(served, from);
     assertOnlyAskedForNews(again);
     assert.deepEqual(second.errors, []);
+    // The program's script ran from the kept copy, as a file of its own.
+    const script = await second.page.evaluate(() =>
+      [...document.scripts].some((one) => one.src === new URL('ninety-isles.js', document.baseURI).href));
+    assert.ok(script, 'the program\'s script ran as a file of its own');
+    assert.deepEqual(await keptAddressed(second.page), ['ninety-isles.js', 'ninety-isles.wasm']);
     await leave(second, served);
 
     await served.stop();

@@ -65,6 +65,18 @@ export function keptBytes(page, file) {
   }, file);
 }
 
+/// Those of the program and its script, kept unpacked, whose kept copy holds the address that it
+/// came from: the browser keeps compiled code only with such a copy.
+export const keptAddressed = (page) => page.evaluate(async () => {
+  const files = [];
+  for (const name of (await caches.keys()).filter((kept) => kept.startsWith('ninety-isles-'))) {
+    for (const file of ['ninety-isles.wasm', 'ninety-isles.js']) {
+      if ((await (await caches.open(name)).match(file))?.url.endsWith(`/${file}`)) files.push(file);
+    }
+  }
+  return files.sort();
+});
+
 /// A copy of `site` to change, which `done` takes away.
 export async function copyOf(site) {
   const work = await mkdtemp(path.join(tmpdir(), 'isles-visits-'));

@@ -1,10 +1,9 @@
 // The site's worker's checked store (joined into worker.js by write_worker.mjs): the hash that a
-// file's bytes are known by, the kept copies, each checked once a visit, and the program kept
-// unpacked beside the packed one.
+// file's bytes are known by, the kept copies, each checked once a visit, and the program and its
+// script kept unpacked beside the packed ones.
 
 // What the other parts of the worker define.
-/* global addressOf, fetchFresh, kKept, kOurs, kPacked, kProgram, kProgramType, kSite,
-    keepFetched */
+/* global addressOf, fetchFresh, kKept, kOurs, kSite, kUnpacked, keepFetched */
 
 async function hashOf(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
@@ -50,10 +49,14 @@ async function keep(cache, file, bytes, kind) {
   } catch (error) {
     throw new StoreError(String(error));
   }
-  if (file === kPacked) await keepUnpacked(cache, bytes);
+  const unpackedFile = unpackedOf(file);
+  if (unpackedFile) await keepUnpacked(cache, unpackedFile, bytes);
 }
 
-/// The unpacked program, from the packed one, which is this build's: or the packed one's bytes
+/// The file that the packed `file` is kept unpacked as, or undefined.
+const unpackedOf = (file) => Object.keys(kUnpacked).find((name) => kUnpacked[name].packed === file);
+
+/// The unpacked file, from the packed one, which is this build's: or the packed one's bytes
 /// themselves, where a host sent it with `Content-Encoding` and the browser unpacked it.
 async function unpacked(packed) {
   const head = new Uint8Array(packed, 0, Math.min(2, packed.byteLength));
@@ -61,43 +64,47 @@ async function unpacked(packed) {
   return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
 }
 
-/// Keeps the unpacked program beside the packed one, with the hash of its bytes, which it is
-/// checked against as it is read. Where it cannot be kept, it is unpacked again when it is asked for.
-async function keepUnpacked(cache, packed) {
+/// Keeps the unpacked `file` beside the packed one, labelled with the hash of its bytes. Where it
+/// cannot be kept, it is unpacked again when it is asked for.
+async function keepUnpacked(cache, file, packed) {
   try {
     const bytes = await unpacked(packed);
-    const headers = { "Content-Type": kProgramType, "Content-Length": String(bytes.byteLength), "X-Hash": await hashOf(bytes) };
-    await cache.put(addressOf(kProgram), new Response(bytes, { headers }));
+    const headers = { "Content-Type": kUnpacked[file].type, "Content-Length": String(bytes.byteLength), "X-Hash": await hashOf(bytes) };
+    await cache.put(addressOf(file), new Response(bytes, { headers }));
   } catch {
     // Unpacked anew at the next visit.
   }
 }
 
-/// The unpacked program, for the page to compile as it streams in: the kept copy itself, as the
-/// store gives it; or else unpacked from the packed one.
-async function answerProgram(event) {
+/// The unpacked `file`, for the page: the kept copy itself, as the store gives it, once its bytes
+/// are checked to be what this build's packed file unpacks to; or else unpacked from the packed one.
+/// The browser keeps what it compiled of a kept copy with it, for the next visit, where that copy
+/// holds the address that it was fetched from: one that the page put there (fetching.js), never one
+/// made here.
+async function answerUnpacked(event, file) {
+  const { packed: packedFile, type } = kUnpacked[file];
   try {
     const cache = await caches.open(kKept);
-    const found = await cache.match(addressOf(kProgram));
-    if (found && (await hashOf(await found.clone().arrayBuffer())) === found.headers.get("X-Hash")) return found;
-    await cache.delete(addressOf(kProgram));
+    const found = await cache.match(addressOf(file));
+    if (found && (await hashOf(await found.clone().arrayBuffer())) === kSite.unpacked[packedFile]) return found;
+    if (found) await cache.delete(addressOf(file));
   } catch {
     // Unpacked from the packed one.
   }
-  const keptPacked = await kept(kPacked);
+  const keptPacked = await kept(packedFile);
   let bytes = null;
   let kind;
   if (keptPacked) {
     bytes = await keptPacked.bytes.arrayBuffer();
   } else {
-    const response = await fetchFresh(kPacked);
+    const response = await fetchFresh(packedFile);
     if (response.ok) [bytes, kind] = [await response.arrayBuffer(), kindOf(response.headers)];
   }
   // The page then asks for the packed one, which says what is wrong with it.
-  if (!bytes || !(await isOurs(kPacked, bytes))) return Response.error();
-  if (keptPacked) event.waitUntil(open(kKept).then((cache) => keepUnpacked(cache, bytes), () => {}));
-  else event.waitUntil(keepFetched(kPacked, bytes, kind));
-  return new Response(await unpacked(bytes), { headers: { "Content-Type": kProgramType } });
+  if (!bytes || !(await isOurs(packedFile, bytes))) return Response.error();
+  if (keptPacked) event.waitUntil(open(kKept).then((cache) => keepUnpacked(cache, file, bytes), () => {}));
+  else event.waitUntil(keepFetched(packedFile, bytes, kind));
+  return new Response(await unpacked(bytes), { headers: { "Content-Type": type } });
 }
 
 /// The kept files checked in this visit, by name: each is read and checked once, and its pieces are
