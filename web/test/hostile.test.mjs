@@ -368,9 +368,9 @@ export const cases = [
       const asks = async () => {
         // What the new build's worker fetches as it installs is no ask of the tab's.
         await one.poll('the new build is installed', () => one.page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)));
-        const [before, errors] = [refused(), one.errors.length];
+        const [asked, said] = [refused(), one.errors.length];
         await sleep(kReading);
-        return { asks: refused() - before, errors: one.errors.slice(errors) };
+        return { asks: refused() - asked, errors: one.errors.slice(said) };
       };
       await t.shot(one, 'new-version');
       assert.deepEqual(await asks(), { asks: 0, errors: [] });
