@@ -512,10 +512,12 @@ async function localVisits({ browser, url, log, device }, { returns, battle }) {
   const beforeTitle = log.slice(from).filter(({ at }) => at - start <= first.title * 1000);
   console.log(`\nFirst visit on this computer's line: page to title ${first.title.toFixed(2)} s`);
   console.log(`  asked for before the title: ${byKind(beforeTitle)}`);
-  if (battle) await toFirstBattle(game);
+  // The way to a battle of a game under way is known by patches placed for a window's shape.
+  const toBattle = battle && !device.isMobile;
+  if (toBattle) await toFirstBattle(game);
   await quiet(log);
   const visit = log.slice(from);
-  console.log(`  asked for in the whole visit${battle ? ', to the first battle' : ''}: ${byKind(visit)}`);
+  console.log(`  asked for in the whole visit${toBattle ? ', to the first battle' : ''}: ${byKind(visit)}`);
   if (process.env.ISLES_LIST) {
     const paths = (list) => list.map(({ path }) => path.replace('/isles/', ''));
     await writeFile(process.env.ISLES_LIST, JSON.stringify({ title: paths(beforeTitle), visit: paths(visit) }));
