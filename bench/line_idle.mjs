@@ -19,6 +19,8 @@ import { screens } from '../web/test/screens.mjs';
 
 /// A gap shorter than this is the proxy's own timer, not the line standing idle.
 const kGap = 20;
+/// What the line hands on at a time, as a packet.
+const kSegment = 1460;
 /// What the title waits for, with the page and the program.
 const kTitleFiles = /(\/|worker\.js|ninety-isles\..*|font[12]\..*|atlas_(loader|dark|stuff|vikings|effects|menu)\..*)$/;
 
@@ -70,11 +72,16 @@ async function line(target, { mbits, latency }) {
     client.on('data', (chunk) => up.send(chunk, Date.now() + latency / 2));
     server.on('data', (chunk) => {
       const from = Math.max(free, Date.now());
-      free = from + chunk.length / bytesPerMs;
+      // In segments of a packet's size, each handed on once the line has sent it, as a real line
+      // does: the browser reads the head of a page while the rest is still coming.
+      for (let at = 0; at < chunk.length; at += kSegment) {
+        const segment = chunk.subarray(at, at + kSegment);
+        free = Math.max(free, from) + segment.length / bytesPerMs;
+        down.send(segment, free + latency / 2);
+      }
       const last = busy.at(-1);
       if (last && from - last.to < 1) last.to = free;
       else busy.push({ from, to: free });
-      down.send(chunk, free + latency / 2);
     });
     const close = () => setTimeout(() => {
       client.destroy();

@@ -22,8 +22,11 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   // for in turn and yet without a pause between: a group of files is asked for once the bytes
   // still to come of those on their way would take about a round trip, the time that the group's
   // first bytes take to come. A request whose length is not known yet counts as far from done.
+  // The round trip is the page's own, and then the shortest of the game's files that the page
+  // asked for: the program and its script may come from the page's preload, already there.
   const line = (() => {
-    let roundTrip = Infinity;
+    const page = performance.getEntriesByType?.("navigation")[0];
+    let roundTrip = page?.responseStart > page?.requestStart ? page.responseStart - page.requestStart : Infinity;
     let firstAnswer = 0;
     let bytes = 0;
     const coming = new Set();
@@ -45,15 +48,15 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
         next();
       },
       /// A request on its way: told of its answer's length (0 if unknown), of each piece of its
-      /// body, and that it is over, whichever way.
-      note() {
+      /// body, and that it is over, whichever way. `timed` if its answer times the round trip.
+      note({ timed = false } = {}) {
         const asked = performance.now();
         const request = { left: Infinity };
         coming.add(request);
         return {
           answered(length) {
             const now = performance.now();
-            roundTrip = Math.min(roundTrip, now - asked);
+            if (timed) roundTrip = Math.min(roundTrip, now - asked);
             firstAnswer ||= now;
             request.left = length > 0 ? length : Infinity;
             next();
@@ -283,7 +286,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   const early = new Map();
   const askedEarly = [];
   const fetchEarly = async (name) => {
-    const noted = line.note();
+    const noted = line.note({ timed: true });
     try {
       const response = await fetch(name);
       noted.answered(Number(response.headers.get("Content-Length")) || 0);

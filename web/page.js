@@ -177,9 +177,18 @@
   const titleFiles = () => {
     const tier = Math.floor(window.innerHeight * window.devicePixelRatio) < 640 ? "sd" : "hd";
     const atlases = (names) => names.flatMap((name) => [`head/${tier}/${name}.xml`, `head/${tier}/${name}.webp`]);
+    // The browser opens a few connections to the server at a time, and a request beyond them goes
+    // out only once one of those is over: the line is idle if all that is on its way ends at once
+    // while more waits. The title's files are asked for once the loader's have all been answered
+    // and are nearly in, so the loader's small descriptors go first, to be answered at once; the
+    // title's pictures go first, so that its descriptors wait while the pictures are coming.
+    const kinds = (names, descriptorsFirst) => [
+      ...names.filter((name) => name.endsWith(".xml") === descriptorsFirst),
+      ...names.filter((name) => name.endsWith(".xml") !== descriptorsFirst),
+    ];
     return [
-      ["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])],
-      atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]),
+      kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
+      kinds(atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]), false),
     ];
   };
 

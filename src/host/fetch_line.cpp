@@ -44,7 +44,8 @@ std::string givenUpFor(const std::string& path, int status) {
 
 void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file,
                       Need need) {
-  transfers_.push_back({.path = path, .file = std::move(file), .need = need});
+  const std::size_t rank = rankOf(path);
+  transfers_.push_back({.path = path, .file = std::move(file), .need = need, .rank = rank});
   pump();
 }
 
@@ -57,7 +58,14 @@ void FetchLine::raise(const std::string& path) {
 
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
+  for (Transfer& transfer : transfers_) transfer.rank = rankOf(transfer.path);
   pump();
+}
+
+std::size_t FetchLine::rankOf(const std::string& path) const {
+  const auto first =
+      std::ranges::find_if(ranks_, [&](const std::string& one) { return path.starts_with(one); });
+  return static_cast<std::size_t>(first - ranks_.begin());
 }
 
 bool FetchLine::wantedNow(const Transfer& transfer) {
@@ -137,15 +145,10 @@ void FetchLine::pump() {
 }
 
 void FetchLine::pumpAhead(std::size_t busy) {
-  const auto rankOf = [&](const Transfer& transfer) {
-    return std::ranges::find_if(
-               ranks_, [&](const std::string& one) { return transfer.path.starts_with(one); }) -
-           ranks_.begin();
-  };
   std::vector<Transfer*> ranked;
   for (Transfer& transfer : transfers_) ranked.push_back(&transfer);
-  std::stable_sort(ranked.begin(), ranked.end(), [&](const Transfer* one, const Transfer* other) {
-    return rankOf(*one) < rankOf(*other);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Transfer* one, const Transfer* other) {
+    return one->rank < other->rank;
   });
   // Without ranges a file comes whole, and the first alone: two would each come later.
   const std::size_t atOnce = rangesIgnored_ ? 1 : engine::kAheadAtOnce;

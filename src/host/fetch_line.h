@@ -126,6 +126,9 @@ class FetchLine {
     std::string path;
     std::shared_ptr<engine::PendingFile> file;
     Need need = Need::ahead;
+    /// Its place in the order of the files ahead of need, which rank() gives: after all that it
+    /// names, if it names none of it.
+    std::size_t rank = 0;
     std::string bytes;                         ///< From its start, with no gap.
     std::map<std::size_t, std::string> early;  ///< Pieces that came before one ahead of them.
     std::optional<std::size_t> length;
@@ -147,6 +150,7 @@ class FetchLine {
   };
 
   static bool wantedNow(const Transfer& transfer);
+  std::size_t rankOf(const std::string& path) const;
   /// The first gap that may be asked for now: none while the file's length is still to come.
   static std::optional<Gap> firstGap(const Transfer& transfer);
   void ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to, double delay = 0);

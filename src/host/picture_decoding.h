@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/pixels.h"
+#include "host/upload.h"
 
 namespace isles::host {
 
@@ -15,8 +16,8 @@ class PictureDecoding {
   virtual ~PictureDecoding() = default;
   /// Whether it has come. Throws AssetError, each time it is asked.
   virtual bool ready() = 0;
-  /// Waits for it where the device can wait. Throws AssetError.
-  virtual const Pixels& pixels() = 0;
+  /// Waits for it where the device can wait. Throws AssetError. Lives as long as the decoding.
+  virtual Prepared prepared() = 0;
 };
 
 /// Starts it. It is an error if the picture isn't of `size`, where that is given. `files` must

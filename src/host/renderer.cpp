@@ -53,7 +53,7 @@ class Renderer::Texture final : public engine::Texture {
   /// True once the whole picture is in the texture.
   bool upload(UploadAllowance& allowance) {
     if (!upload_) {
-      upload_.emplace(*renderer_.context_, decoding_->pixels(),
+      upload_.emplace(*renderer_.context_, decoding_->prepared(),
                       "cannot make a texture of " + path_);
     }
     if (!upload_->more(allowance)) return false;

@@ -47,14 +47,14 @@ void prepareForUpload(Pixels& pixels) {
   for (Rgba& pixel : pixels.data) std::swap(pixel.r, pixel.b);
 }
 
-void checkSize(const Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
-  if (size && pixels.size != *size) {
+void checkSize(engine::Size got, const std::string& path, std::optional<engine::Size> size) {
+  if (size && got != *size) {
     throw engine::AssetError(path + " is not of the size that its descriptor gives");
   }
 }
 
 void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engine::Size> size) {
-  checkSize(pixels, path, size);
+  checkSize(pixels.size, path, size);
   prepareForUpload(pixels);
 }
 
@@ -84,16 +84,21 @@ bool UploadAllowance::allows(const std::function<void()>& band) {
   return true;
 }
 
-Upload::Upload(SDL_Renderer& context, const Pixels& prepared, std::string failure)
-    : context_(context), pixels_(prepared), failure_(std::move(failure)) {
+Upload::Upload(SDL_Renderer& context, Prepared prepared, std::string failure)
+    : context_(context), prepared_(prepared), failure_(std::move(failure)) {
+  if (const Pixels* const* pixels = std::get_if<const Pixels*>(&prepared_)) {
+    size_ = (*pixels)->size;
+  } else {
+    size_ = std::get<const HeldPicture*>(prepared_)->size();
+  }
   const auto create = [&](engine::Size size) {
     return own(SDL_CreateTexture(&context_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
                                  size.width, size.height),
                failure_);
   };
   texture_ = create(kProbe);
-  byOpenGl_ = makeRoomByOpenGl(context_, *texture_, pixels_.size);
-  if (!byOpenGl_) texture_ = create(pixels_.size);
+  byOpenGl_ = makeRoomByOpenGl(context_, *texture_, size_);
+  if (!byOpenGl_) texture_ = create(size_);
   if (SDL_SetTextureBlendMode(texture_.get(), premultipliedBlend()) != 0 ||
       SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear) != 0) {
     throw SdlError(failure_);
@@ -101,8 +106,8 @@ Upload::Upload(SDL_Renderer& context, const Pixels& prepared, std::string failur
 }
 
 bool Upload::more(UploadAllowance& allowance) {
-  const int height = pixels_.size.height;
-  const int rows = allowance.bandRows(pixels_.bytesPerRow());
+  const int height = size_.height;
+  const int rows = allowance.bandRows(size_.width * static_cast<int>(sizeof(Rgba)));
   while (rowsSent_ < height &&
          allowance.allows([&] { band(std::min(rows, height - rowsSent_)); })) {
   }
@@ -110,20 +115,27 @@ bool Upload::more(UploadAllowance& allowance) {
 }
 
 void Upload::band(int rows) {
-  const Rgba* first =
-      pixels_.data.data() + static_cast<std::size_t>(rowsSent_) * pixels_.size.width;
+  if (const HeldPicture* const* held = std::get_if<const HeldPicture*>(&prepared_)) {
+    if (SDL_GL_BindTexture(texture_.get(), nullptr, nullptr) != 0) throw SdlError(failure_);
+    (*held)->sendRows(rowsSent_, rows);
+    SDL_GL_UnbindTexture(texture_.get());
+    rowsSent_ += rows;
+    return;
+  }
+  const Pixels& pixels = *std::get<const Pixels*>(prepared_);
+  const Rgba* first = pixels.data.data() + static_cast<std::size_t>(rowsSent_) * size_.width;
   if (byOpenGl_) {
     float right = 0;
     float bottom = 0;
     if (SDL_GL_BindTexture(texture_.get(), &right, &bottom) != 0) throw SdlError(failure_);
     openGl<decltype(glPixelStorei)>("glPixelStorei")(GL_UNPACK_ROW_LENGTH, 0);
     openGl<decltype(glTexSubImage2D)>("glTexSubImage2D")(
-        GL_TEXTURE_2D, 0, 0, rowsSent_, pixels_.size.width, rows, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        GL_TEXTURE_2D, 0, 0, rowsSent_, size_.width, rows, GL_BGRA, GL_UNSIGNED_BYTE, first);
     SDL_GL_UnbindTexture(texture_.get());
     if (openGl<decltype(glGetError)>("glGetError")() != GL_NO_ERROR) throw SdlError(failure_);
   } else {
-    const SDL_Rect rect{0, rowsSent_, pixels_.size.width, rows};
-    if (SDL_UpdateTexture(texture_.get(), &rect, first, pixels_.bytesPerRow()) != 0) {
+    const SDL_Rect rect{0, rowsSent_, size_.width, rows};
+    if (SDL_UpdateTexture(texture_.get(), &rect, first, pixels.bytesPerRow()) != 0) {
       throw SdlError(failure_);
     }
   }

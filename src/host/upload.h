@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "host/pixels.h"
 #include "host/sdl.h"
@@ -15,8 +16,8 @@ namespace isles::host {
 /// any thread.
 void prepareForUpload(Pixels& pixels);
 
-/// Throws AssetError unless the pixels are of `size`, where that is given.
-void checkSize(const Pixels& pixels, const std::string& path, std::optional<engine::Size> size);
+/// Throws AssetError unless a picture of `got` is of `size`, where that is given.
+void checkSize(engine::Size got, const std::string& path, std::optional<engine::Size> size);
 
 /// What decoding does once it has the pixels: throws AssetError unless they are of `size`, where
 /// that is given, and prepares them for upload.
@@ -51,12 +52,26 @@ class UploadAllowance {
   int bands_ = 0;
 };
 
+/// A prepared picture that the device holds outside the program's memory, as the browser's page
+/// does what its workers decoded: it sends its rows itself, into the texture that is bound, in the
+/// layout that SDL keeps the texture in. So the pixels are never copied into the program's memory.
+class HeldPicture {
+ public:
+  virtual ~HeldPicture() = default;
+  virtual engine::Size size() const = 0;
+  /// Rows `first` to `first + count`, into the same rows of the bound texture.
+  virtual void sendRows(int first, int count) const = 0;
+};
+
+/// A picture prepared for upload: its pixels in main memory, or held by the device.
+using Prepared = std::variant<const Pixels*, const HeldPicture*>;
+
 /// A picture on its way into a texture for SDL_RenderGeometry, and for nothing else: SDL may not
 /// know its true size. Each call to `more` sends what the allowance lets of it.
 class Upload {
  public:
   /// `prepared` must outlive it. Throws `failure`.
-  Upload(SDL_Renderer& context, const Pixels& prepared, std::string failure);
+  Upload(SDL_Renderer& context, Prepared prepared, std::string failure);
   Upload(const Upload&) = delete;
   Upload& operator=(const Upload&) = delete;
 
@@ -69,7 +84,8 @@ class Upload {
   void band(int rows);
 
   SDL_Renderer& context_;
-  const Pixels& pixels_;
+  Prepared prepared_;
+  engine::Size size_{};
   std::string failure_;
   SdlPtr<SDL_Texture> texture_;
   bool byOpenGl_ = false;

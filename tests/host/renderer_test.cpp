@@ -3,11 +3,15 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include <SDL_opengl.h>
 #include <gmock/gmock.h>
 
 #include "host/desktop/snapshot.h"
 #include "host/folders.h"
+#include "host/upload.h"
 #include "scratch_folder.h"
 #include "support/fakes.h"
 
@@ -109,15 +113,21 @@ TEST(UploadAllowance, GivesAFrameBandsWhileItsTimeLastsAndAlwaysOne) {
   }
 }
 
-TEST_F(ContextTest, ALargePictureGoesUpInBandsOverFramesToTheSameTexture) {
-  constexpr engine::Size kTall{4, 200};
-  Pixels pixels(kTall);
-  for (int y = 0; y < kTall.height; ++y) {
-    for (int x = 0; x < kTall.width; ++x) {
-      pixels.data[static_cast<std::size_t>(y * kTall.width + x)] = {
+/// Each row a colour of its own, and each column a green of its own.
+Pixels stripes(engine::Size size) {
+  Pixels pixels(size);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      pixels.data[static_cast<std::size_t>(y * size.width + x)] = {
           static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x * 60), 200, 255};
     }
   }
+  return pixels;
+}
+
+TEST_F(ContextTest, ALargePictureGoesUpInBandsOverFramesToTheSameTexture) {
+  constexpr engine::Size kTall{4, 200};
+  const Pixels pixels = stripes(kTall);
   writePng(pixels, folder.path / "tall.png");
   HeldClock clock;
   // A frame's time is up with its first band, of 64 rows.
@@ -138,6 +148,55 @@ TEST_F(ContextTest, ALargePictureGoesUpInBandsOverFramesToTheSameTexture) {
   const Pixels got = frameOf(banded, *texture);
   EXPECT_EQ(got.data, expected.data);
   EXPECT_THAT(got.at(1, 150), IsColour(150, 60, 200));
+}
+
+template <class Function>
+Function* openGl(const char* name) {
+  return reinterpret_cast<Function*>(SDL_GL_GetProcAddress(name));
+}
+
+/// A picture that stays where it was decoded, as the browser's page keeps one, and sends its rows
+/// from there: noting which.
+class RowsHeldElsewhere final : public HeldPicture {
+ public:
+  explicit RowsHeldElsewhere(Pixels pixels) : pixels_(std::move(pixels)) {}
+  engine::Size size() const override { return pixels_.size; }
+  void sendRows(int first, int count) const override {
+    sent.emplace_back(first, count);
+    openGl<decltype(glTexSubImage2D)>("glTexSubImage2D")(
+        GL_TEXTURE_2D, 0, 0, first, pixels_.size.width, count, GL_BGRA, GL_UNSIGNED_BYTE,
+        pixels_.data.data() + static_cast<std::size_t>(first) * pixels_.size.width);
+  }
+
+  mutable std::vector<std::pair<int, int>> sent;
+
+ private:
+  Pixels pixels_;
+};
+
+/// What the texture holds, in the byte order of the pixels that went up.
+std::vector<Rgba> texels(SDL_Texture& texture, engine::Size size) {
+  std::vector<Rgba> held(static_cast<std::size_t>(size.width) * size.height);
+  EXPECT_EQ(SDL_GL_BindTexture(&texture, nullptr, nullptr), 0);
+  openGl<decltype(glGetTexImage)>("glGetTexImage")(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                                                   held.data());
+  SDL_GL_UnbindTexture(&texture);
+  return held;
+}
+
+TEST_F(ContextTest, APictureHeldElsewhereGoesUpBandByBandFromItsOwnRows) {
+  constexpr engine::Size kTall{4, 200};
+  const RowsHeldElsewhere held(stripes(kTall));
+  const auto second = own(SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_OPENGL), "no window");
+  const auto context = own(SDL_CreateRenderer(second.get(), -1, SDL_RENDERER_ACCELERATED), "none");
+  HeldClock clock;
+  UploadAllowance allowance({}, std::size_t{64} * kTall.width * 4, clock.reader());
+  Upload upload(*context, &held, "no texture");
+  int frames = 1;
+  for (; !upload.more(allowance); ++frames) clock.nextFrame();
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(held.sent, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 64}, {192, 8}}));
+  EXPECT_EQ(texels(*upload.take(), kTall), stripes(kTall).data);
 }
 
 TEST_F(ContextTest, AFrameIsPresentedOnlyWhenItsPictureWouldChange) {

@@ -391,6 +391,10 @@ mergeInto(LibraryManager.library, {
     let decoders = null;
     let lastId = 0;
     const waiting = new Map();
+    // What the workers handed back, kept for the program by number until it lets each go: it goes
+    // to the GPU from here.
+    let lastHeld = 0;
+    const held = new Map();
     function giveUpOnWorkers() {
       for (const decoder of decoders || []) decoder.terminate();
       decoders = [];
@@ -444,13 +448,37 @@ mergeInto(LibraryManager.library, {
       workers: function() { return decoders ? decoders.length : 0; },
       decode: function(calls, id, blob) {
         pixelsOf(blob).then(function(decoded) {
+          if (decoded.prepared) {
+            const number = ++lastHeld;
+            held.set(number, decoded);
+            if (!_isles_picture_held(calls, id, number, decoded.width, decoded.height)) held.delete(number);
+            return;
+          }
           const at = _isles_picture_buffer(calls, id, decoded.width, decoded.height);
           if (!at) return;
           HEAPU8.set(decoded.pixels, at);
-          _isles_picture_done(calls, id, decoded.prepared ? 1 : 0);
+          _isles_picture_done(calls, id);
         }).catch(function() { _isles_picture_failed(calls, id); });
       },
+      /// Rows of a picture that the page holds, into the same rows of the texture that is bound, as
+      /// SDL's own uploads send them.
+      sendRows: function(number, first, count) {
+        const picture = held.get(number);
+        const row = picture.width * 4;
+        const gl = GL.currentContext.GLctx;
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, first, picture.width, count, gl.RGBA, gl.UNSIGNED_BYTE,
+                         picture.pixels.subarray(first * row, (first + count) * row));
+      },
+      release: function(number) { held.delete(number); },
     };
+  },
+
+  isles_picture_rows__deps: ["$GL"],
+  isles_picture_rows: function(number, first, count) {
+    Module.islesPictures.sendRows(number, first, count);
+  },
+  isles_picture_release: function(number) {
+    Module.islesPictures.release(number);
   },
 
   isles_decode_picture__deps: ["$islesPictures"],

@@ -1,8 +1,11 @@
 // In the browser a picture comes over HTTP and the browser decodes it: it knows formats that are
 // far smaller than png, and does the work off the page's one thread. The page's picture workers
-// also premultiply the pixels, as the renderer does on the desktop, which leaves the page's thread
-// nothing to do to them; what the page decodes itself, where it has no such workers, comes as the
-// stored bytes, or bytes that premultiply to the same, and is prepared here.
+// also premultiply the pixels, as the renderer does on the desktop, and the page keeps what they
+// hand back and sends it to the GPU from there, band by band, so that the page's thread neither
+// copies a picture into the program's memory nor clears room for it there, and that memory does
+// not grow by the largest pictures. What the page decodes itself, where it has no such workers,
+// comes into the program's memory as the stored bytes, or bytes that premultiply to the same, and
+// is prepared here.
 
 #include "host/picture_decoding.h"
 
@@ -18,6 +21,9 @@
 // Decodes the picture for the call `id` of `calls`, which hears back below: in bridges.js, which
 // says how the browser's pixels come to premultiply to the desktop's.
 extern "C" void isles_decode_picture(void* calls, int id, const char* bytes, int size);
+/// The page's side of what it holds of a decoded picture, by the number that it gave it.
+extern "C" void isles_picture_rows(int held, int first, int count);
+extern "C" void isles_picture_release(int held);
 
 namespace isles::host {
 namespace {
@@ -31,6 +37,28 @@ std::string servedPath(const std::string& path) {
 }
 
 using Pictures = PendingCalls<BrowserDecoding*>;
+
+/// A picture that the page holds, prepared, until the decoding lets it go.
+class PagePicture final : public HeldPicture {
+ public:
+  PagePicture(int held, engine::Size size) : held_(held), size_(size) {}
+  PagePicture(const PagePicture&) = delete;
+  PagePicture& operator=(const PagePicture&) = delete;
+  ~PagePicture() override { isles_picture_release(held_); }
+
+  engine::Size size() const override { return size_; }
+  void sendRows(int first, int count) const override { isles_picture_rows(held_, first, count); }
+
+ private:
+  int held_;
+  engine::Size size_;
+};
+
+/// Whether a picture of `size` may be one of ours.
+bool fits(engine::Size size) {
+  return std::max(size.width, size.height) <= kLongestSide &&
+         std::min(size.width, size.height) >= 1;
+}
 
 /// Null if the picture waits no longer.
 BrowserDecoding* decoding(Pictures& calls, int id) {
@@ -63,33 +91,49 @@ class BrowserDecoding final : public PictureDecoding {
     return done_;
   }
 
-  const Pixels& pixels() override {
+  Prepared prepared() override {
     // The page cannot wait; nothing draws a picture whose atlas is still loading.
     if (!ready()) throw std::logic_error(path_ + " is drawn before it has come");
-    return *pixels_;
+    if (held_) return &*held_;
+    return &*pixels_;
   }
 
-  /// Null if it is too large to be a picture of ours.
+  /// Room for the pixels as the page decoded them itself, to be prepared here. Null if they are
+  /// too large to be a picture of ours.
   Rgba* buffer(engine::Size size) {
-    if (std::max(size.width, size.height) > kLongestSide || std::min(size.width, size.height) < 1) {
+    if (!fits(size)) {
       failure_ = path_ + " is broken: it is too large";
       return nullptr;
     }
     return pixels_.emplace(size).data.data();
   }
 
-  /// `prepared`: premultiplied and blue first, as the upload takes them.
-  void decoded(bool prepared) {
+  /// Once the pixels are in `buffer`.
+  void decoded() {
     try {
-      if (prepared) {
-        checkSize(*pixels_, path_, size_);
-      } else {
-        checkAndPrepare(*pixels_, path_, size_);
-      }
+      checkAndPrepare(*pixels_, path_, size_);
       done_ = true;
     } catch (const engine::AssetError& error) {
       failure_ = error.what();
     }
+  }
+
+  /// Takes the prepared picture that the page holds as `held`, and lets it go when done with it.
+  /// False if the picture is not of its size, or too large to be one of ours: the page lets it go.
+  bool held(int held, engine::Size size) {
+    if (!fits(size)) {
+      failure_ = path_ + " is broken: it is too large";
+      return false;
+    }
+    try {
+      checkSize(size, path_, size_);
+    } catch (const engine::AssetError& error) {
+      failure_ = error.what();
+      return false;
+    }
+    held_.emplace(held, size);
+    done_ = true;
+    return true;
   }
 
   void broken() { failure_ = path_ + " is broken: the browser cannot decode it"; }
@@ -116,7 +160,8 @@ class BrowserDecoding final : public PictureDecoding {
   std::shared_ptr<engine::PendingFile> file_;
   Pictures& calls_;
   int id_;
-  std::optional<Pixels> pixels_;
+  std::optional<Pixels> pixels_;  ///< Or
+  std::optional<PagePicture> held_;
   bool done_ = false;
   std::optional<std::string> failure_;
 };
@@ -129,8 +174,15 @@ EMSCRIPTEN_KEEPALIVE Rgba* isles_picture_buffer(Pictures* calls, int id, int wid
   return waiting ? waiting->buffer({width, height}) : nullptr;
 }
 
-EMSCRIPTEN_KEEPALIVE void isles_picture_done(Pictures* calls, int id, bool prepared) {
-  if (BrowserDecoding* waiting = decoding(*calls, id)) waiting->decoded(prepared);
+EMSCRIPTEN_KEEPALIVE void isles_picture_done(Pictures* calls, int id) {
+  if (BrowserDecoding* waiting = decoding(*calls, id)) waiting->decoded();
+}
+
+/// False if the picture waits no longer, or is not one of ours: the page then lets it go.
+EMSCRIPTEN_KEEPALIVE bool isles_picture_held(Pictures* calls, int id, int held, int width,
+                                             int height) {
+  BrowserDecoding* waiting = decoding(*calls, id);
+  return waiting && waiting->held(held, {width, height});
 }
 
 EMSCRIPTEN_KEEPALIVE void isles_picture_failed(Pictures* calls, int id) {

@@ -26,7 +26,7 @@ class ThreadDecoding final : public PictureDecoding {
     decoded_.get();
     return true;
   }
-  const Pixels& pixels() override { return decoded_.get(); }
+  Prepared prepared() override { return &decoded_.get(); }
 
  private:
   /// Shared, so that a failure is thrown each time it is asked for.
