@@ -327,6 +327,7 @@ async function step(game, what, screen, act, needs) {
     still = `; still to come at the tap ${mb(missing)}, which allows ${allowed.toFixed(2)} s`;
   }
   console.log(`  ${what.padEnd(22)} ${seen.title.toFixed(2)} s; black ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s${still}`);
+  await keepShot(game, what);
   return seen;
 }
 
@@ -346,6 +347,11 @@ const handOf = (page) => page.evaluate(() => {
   return x === undefined || Number.isNaN(x) ? null : { x, y: window.Module._isles_hint(1) };
 });
 const samePlace = (one, other) => Boolean(one && other) && Math.hypot(one.x - other.x, one.y - other.y) < 2;
+
+/// What the screen shows once a step is over, kept where the game's screenshots go, to be looked at.
+async function keepShot(game, what) {
+  await game.keep(what.replace(/[^a-z0-9]+/gi, '-').replace(/^-|-$/g, ''), await game.page.screenshot({ type: 'png' }));
+}
 
 /// Taps `point`, and times how long what it opens waits for pictures of its own, beside what came
 /// over the line meanwhile, whole files and pieces, and a second: while a screen waits, nothing
@@ -372,6 +378,7 @@ async function handStep(game, speed, point, what = "the hand's tap") {
   const where = `${from}${to === from ? '' : ` to ${to}`}, ${what}`;
   console.log(`  ${where.padEnd(34)} waited ${wait.toFixed(2)} s while ${mb(came)} came (${mb(whole)} of it asked whole), ` +
     `which allows ${allowed.toFixed(2)} s${wait > allowed ? ' — over' : ''}`);
+  await keepShot(game, where);
   // Until the hand has moved on, or gone.
   for (const until = Date.now() + kTapOpens; samePlace(await handOf(page), point) && Date.now() < until;) await sleep(kHandEvery);
 }
@@ -441,8 +448,10 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   const context = await browser.newContext(device);
   await context.addInitScript(noteArrivals);
   const page = await context.newPage();
-  const game = new Game(page, { shots: `/tmp/first-visit/${speed}` });
+  const shots = `/tmp/first-visit/${speed}-${host}-${viewport.width}x${viewport.height}`;
+  const game = new Game(page, { shots, everyStep: true });
   const seen = await titleOnLine(game, through, log, 'a new player');
+  await keepShot(game, 'title');
   const comic = await atlasFiles(site, pixelsHigh, ['atlas_comics']);
   const home = await atlasFiles(site, pixelsHigh, kHomeSet);
   await lingerFor(await atlasBytes(site, pixelsHigh, ['atlas_comics']), speed);
@@ -503,10 +512,12 @@ async function localVisits({ browser, url, log, device }, { returns, battle }) {
   const beforeTitle = log.slice(from).filter(({ at }) => at - start <= first.title * 1000);
   console.log(`\nFirst visit on this computer's line: page to title ${first.title.toFixed(2)} s`);
   console.log(`  asked for before the title: ${byKind(beforeTitle)}`);
-  if (battle) await toFirstBattle(game);
+  // The way to a battle of a game under way is known by patches placed for a window's shape.
+  const toBattle = battle && !device.isMobile;
+  if (toBattle) await toFirstBattle(game);
   await quiet(log);
   const visit = log.slice(from);
-  console.log(`  asked for in the whole visit${battle ? ', to the first battle' : ''}: ${byKind(visit)}`);
+  console.log(`  asked for in the whole visit${toBattle ? ', to the first battle' : ''}: ${byKind(visit)}`);
   if (process.env.ISLES_LIST) {
     const paths = (list) => list.map(({ path }) => path.replace('/isles/', ''));
     await writeFile(process.env.ISLES_LIST, JSON.stringify({ title: paths(beforeTitle), visit: paths(visit) }));
