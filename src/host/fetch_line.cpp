@@ -59,6 +59,7 @@ void FetchLine::raise(const std::string& path) {
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
   for (Transfer& transfer : transfers_) transfer.rank = rankOf(transfer.path);
+  if (rangesIgnored_) yieldLowered();
   pump();
 }
 
@@ -176,6 +177,22 @@ void FetchLine::pumpAhead(std::size_t busy) {
 void FetchLine::yieldAhead() {
   for (Transfer& transfer : transfers_) {
     if (wantedNow(transfer)) continue;
+    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
+  }
+}
+
+void FetchLine::yieldLowered() {
+  const auto waiting = [](const Transfer& transfer) {
+    return !wantedNow(transfer) && !transfer.resting && !transfer.checking &&
+           transfer.asking.empty();
+  };
+  std::optional<std::size_t> first;
+  for (const Transfer& transfer : transfers_) {
+    if (waiting(transfer) && (!first || transfer.rank < *first)) first = transfer.rank;
+  }
+  if (!first) return;
+  for (Transfer& transfer : transfers_) {
+    if (wantedNow(transfer) || transfer.whole || transfer.rank <= *first) continue;
     for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
   }
 }

@@ -20,7 +20,8 @@ namespace isles::host {
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
 /// once its length is known, which its first piece tells. A server that answers a piece with the
 /// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
-/// when a scene waits for another, to be asked for again once the scene's files are in.
+/// when a scene waits for another, to be asked for again once the scene's files are in, or when
+/// the plan comes to rank before it a file still to be asked for, which then takes its turn.
 ///
 /// No request waits without an end: each may go without a byte for a while that grows with the
 /// bytes it asks for, at the rate that the line has shown so far, and one that is given up for it
@@ -159,6 +160,10 @@ class FetchLine {
   void pumpAhead(std::size_t onTheLine);
   /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
   void yieldAhead();
+  /// Breaks off what comes whole ahead of need that the plan now ranks after a file still to be
+  /// asked for: it gives the line to that one, and comes again in its turn. Nothing of it is here
+  /// yet, as a whole file comes at once.
+  void yieldLowered();
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);

@@ -508,6 +508,33 @@ TEST(FetchLine, AWholeFileThatNoBuildListsIsGivenAsItIsOnceADeployHasHadItsTime)
   EXPECT_TRUE(server.comic->contents() == Spliced::other());
 }
 
+TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
+  Line server;
+  server.lengths = {{"title.mp3", 10}, {"battle.mp3", 3 * kPiece}, {"home.webp", kPiece}};
+  server.line.rank({"battle.", "home."});
+  server.fetch("title.mp3");
+  server.answerWhole("title.mp3");
+  ASSERT_TRUE(server.line.rangesIgnored());
+  auto battle = server.fetch("battle.mp3");
+  auto home = server.fetch("home.webp");
+  EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
+  // The player goes home rather than to the battle: the battle's track gives the line to the home.
+  server.line.rank({"home."});
+  EXPECT_FALSE(server.open("battle.mp3"));
+  EXPECT_THAT(server.requests().back(), "home.webp@0+");
+  server.answerWhole("home.webp");
+  EXPECT_TRUE(home->ready());
+  EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
+  server.answerWhole("battle.mp3");
+  EXPECT_EQ(battle->contents(), Line::file(3 * kPiece));
+  // A plan that changes nothing of the order breaks nothing off.
+  const std::size_t dropped = server.dropped.size();
+  server.lengths["sfx.mp3"] = 10;
+  server.fetch("sfx.mp3");
+  server.line.rank({"sfx.", "home."});
+  EXPECT_EQ(server.dropped.size(), dropped);
+}
+
 TEST(FetchLine, APieceThatIsPastTheEndOfAFileThatChangedAsksForItWhole) {
   Line server;
   server.lengths = {{"music.mp3", 3 * kPiece}};
