@@ -2,7 +2,7 @@
 // which keeps them all in the browser (worker.js). The build writes it into index.html before
 // page.js (write_page.mjs), which hands it what it says things with.
 "use strict";
-window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) => {
+window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hush }) => {
   /// Why the game cannot go on. `again` is a failure that a new try may mend, which a tap makes.
   class Failure extends Error {
     constructor(message, { again = false } = {}) {
@@ -393,16 +393,22 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     const registration = await within(workers.getRegistration(), 2000);
     return registration?.installing || registration?.waiting;
   };
-  const closeTheOther = () => panel("A new version of the game is out",
-    ["The game is open in another tab, which plays the version before.", "Close the other tab to play the new version."],
-    toNewBuild);
+  // Once the player has been told, the page asks for no more files (newBuildSaid): the worker
+  // would refuse them all, and the panel waits for the tap that takes the new build.
+  let toldOfNewBuild = false;
+  const tellOfNewBuild = (lines) => {
+    toldOfNewBuild = true;
+    hush();
+    panel("A new version of the game is out", lines, toNewBuild);
+  };
+  const closeTheOther = () => tellOfNewBuild(
+    ["The game is open in another tab, which plays the version before.", "Close the other tab to play the new version."]);
   const toNewBuild = async () => {
     const next = await newBuild();
     if (!next) return location.reload();  // Taken over meanwhile, or gone: the page finds which.
     if ((await takeNewBuild(next)) === "not alone") closeTheOther();
     else location.reload();
   };
-  let toldOfNewBuild = false;
   const newBuildOut = async () => {
     const registration = await within(workers.getRegistration(), 2000);
     await within(registration?.update(), 5000);
@@ -410,13 +416,10 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
     if (!next) return;
     if (!isStarted()) {
       if (toldOfNewBuild || (await takeNewBuild(next)) !== "not alone") return;
-      toldOfNewBuild = true;
       return closeTheOther();
     }
     if (toldOfNewBuild) return;
-    toldOfNewBuild = true;
-    panel("A new version of the game is out", ["The game is saved before it reloads.", "Tap to play the new version."],
-          toNewBuild);
+    tellOfNewBuild(["The game is saved before it reloads.", "Tap to play the new version."]);
   };
   // A worker that took this page over late asks what the page fetched past it, to keep it.
   performance.setResourceTimingBufferSize?.(2000);
@@ -437,6 +440,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel }) =
   return {
     Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, returning, runKeptScript,
     keepAddressed: keepingAddressed,
+    newBuildSaid: () => toldOfNewBuild,
     earlyState: () => ({ asked: [...askedEarly], left: [...early.keys()] }),
   };
 };

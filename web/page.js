@@ -44,9 +44,10 @@
   let started = false;
   const {
     Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, earlyState, returning, runKeptScript,
-    keepAddressed,
+    keepAddressed, newBuildSaid,
   } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
+    hush: () => lineSays(""),
   });
 
   // Why the game cannot go on, in place of the game.
@@ -165,9 +166,10 @@
   // The line's trouble, which the program waits out, is said by a word across the top of the page:
   // a file that has no answer, or one that the server could not send for now.
   const notice = document.getElementById("notice");
+  // Once a new version has been said, the line's trouble is that version's, and said so.
   const lineSays = (text) => {
     notice.textContent = text;
-    notice.hidden = !text;
+    notice.hidden = !text || newBuildSaid();
   };
 
   // What the game's loader and then its title wait for, in the tier of pictures that the game
@@ -194,6 +196,7 @@
 
   window.Module = {
     takeEarly,
+    newBuildSaid,
     // For whoever plays the page as a player would, such as its test: what it asked for early,
     // and what of that the program has not taken.
     islesEarly: earlyState,

@@ -39,6 +39,9 @@ const shots = path.join(root, 'build/web/test-shots/hostile');
 const kFirstLoad = 60_000;
 /// The files of a visit have all come once nothing has been asked for this long.
 const kQuiet = 2_000;
+/// How long the player reads what a panel says, in which the page asks for nothing that it was
+/// refused.
+const kReading = 20_000;
 /// The comic's picture, which the title never shows: the line fetches it ahead, by pieces.
 const kComic = 'head/sd/atlas_comics.webp';
 
@@ -359,9 +362,22 @@ export const cases = [
       await t.newBuild(...later);
       await one.tapAway(taps.play, screens.title, { how: 'click' });
       await one.poll('the first says that a new version is out', async () => /Tap to play the new version/.test(await t.said(one)));
+      // Told so, it asks no more for the files of its build, which the worker would refuse, however
+      // long the player reads.
+      const refused = () => t.host.asked.filter((asked) => later.some((file) => asked.startsWith(`/isles/${file}`))).length;
+      const asks = async () => {
+        // What the new build's worker fetches as it installs is no ask of the tab's.
+        await one.poll('the new build is installed', () => one.page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)));
+        const [asked, said] = [refused(), one.errors.length];
+        await sleep(kReading);
+        return { asks: refused() - asked, errors: one.errors.slice(said) };
+      };
+      await t.shot(one, 'new-version');
+      assert.deepEqual(await asks(), { asks: 0, errors: [] });
       await one.page.mouse.click(480, 270);
       await one.poll('the first says to close the other tab', async () => /Close the other tab/.test(await t.said(one)));
       await t.shot(one, 'close-the-other');
+      assert.deepEqual(await asks(), { asks: 0, errors: [] });
       await two.page.close();
       await one.page.mouse.click(480, 270);
       await one.waitFor(screens.title, { timeout: kFirstLoad });

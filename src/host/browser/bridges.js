@@ -12,8 +12,11 @@ mergeInto(LibraryManager.library, {
   // piece of a file is asked for by its range; a server that sends whole files only answers it
   // whole, which the program takes as the file. A request that goes too long without a byte, by
   // the patience that the program gives it, is broken off and said to have had no answer, as one
-  // is that the network drops: the program asks again.
+  // is that the network drops: the program asks again. Once the page has said that a new version
+  // of the game is out, which the site's worker serves this page no file of, a request is neither
+  // sent nor said to have failed: it waits for the page to go to the new version, asking nothing.
   $islesFetches: function() {
+    const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
     const leaving = {now: false};
     addEventListener("pagehide", function() { leaving.now = true; });
     addEventListener("pageshow", function() { leaving.now = false; });
@@ -74,6 +77,7 @@ mergeInto(LibraryManager.library, {
           delayed.delete(key);
           clearTimeout(request.timer);
           if (request.dropped) return;
+          if (newBuildSaid()) return over();
           allow(size);
           request.sent = true;
           if (!ticking) {
@@ -133,7 +137,7 @@ mergeInto(LibraryManager.library, {
             })
             .catch(function() {
               over();
-              if (leaving.now || request.dropped) return;
+              if (leaving.now || request.dropped || newBuildSaid()) return;
               _isles_fetch_failed(calls, id, 0);
             });
         };
