@@ -14,7 +14,7 @@ import { launchChromium } from './chromium.mjs';
 import { recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptBytes, keptNames, newContext, noteDescriptors,
+  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptHash, keptNames, newContext, noteDescriptors,
   serveCounted, visit,
 } from './visits.mjs';
 
@@ -59,8 +59,10 @@ for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'head/sd/atlas
       // Once the page has put the unpacked copies in their place, which it does behind the title.
       await first.poll('the unpacked copies are in their place', async () => (await keptAddressed(first.page)).length === 2,
         { timeout: kFirstLoad });
-      const whole = await keptBytes(first.page, file);
-      const alsoWhole = await Promise.all((kAlsoDamaged[file] ?? []).map((other) => keptBytes(first.page, other)));
+      const whole = await keptHash(first.page, file);
+    assert.ok(whole, `${file} is kept`);
+      assert.ok(whole, `${file} is kept`);
+      const alsoWhole = await Promise.all((kAlsoDamaged[file] ?? []).map((other) => keptHash(first.page, other)));
       for (const damaged of [file, ...(kAlsoDamaged[file] ?? [])]) await damage(first.page, damaged);
       await first.page.close();
 
@@ -69,9 +71,9 @@ for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'head/sd/atlas
       const asked = await askedSince(server, from);
       assert.deepEqual(second.errors, []);
       assert.equal(asked.filter((one) => one === served(file)).length, 1, asked.join(' '));
-      assert.deepEqual(await keptBytes(second.page, file), whole);
+      assert.deepEqual(await keptHash(second.page, file), whole);
       for (const [i, other] of (kAlsoDamaged[file] ?? []).entries()) {
-        assert.deepEqual(await keptBytes(second.page, other), alsoWhole[i], other);
+        assert.deepEqual(await keptHash(second.page, other), alsoWhole[i], other);
       }
       await second.page.close();
     } finally {
@@ -92,7 +94,7 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
     const first = await visit(context, server, path.join(shots, 'new-build-first'));
     await first.tapAway(taps.play, screens.title, { how: 'click' });
     await first.waitFor(screens.comic, { timeout: kFirstLoad });
-    const whole = await keptBytes(first.page, file);
+    const whole = await keptHash(first.page, file);
     await damage(first.page, file);
     await first.page.close();
 
@@ -106,7 +108,7 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
     await second.waitFor(screens.title, { timeout: kFirstLoad });
     assert.deepEqual(second.errors, []);
     assert.equal((await keptNames(second.page)).length, 1);
-    assert.deepEqual(await keptBytes(second.page, file), whole);
+    assert.deepEqual(await keptHash(second.page, file), whole);
     await second.page.close();
   } finally {
     await context.close();

@@ -54,12 +54,15 @@ export function newContext(browser, options = {}) {
 export const keptNames = (page) =>
   page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('ninety-isles-')));
 
-/// The bytes that the page's store keeps of `file`, or null.
-export function keptBytes(page, file) {
+/// The SHA-256 of the bytes that the page's store keeps of `file`, in hex, or null. The bytes
+/// themselves, handed over as numbers, took a busy browser tens of seconds for the program.
+export function keptHash(page, file) {
   return page.evaluate(async (wanted) => {
     for (const name of await caches.keys()) {
       const response = await (await caches.open(name)).match(wanted);
-      if (response) return Array.from(new Uint8Array(await response.arrayBuffer()));
+      if (!response) continue;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+      return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
     }
     return null;
   }, file);
