@@ -95,19 +95,23 @@ test('the title comes while every sound is held back, and the sounds load once t
 });
 
 test('the page is never blank before the loader, which asks for all that it needs at once', { timeout: 120_000 }, async () => {
-  // The loader's pictures and the fonts come late, so that the page has to wait for them.
+  // The loader's pictures and the fonts come late, so that the page has to wait for them: for a
+  // while, and until the page has been looked at a few times, which a busy machine makes slow.
+  const kLooksWhileWaiting = 4;
+  let looks = 0;
+  let lookedEnough;
+  const looked = new Promise((resolve) => (lookedEnough = resolve));
   const asked = [];
   const route = {
     match: /atlas_loader|atlas_dark|fonts\/font/,
     answer: async (request) => {
       asked.push(Date.now());
-      await sleep(1_500);
+      await Promise.all([sleep(1_500), looked]);
       await request.continue();
     },
   };
   const { game, page, context } = await open('never-blank', { route });
   let blank = 0;
-  let looks = 0;
   for (const deadline = Date.now() + kFirstLoad; Date.now() < deadline; ) {
     const covered = await page.evaluate(() => !document.getElementById('cover').hidden);
     const look = await game.look();
@@ -117,9 +121,10 @@ test('the page is never blank before the loader, which asks for all that it need
       await page.screenshot({ path: path.join(shots, `blank-${blank}.png`) });
     }
     looks += 1;
+    if (looks === kLooksWhileWaiting) lookedEnough();
     await sleep(100);
   }
-  assert.ok(looks > 3, `only ${looks} looks before the title`);
+  assert.ok(looks > kLooksWhileWaiting, `only ${looks} looks before the title`);
   assert.equal(blank, 0, 'the page showed a blank canvas');
   // The fonts' two pictures, and the two atlases of the loader with their descriptors, at once.
   assert.equal(asked.length, 6);
