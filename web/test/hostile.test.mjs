@@ -30,7 +30,7 @@ import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
-import { comment, copyOf, keptNames, noteDescriptors } from './visits.mjs';
+import { comment, copyOf, keptHash, keptNames, noteDescriptors } from './visits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
@@ -46,19 +46,6 @@ const kReading = 20_000;
 const kComic = 'head/sd/atlas_comics.webp';
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-/// The SHA-256 of what the page's store keeps of `file`, or null.
-function keptHash(page, file) {
-  return page.evaluate(async (wanted) => {
-    for (const name of await caches.keys()) {
-      const response = await (await caches.open(name)).match(wanted);
-      if (!response) continue;
-      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
-      return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
-    }
-    return null;
-  }, file);
-}
 
 /// What a case's `sees` is given, besides `host`, `context`, `folder` (the site's copy that the
 /// host serves) and `name`.
