@@ -102,6 +102,9 @@ mergeInto(LibraryManager.library, {
               if (validator) validators.set(path, validator);
               let length = -1;
               if (response.status === 206) {
+                // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when
+                // the file is whole: the program asks for it whole instead, as from a server
+                // without ranges (kPieceOfNoLength, fetch_line.h).
                 const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
                 if (!whole) {
                   over();
