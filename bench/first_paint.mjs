@@ -1,12 +1,14 @@
 // What a first visit to the web edition looks like on a slow line, in headless Chromium with
 // nothing cached: a screenshot every 100 ms from the page's opening to the title, and how long of
-// that the page was wholly black; then the frame rate on the title at a few screens.
+// that the page was wholly black, and the title timed by the frame that first drew it; then the
+// frame rate on the title at a few screens.
 // Usage: node bench/first_paint.mjs SITE [black|frames]
 
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
+import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
 import { screens } from '../web/test/screens.mjs';
@@ -35,6 +37,7 @@ function blank(png) {
 
 async function blackTime(browser, url, line) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await watchForDrawing(context, screens.title);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -65,7 +68,7 @@ async function blackTime(browser, url, line) {
     if (now - start > 300_000) throw new Error('no title after 300 s');
     await sleep(100);
   }
-  const title = (Date.now() - start) / 1000;
+  const title = (await drawnAt(page)) / 1000;
   spans = spans.length ? ` (black at ${spans[0]}…${spans.at(-1)} s)` : '';
   console.log(`${line.name}: title at ${title.toFixed(1)} s, black for ${(black / 1000).toFixed(1)} s after the first paint${spans}`);
   await context.close();

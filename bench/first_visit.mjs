@@ -10,6 +10,9 @@
 // and home, each tap timed by how long what it opened waited for its pictures. A player with a game
 // under way goes from the title to a battle.
 //
+// Page to title is timed by the frame that first drew the title, on the page's own clock
+// (web/test/drawn.mjs); each step after it by the browser's frames as it sends them.
+//
 // Each line is walked behind two hosts: one that answers ranges, and one that gives the whole file
 // for any request, as Python's `http.server` does.
 //
@@ -23,9 +26,10 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
+import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game, recordNow, soundsLoaded, storageWith } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
-import { leaving, screens, taps } from '../web/test/screens.mjs';
+import { centred, leaving, screens, taps } from '../web/test/screens.mjs';
 
 import { slowLine } from './slow_line.mjs';
 import { kBattle, toFirstBattle } from './to_battle.mjs';
@@ -133,10 +137,6 @@ function flat(image) {
   return Math.max(...first) <= 12 ? 'black' : 'other';
 }
 
-/// The test's screens are placed on a stage of 16:9, 853 wide; on a wider one, such as a phone's,
-/// what stands in the middle moves with the middle, and what is placed from the right side stays.
-const kWidthOf16by9 = 480 * 16 / 9;
-const centred = (point, stage) => (point.x < 0 ? point : { ...point, x: point.x + (stage.width - kWidthOf16by9) / 2 });
 const centredScreen = (screen, stage) => ({ ...screen, probes: screen.probes.map((probe) => ({ ...probe, at: centred(probe.at, stage) })) });
 
 /// Whether the frame shows `screen`, as the test's looks see it, on a frame of any scale.
@@ -199,8 +199,13 @@ async function quiet(log) {
 
 async function newContext(browser, url, device) {
   const record = await recordNow(new URL('../web/test/one-win-away.json', import.meta.url));
-  return browser.newContext({ ...device, storageState: storageWith(url, record) });
+  const context = await browser.newContext({ ...device, storageState: storageWith(url, record) });
+  await watchForDrawing(context, screens.title);
+  return context;
 }
+
+/// Page to title, by the frame that first drew it, on the page's own clock, in seconds.
+const drawnTitle = async (page) => (await drawnAt(page)) / 1000;
 
 /// Notes in the page each answer that the game has been given, with its length and when it came.
 function noteArrivals() {
@@ -211,7 +216,9 @@ function noteArrivals() {
     // A piece is fetched ahead of need; what a screen waits for is asked for whole.
     const ahead = Boolean(args[1]?.headers?.Range);
     response.clone().arrayBuffer().then(
-      (bytes) => window.islesArrivals.push({ path: new URL(response.url).pathname, bytes: bytes.byteLength, at: Date.now(), ahead }),
+      (bytes) => window.islesArrivals.push({
+        path: new URL(response.url).pathname, bytes: bytes.byteLength, at: Date.now(), sincePage: performance.now(), ahead,
+      }),
       () => {});
     return response;
   };
@@ -384,10 +391,12 @@ async function titleOnLine(game, through, log, what) {
   const start = Date.now();
   const seen = await watchToTitle(game, start, () => game.page.goto(through, { waitUntil: 'commit' }));
   const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
-  // The page's own start is what the title takes after the last of its bytes has come.
+  // The page's own start is what the title takes after the last of its bytes has come, both on
+  // the page's clock.
+  const drawn = await drawnTitle(game.page);
   const arrivals = await game.page.evaluate(() => window.islesArrivals ?? []);
-  const lastByte = Math.max(0, ...arrivals.map(({ at }) => at - start).filter((at) => at <= seen.title * 1000)) / 1000;
-  console.log(`  ${what}: page to title ${seen.title.toFixed(2)} s, ${(seen.title - lastByte).toFixed(2)} s after its last byte; ` +
+  const lastByte = Math.max(0, ...arrivals.map(({ sincePage }) => sincePage / 1000).filter((at) => at <= drawn));
+  console.log(`  ${what}: page to title ${drawn.toFixed(2)} s, ${(drawn - lastByte).toFixed(2)} s after its last byte; ` +
     `first paint ${seen.firstPaint?.toFixed(2)} s; ` +
     `black after it ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s (${seen.frames} frames)`);
   console.log(`  asked for before the title: ${byKind(before)}`);
@@ -402,6 +411,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   const scale = device.deviceScaleFactor ? ` at scale ${device.deviceScaleFactor}` : '';
   console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}${scale}, behind a host ${host === 'whole' ? 'without' : 'with'} ranges`);
   const context = await browser.newContext(device);
+  await watchForDrawing(context, screens.title);
   await context.addInitScript(noteArrivals);
   const page = await context.newPage();
   const shots = `/tmp/first-visit/${speed}-${host}-${viewport.width}x${viewport.height}`;
@@ -427,10 +437,11 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
     const again = await context.newPage();
     const since = log.length;
     const returned = Date.now();
-    const back = await watchToTitle(new Game(again, { shots: `/tmp/first-visit/${speed}-return` }), returned,
+    await watchToTitle(new Game(again, { shots: `/tmp/first-visit/${speed}-return` }), returned,
       () => again.goto(through, { waitUntil: 'commit' }));
+    const back = await drawnTitle(again);
     await quiet(log);
-    console.log(`  return visit ${i + 1} on that line: page to title ${back.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
+    console.log(`  return visit ${i + 1} on that line: page to title ${back.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
     await again.close();  // It holds the record's lock.
   }
   await context.close();
@@ -466,7 +477,7 @@ async function localVisits({ browser, url, log, device }, { returns, battle }) {
   let start = Date.now();
   const first = await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
   const beforeTitle = log.slice(from).filter(({ at }) => at - start <= first.title * 1000);
-  console.log(`\nFirst visit on this computer's line: page to title ${first.title.toFixed(2)} s`);
+  console.log(`\nFirst visit on this computer's line: page to title ${(await drawnTitle(page)).toFixed(2)} s`);
   console.log(`  asked for before the title: ${byKind(beforeTitle)}`);
   // The way to a battle of a game under way is known by patches placed for a window's shape.
   const toBattle = battle && !device.isMobile;
@@ -487,10 +498,11 @@ async function localVisits({ browser, url, log, device }, { returns, battle }) {
     game = new Game(page, { shots: '/tmp/first-visit/return' });
     const since = log.length;
     start = Date.now();
-    const seen = await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
-    times.push(seen.title);
+    await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
+    const drawn = await drawnTitle(page);
+    times.push(drawn);
     await quiet(log);
-    console.log(`Return visit ${i + 1}: page to title ${seen.title.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
+    console.log(`Return visit ${i + 1}: page to title ${drawn.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
   }
   if (times.length) {
     const sorted = [...times].sort((a, b) => a - b);

@@ -13,6 +13,7 @@ import { loadavg } from 'node:os';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
+import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
@@ -47,13 +48,15 @@ async function firstVisit(browser, url, served, viewport, speed) {
   const note = (request) => asked.push({ at: Date.now(), path: new URL(request.url, 'http://host').pathname });
   served.server.prependListener('request', note);
   const context = await browser.newContext({ viewport });
+  await watchForDrawing(context, screens.title);
   const game = new Game(await context.newPage(), { shots: '/tmp/line-idle' });
   const load = loadavg()[0];
   const start = Date.now();
   await game.page.goto(through, { waitUntil: 'commit' });
   await game.waitFor(screens.title, { timeout: 600_000, every: 50 });
-  // The title is on the screen by now; its last bytes were sent half a round trip before they came.
-  const title = Date.now() - speed.latency / 2;
+  // The frame that first drew the title, on this computer's clock; its last bytes were sent half a
+  // round trip before they came.
+  const title = (await game.page.evaluate(() => performance.timeOrigin)) + (await drawnAt(game.page)) - speed.latency / 2;
   served.server.removeListener('request', note);
   await context.close();
   proxy.close();

@@ -2,7 +2,8 @@
 // traced in headless Chromium from the page's request to the title. For each thread of the browser
 // that worked meanwhile, its busy time, and the events that took longest (each event with all that
 // it called); and where the browser kept compiled code of a script or of the program for the next
-// visit, or took what it had kept.
+// visit, or took what it had kept. The title is timed by the frame that first drew it, on the
+// page's own clock (web/test/drawn.mjs), and seen on the screen by looks.
 //
 // Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE]
 // With --trace, the last visit's trace is written there, for Chromium's own viewer.
@@ -12,6 +13,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
+import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
@@ -101,23 +103,23 @@ function summary(trace, start, top) {
 }
 
 /// A visit to the title in a new page of `context`, traced. Gives the time to the title, from the
-/// page's request and on the page's own clock, the page's requests, and the trace.
+/// page's request and on the page's own clock, by the frame that drew it and by the look that saw
+/// it, the page's requests, and the trace.
 async function tracedVisit(browser, context, url) {
   const page = await context.newPage();
   const game = new Game(page, { shots: '/tmp/page-start' });
   await browser.startTracing(page, { categories: kCategories });
-  const asked = Date.now();
   await page.goto(url, { waitUntil: 'commit' });
   await game.waitFor(screens.title, { timeout: 120_000, every: kLookEvery });
   const seen = Date.now();
-  const title = (seen - asked) / 1000;
+  const titleAt = await drawnAt(page);
   const { origin, requests } = await page.evaluate(() => ({
     origin: performance.timeOrigin,
     requests: performance.getEntriesByType('resource').map(({ name, startTime, responseEnd }) => ({ name, startTime, responseEnd })),
   }));
   const trace = JSON.parse(await browser.stopTracing());
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
-  return { page, title, titleAt: seen - origin, requests, trace };
+  return { page, title: titleAt / 1000, looked: (seen - origin) / 1000, titleAt, requests, trace };
 }
 
 /// The page's start in order, in ms from its time origin: its requests, the scripts that it ran, the
@@ -160,7 +162,7 @@ function milestones({ requests, trace, titleAt }, start) {
   for (const [name, { from, to, dur, count, longest }] of seen) {
     rows.push([from, to, `${name} (${count}×, ${dur.toFixed(0)} ms in all${count > 1 ? `, the longest ${longest.toFixed(0)}` : ''})`]);
   }
-  rows.push([titleAt, titleAt, 'the title seen']);
+  rows.push([titleAt, titleAt, 'the title drawn']);
   return rows.sort((a, b) => a[0] - b[0])
     .map(([from, to, what]) => `  ${from.toFixed(0).padStart(6)} → ${to.toFixed(0).padStart(6)} ms  ${what}`).join('\n');
 }
@@ -177,10 +179,12 @@ const { server, url } = await serve(chosen.site, { base: '/isles/' });
 const browser = await launchChromium();
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await watchForDrawing(context, screens.title);
   let last;
   for (let visit = 0; visit <= chosen.returns; ++visit) {
     const seen = await tracedVisit(browser, context, url);
-    console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}: page to title ${seen.title.toFixed(2)} s, as looked for every ${kLookEvery} ms`);
+    console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}: page to title ${seen.title.toFixed(2)} s, by the frame that drew it ` +
+      `(seen by a look ${seen.looked.toFixed(2)} s after the page)`);
     const start = navigationStart(seen.trace);
     console.log(milestones(seen, start));
     console.log(summary(seen.trace, start, chosen.top));

@@ -1,7 +1,7 @@
 // What the pictures cost the page's thread in headless Chromium, on a first visit as a new player
-// makes it: every long task (over 50 ms) from the moment that the title is seen, while the pictures
-// planned ahead arrive, through the comic and into the hall, each with the picture that had come
-// last before it. With --battle, the player has a game under way instead, and goes from the title
+// makes it: every long task (over 50 ms) from the frame that first drew the title, while the
+// pictures planned ahead arrive, through the comic and into the hall, each with the picture that
+// had come last before it. With --battle, the player has a game under way instead, and goes from the title
 // through the hall, the region and the departure into a battle, whose atlases were fetched ahead.
 // Prints a line for each visit and the machine's load: a task that waits for a core is long too, so
 // the figures mean most on a quiet machine.
@@ -12,6 +12,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
+import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game, recordNow, storageWith } from '../web/test/game.mjs';
 import { screens, taps } from '../web/test/screens.mjs';
 
@@ -44,11 +45,12 @@ async function visit(browser, url, viewport, battle) {
   const underWay = battle && (await recordNow(new URL('../web/test/one-win-away.json', import.meta.url)));
   const context = await browser.newContext({ viewport, ...(underWay && { storageState: storageWith(url, underWay) }) });
   await context.addInitScript(watchLongTasks);
+  await watchForDrawing(context, screens.title);
   const page = await context.newPage();
   const game = new Game(page, { shots: `${process.env.ISLES_SHOTS ?? '/tmp'}/picture-tasks` });
   await page.goto(url);
   await game.waitFor(screens.title, { timeout: 120_000, every: 20 });
-  const title = await page.evaluate(() => performance.now());
+  const title = await drawnAt(page);
   const screensSeen = [{ name: 'title', at: title }];
   const mark = async (name) => screensSeen.push({ name, at: await page.evaluate(() => performance.now()) });
   await sleep(kLinger);

@@ -6,6 +6,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
+import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 import { fight, kViewport, openFight } from './heaviest_fight.mjs';
@@ -18,16 +19,17 @@ function shots(name) {
   return { shots: `${process.env.ISLES_SHOTS ?? '/tmp'}/web-speed-${name}`, everyStep: Boolean(process.env.ISLES_SHOTS) };
 }
 
-/// Each launch is a first visit, in a context of its own with nothing cached.
+/// Each launch is a first visit, in a context of its own with nothing cached, timed to the frame
+/// that first drew the title.
 async function timeToTitle(browser, url) {
   const times = [];
   for (let launch = 0; launch < kLaunches; ++launch) {
     const context = await browser.newContext({ viewport: kViewport });
+    await watchForDrawing(context, screens.title);
     const game = new Game(await context.newPage(), shots('title'));
-    const start = Date.now();
     await game.page.goto(url);
     await game.waitFor(screens.title, { timeout: 120_000, every: 20 });
-    times.push((Date.now() - start) / 1000);
+    times.push((await drawnAt(game.page)) / 1000);
     await context.close();
   }
   return times;

@@ -14,9 +14,8 @@ const emscripten = readonly([
   '_isles_fetch_buffer', '_isles_fetch_done', '_isles_fetch_failed', '_isles_wake_line', '_isles_build_listed',
   '_isles_picture_buffer', '_isles_picture_done', '_isles_picture_failed', '_isles_picture_held',
   '_isles_stage_side', '_isles_stage_edge',
-  // The library's own functions, by the names that emscripten gives them, and picture_worker.js's,
-  // which the program's script carries beside them.
-  'islesPictures', 'islesFetches', 'islesPictureWorkerSource',
+  // The library's own functions, by the names that emscripten gives them.
+  'islesPictures', 'islesFetches',
 ]);
 
 export default [
@@ -33,7 +32,7 @@ export default [
   },
   // The page's script, and the site's worker.
   {
-    files: ['web/page.js', 'web/fetching.js'],
+    files: ['web/page.js', 'web/fetching.js', 'web/pictures.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser, Module: 'readonly' } },
     // It shares the page's globals with the program's script.
     rules: { 'no-implicit-globals': 'error' },
@@ -50,6 +49,8 @@ export default [
     files: ['src/host/browser/bridges.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser, ...emscripten } },
   },
+  // The picture worker's functions, which the build writes into the page too, for it to start the
+  // worker from.
   {
     files: ['src/host/browser/picture_worker.js'],
     languageOptions: { sourceType: 'script', globals: globals.worker },

@@ -2,7 +2,7 @@
 // which keeps them all in the browser (worker.js). The build writes it into index.html before
 // page.js (write_page.mjs), which hands it what it says things with.
 "use strict";
-window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hush }) => {
+window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hush, decodeAhead }) => {
   /// Why the game cannot go on. `again` is a failure that a new try may mend, which a tap makes.
   class Failure extends Error {
     constructor(message, { again = false } = {}) {
@@ -282,7 +282,8 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
   // The game's own files that the page asks for ahead of the program, as the line allows, each
   // group in its turn: what the game's loader shows, then what its title does. The program's own
   // requests take these answers (`takeEarly`, bridges.js) rather than ask again; one that fails
-  // here is asked for again by the program, as if never asked.
+  // here is asked for again by the program, as if never asked. A picture is decoded as soon as it
+  // is in (`decodeAhead`, pictures.js), for the program to take once it asks.
   const early = new Map();
   const askedEarly = [];
   const fetchEarly = async (name) => {
@@ -293,12 +294,22 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
       if (!response.ok || !response.body) return response;
       const chunks = [];
       const reader = response.body.getReader();
+      let length = 0;
       for (let read = await reader.read(); !read.done; read = await reader.read()) {
         chunks.push(read.value);
+        length += read.value.byteLength;
         noted.took(read.value.byteLength);
       }
+      const bytes = new Uint8Array(length);
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.byteLength;
+      }
+      if (response.status === 200 && name.endsWith(".webp")) decodeAhead?.(name, bytes);
+      // Neither the program nor the decoding changes the bytes that the other reads.
       const { status, statusText, headers } = response;
-      return new Response(new Blob(chunks), { status, statusText, headers });
+      return new Response(bytes, { status, statusText, headers });
     } finally {
       noted.over();
     }

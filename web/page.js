@@ -41,13 +41,18 @@
     };
   };
 
+  // The picture workers start at once (pictures.js), so that they are there when the first of the
+  // pictures fetched ahead is in, and decode it while the program comes.
+  const pictures = window.islesPictureDecoders();
+  pictures.start();
+
   let started = false;
   const {
     Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, earlyState, returning, runKeptScript,
     keepAddressed, newBuildSaid,
   } = window.islesFetching({
     words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
-    hush: () => lineSays(""),
+    hush: () => lineSays(""), decodeAhead: pictures.decodeAhead,
   });
 
   // Why the game cannot go on, in place of the game.
@@ -200,6 +205,7 @@
     // For whoever plays the page as a player would, such as its test: what it asked for early,
     // and what of that the program has not taken.
     islesEarly: earlyState,
+    islesPictureDecoders: pictures,
     lineSays,
     canvas: document.getElementById("canvas"),
     SDL2: { audioContext: audio },
@@ -280,10 +286,12 @@
     .catch(failWith);
 
   // Behind the title, once the game asks for its sounds, which the title does not wait for: the
-  // program and its script kept so that the browser keeps them compiled for the next visit.
+  // program and its script kept so that the browser keeps them compiled for the next visit, and
+  // whatever was decoded ahead and not taken let go.
   const afterTitle = new PerformanceObserver((entries) => {
     if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
     afterTitle.disconnect();
+    pictures.dropAhead();
     keepAddressed();
   });
   afterTitle.observe({ type: "resource", buffered: true });

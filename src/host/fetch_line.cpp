@@ -53,13 +53,14 @@ void FetchLine::raise(const std::string& path) {
   const auto found = std::ranges::find(transfers_, path, &Transfer::path);
   if (found == transfers_.end() || found->need == Need::waited) return;
   found->need = Need::waited;
+  // What is on its way goes on as it is, waited for now: asked for again, it would come twice.
+  for (Piece& piece : found->asking) piece.waited = true;
   pump();
 }
 
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
   for (Transfer& transfer : transfers_) transfer.rank = rankOf(transfer.path);
-  if (rangesIgnored_) yieldLowered();
   pump();
 }
 
@@ -138,11 +139,9 @@ void FetchLine::pump() {
       ask(transfer, gap->from, gap->to);
     }
   }
-  if (!waitedFor) {
-    pumpAhead(busy);
-  } else if (rangesIgnored_) {
-    yieldAhead();  // A whole file ahead would share the line with the scene's to the end.
-  }                // Else the others wait, but for the pieces already on the line.
+  // Else what is ahead waits, but for what is on the line already: a piece, or without ranges the
+  // one file that comes whole, which broken off would come twice.
+  if (!waitedFor) pumpAhead(busy);
 }
 
 void FetchLine::pumpAhead(std::size_t busy) {
@@ -171,29 +170,6 @@ void FetchLine::pumpAhead(std::size_t busy) {
       ask(transfer, gap->from, to);
     }
     if (busy >= atOnce) return;
-  }
-}
-
-void FetchLine::yieldAhead() {
-  for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer)) continue;
-    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
-  }
-}
-
-void FetchLine::yieldLowered() {
-  const auto waiting = [](const Transfer& transfer) {
-    return !wantedNow(transfer) && !transfer.resting && !transfer.checking &&
-           transfer.asking.empty();
-  };
-  std::optional<std::size_t> first;
-  for (const Transfer& transfer : transfers_) {
-    if (waiting(transfer) && (!first || transfer.rank < *first)) first = transfer.rank;
-  }
-  if (!first) return;
-  for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || transfer.whole || transfer.rank <= *first) continue;
-    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
   }
 }
 
@@ -352,6 +328,17 @@ void FetchLine::failed(int number, int status) {
   if (status == 416 && piece.from > 0) {  // Shorter than it was: another build's file by now.
     noBuild(*transfer);
     sayTrouble();
+    pump();
+    return;
+  }
+  if (status == kPieceOfNoLength) {  // Its ranges are of no use: the file comes whole, from 0.
+    rangesIgnored_ = true;
+    transfer->bytes.clear();
+    transfer->early.clear();
+    transfer->length.reset();
+    transfer->answers = 0;
+    transfer->unchecked = false;
+    for (const Piece& other : std::exchange(transfer->asking, {})) device_.drop(other.number);
     pump();
     return;
   }

@@ -19,9 +19,13 @@ namespace isles::host {
 /// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
 /// once its length is known, which its first piece tells. A server that answers a piece with the
-/// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
-/// when a scene waits for another, to be asked for again once the scene's files are in, or when
-/// the plan comes to rank before it a file still to be asked for, which then takes its turn.
+/// whole file has no ranges: from then on a file ahead comes whole, one at a time. One that is on
+/// its way when a scene waits for another, or when the plan comes to rank another before it, goes
+/// on to its end, as a whole file broken off would come twice; the next waits for it.
+///
+/// A file has one request at a time for any of its bytes: one that is raised keeps what is on its
+/// way, waited for from then on, and one broken off is broken off before its bytes are asked for
+/// again, and its answer, if it comes all the same, is nobody's.
 ///
 /// No request waits without an end: each may go without a byte for a while that grows with the
 /// bytes it asks for, at the rate that the line has shown so far, and one that is given up for it
@@ -75,6 +79,8 @@ class FetchLine {
   };
 
   static constexpr std::size_t kPieceSize = 64 * 1024;
+  /// What failed() is told of a piece that came without the file's length: 206, its status.
+  static constexpr int kPieceOfNoLength = 206;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
@@ -99,7 +105,8 @@ class FetchLine {
   /// whole files only.
   void arrived(int number, std::string bytes, std::optional<std::size_t> length);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
-  /// for want of a network or of patience.
+  /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
+  /// say the file's length, as a server of unknown lengths gives it.
   void failed(int number, int status);
   /// What rests goes on: the time to wake has come, or the network is back.
   void wake();
@@ -158,12 +165,6 @@ class FetchLine {
   std::size_t onTheLine() const;
   void pump();
   void pumpAhead(std::size_t onTheLine);
-  /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
-  void yieldAhead();
-  /// Breaks off what comes whole ahead of need that the plan now ranks after a file still to be
-  /// asked for: it gives the line to that one, and comes again in its turn. Nothing of it is here
-  /// yet, as a whole file comes at once.
-  void yieldLowered();
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);

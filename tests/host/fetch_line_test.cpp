@@ -2,6 +2,9 @@
 
 #include "host/fetch_line.h"
 
+#include <functional>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -30,8 +33,11 @@ struct Line {
   bool worker = true;  ///< Whether a worker checks what comes on its way.
   int listsAsked = 0;  ///< Times that the line asked for the build's list.
   double clock = 0;
+  /// Each request sent for bytes that another request still on its way asks for too.
+  std::vector<std::string> twice;
   FetchLine line{{.send =
                       [this](int number, const FetchLine::Request& request) {
+                        if (onItsWay(request)) twice.push_back(shown(request));
                         asked.push_back({number, request});
                       },
                   .drop = [this](int number) { dropped.push_back(number); },
@@ -43,9 +49,12 @@ struct Line {
 
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path, bool ahead = true) {
     auto file = std::make_shared<engine::PendingFile>();
+    fetched[path] = file;
     line.fetch(path, file, ahead ? FetchLine::Need::ahead : FetchLine::Need::waited);
     return file;
   }
+  /// Every file fetched, by its path.
+  std::map<std::string, std::shared_ptr<engine::PendingFile>> fetched;
 
   /// Answers the oldest request still unanswered that is for `path`, or the newest.
   void answer(const std::string& path, bool newest = false) {
@@ -95,19 +104,45 @@ struct Line {
     });
   }
 
+  /// Whether a request that is neither answered nor dropped asks for any of the bytes of `request`.
+  bool onItsWay(const FetchLine::Request& request) const {
+    const auto end = [](const FetchLine::Request& one) {
+      return one.size ? one.from + *one.size : std::numeric_limits<std::size_t>::max();
+    };
+    return std::ranges::any_of(asked, [&](const Asked& one) {
+      return one.request.path == request.path && !answered_.contains(one.number) &&
+             std::ranges::find(dropped, one.number) == dropped.end() &&
+             one.request.from < end(request) && request.from < end(one.request);
+    });
+  }
+
+  /// Answers every request on its way, oldest first, until none is left: whole, unless `ranges`.
+  void answerAll(bool ranges) {
+    for (sync(); !open_.empty(); sync()) {
+      const std::string path = open_.front().request.path;
+      if (std::ranges::find(dropped, open_.front().number) != dropped.end()) {
+        open_.erase(open_.begin());
+      } else if (ranges) {
+        answer(path);
+      } else {
+        line.arrived(take(path).number, bytesOf(path), {});
+      }
+    }
+  }
+
   /// Whether the last request was one that a scene waits for.
   bool lastWaited() const { return asked.back().request.waited; }
 
   /// What has been asked for, each as path@from+size ("+" alone: to the end).
   std::vector<std::string> requests() {
     std::vector<std::string> shown;
-    for (const Asked& one : asked) {
-      const auto& [path, from, size] =
-          std::tie(one.request.path, one.request.from, one.request.size);
-      shown.push_back(path + "@" + std::to_string(from) + "+" +
-                      (size ? std::to_string(*size) : std::string()));
-    }
+    for (const Asked& one : asked) shown.push_back(Line::shown(one.request));
     return shown;
+  }
+
+  static std::string shown(const FetchLine::Request& request) {
+    return request.path + "@" + std::to_string(request.from) + "+" +
+           (request.size ? std::to_string(*request.size) : std::string());
   }
 
  private:
@@ -122,6 +157,7 @@ struct Line {
     if (found == open_.end()) throw std::logic_error("nothing asked for " + path);
     const Asked one = *found;
     open_.erase(found);
+    answered_.insert(one.number);
     return one;
   }
 
@@ -130,6 +166,7 @@ struct Line {
   }
 
   std::vector<Asked> open_;
+  std::set<int> answered_;
   std::size_t seen_ = 0;
 };
 
@@ -380,7 +417,7 @@ TEST(FetchLine, NoMoreRequestsAreOnTheLineAtOnceThanABrowserSends) {
   for (const auto& file : files) EXPECT_TRUE(file->ready());
 }
 
-TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene) {
+TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeOneAtATimeAndWaitsForAScene) {
   Line server;
   server.lengths = {{"music.mp3", 3 * kPiece}, {"sfx.mp3", 10}, {"comic.webp", 100}};
   auto music = server.fetch("music.mp3");
@@ -397,17 +434,106 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene
   const auto asked = server.requests();
   EXPECT_THAT(std::vector(asked.begin() + 2, asked.end()), ElementsAre("track.mp3@0+"));
 
-  // A scene's file: what comes whole ahead is broken off, and asked for again after it.
+  // A scene's file: the one on its way goes on beside it, and the next waits for the scene.
   auto comic = server.fetch("comic.webp", false);
-  EXPECT_FALSE(server.open("track.mp3"));
+  EXPECT_TRUE(server.open("track.mp3"));
+  EXPECT_EQ(server.requests().back(), "comic.webp@0+");
+  server.lengths["track.mp3"] = 5;
+  server.answerWhole("track.mp3");
+  EXPECT_TRUE(track->ready());
   EXPECT_EQ(server.requests().back(), "comic.webp@0+");
   server.answer("comic.webp");
   EXPECT_TRUE(comic->ready());
-  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
-  server.lengths["track.mp3"] = 5;
-  server.line.arrived(server.asked.back().number, Line::file(5), std::nullopt);
-  EXPECT_TRUE(track->ready());
   EXPECT_EQ(server.requests().back(), "later.mp3@0+");
+  EXPECT_THAT(server.dropped, ElementsAre());
+}
+
+TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
+  Line server;
+  server.lengths = {{"track.mp3", 3 * kPiece + 1}, {"sfx.mp3", 10}};
+  auto track = server.fetch("track.mp3");
+  auto sfx = server.fetch("sfx.mp3");
+  server.giveNoAnswer("track.mp3", FetchLine::kPieceOfNoLength);
+  server.giveNoAnswer("sfx.mp3", FetchLine::kPieceOfNoLength);
+  EXPECT_TRUE(server.line.rangesIgnored());
+  EXPECT_THAT(server.requests(),
+              ElementsAre("track.mp3@0+65536", "sfx.mp3@0+65536", "track.mp3@0+"));
+  server.answerWhole("track.mp3");
+  EXPECT_EQ(track->contents(), Line::file(3 * kPiece + 1));
+  EXPECT_EQ(server.requests().back(), "sfx.mp3@0+");
+  server.answerWhole("sfx.mp3");
+  EXPECT_EQ(sfx->contents(), Line::file(10));
+  EXPECT_TRUE(server.said.empty());
+}
+
+TEST(FetchLine, AFileOnItsWayIsAskedForOnceAndGivenOnceWhateverComesMeanwhile) {
+  struct Case {
+    const char* name;
+    bool ranges;  ///< Whether the host answers a piece with just the piece.
+    /// Sets the track on its way, and what comes meanwhile.
+    std::function<void(Line&)> meanwhile;
+  };
+  const auto withoutRanges = [](Line& server) {
+    server.fetch("title.mp3");
+    server.answerWhole("title.mp3");
+    server.fetch("track.mp3");
+  };
+  const Case cases[] = {
+      {"without ranges, a scene waits for another file", false,
+       [&](Line& server) {
+         withoutRanges(server);
+         server.fetch("comic.webp", false);
+       }},
+      {"without ranges, a scene waits for the track", false,
+       [&](Line& server) {
+         withoutRanges(server);
+         server.line.raise("track.mp3");
+         server.fetch("comic.webp", false);
+       }},
+      {"without ranges, a new plan ranks another file first", false,
+       [&](Line& server) {
+         withoutRanges(server);
+         server.fetch("home.webp");
+         server.line.rank({"home."});
+       }},
+      // As behind a worker that answers each piece of an unknown length with the whole file.
+      {"a piece of another file answered whole, and a scene waits for the track", false,
+       [](Line& server) {
+         server.fetch("track.mp3");
+         server.fetch("title.mp3");
+         server.answerWhole("title.mp3");
+         server.line.raise("track.mp3");
+         server.fetch("comic.webp", false);
+       }},
+      {"with ranges, a scene waits for the track and another file", true,
+       [](Line& server) {
+         server.fetch("track.mp3");
+         server.answer("track.mp3");
+         server.line.raise("track.mp3");
+         server.fetch("comic.webp", false);
+         server.line.rank({"home."});
+       }},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    Line server;
+    server.lengths = {{"title.mp3", 10},
+                      {"track.mp3", 5 * kPiece + 3},
+                      {"comic.webp", 2 * kPiece},
+                      {"home.webp", kPiece}};
+    one.meanwhile(server);
+    server.answerAll(one.ranges);
+    EXPECT_THAT(server.twice, ElementsAre());
+    for (const auto& asked : server.asked) {
+      if (asked.request.path != "track.mp3") continue;
+      EXPECT_THAT(server.dropped, testing::Not(testing::Contains(asked.number)));
+    }
+    for (const auto& [path, file] : server.fetched) {
+      SCOPED_TRACE(path);
+      ASSERT_TRUE(file->ready());
+      EXPECT_TRUE(file->contents() == Line::file(server.lengths.at(path)));
+    }
+  }
 }
 
 }  // namespace
@@ -508,7 +634,7 @@ TEST(FetchLine, AWholeFileThatNoBuildListsIsGivenAsItIsOnceADeployHasHadItsTime)
   EXPECT_TRUE(server.comic->contents() == Spliced::other());
 }
 
-TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
+TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksFirstComesNext) {
   Line server;
   server.lengths = {{"title.mp3", 10}, {"battle.mp3", 3 * kPiece}, {"home.webp", kPiece}};
   server.line.rank({"battle.", "home."});
@@ -518,21 +644,16 @@ TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
   auto battle = server.fetch("battle.mp3");
   auto home = server.fetch("home.webp");
   EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
-  // The player goes home rather than to the battle: the battle's track gives the line to the home.
+  // The player goes home rather than to the battle: the battle's track, on its way, goes on, and
+  // the home's file comes next.
   server.line.rank({"home."});
-  EXPECT_FALSE(server.open("battle.mp3"));
+  EXPECT_TRUE(server.open("battle.mp3"));
+  server.answerWhole("battle.mp3");
+  EXPECT_EQ(battle->contents(), Line::file(3 * kPiece));
   EXPECT_THAT(server.requests().back(), "home.webp@0+");
   server.answerWhole("home.webp");
   EXPECT_TRUE(home->ready());
-  EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
-  server.answerWhole("battle.mp3");
-  EXPECT_EQ(battle->contents(), Line::file(3 * kPiece));
-  // A plan that changes nothing of the order breaks nothing off.
-  const std::size_t dropped = server.dropped.size();
-  server.lengths["sfx.mp3"] = 10;
-  server.fetch("sfx.mp3");
-  server.line.rank({"sfx.", "home."});
-  EXPECT_EQ(server.dropped.size(), dropped);
+  EXPECT_THAT(server.dropped, ElementsAre());
 }
 
 TEST(FetchLine, APieceThatIsPastTheEndOfAFileThatChangedAsksForItWhole) {

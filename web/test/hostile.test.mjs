@@ -198,6 +198,20 @@ export const cases = [
     sees: comicPlaysAndIsKept,
   },
   {
+    // Nothing on the page's side knows the files' lengths: the line takes whole files instead.
+    name: 'pieces of an unknown length, without a worker',
+    noWorker: true,
+    host: { misbehave: (ask) => (ask.range ? { range: 'unknown length' } : null) },
+    async sees(t) {
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      assert.deepEqual(game.errors, []);
+      assert.ok(t.host.asked.includes('/isles/sounds/music/Music_menu.mp3'), 'the title\'s music was never asked for whole');
+      await atMostOneMore(t.host);
+    },
+  },
+  {
     name: 'pieces whose last byte never comes',
     host: { misbehave: (ask) => (ask.range && ask.count === 1 ? { range: 'short' } : null) },
     sees: comicPlaysAndIsKept,

@@ -55,6 +55,18 @@ describe('premultiplying', () => {
       [100, 10, 5, 128, 0, 0, 0, 0, 7, 0, 255, 255]);
   });
 
+  test('prepares a typed array a pixel at a time to the same bytes, every colour at every alpha', () => {
+    const probe = worker.islesPictureProbe();
+    // A plain array goes a byte at a time, premultiplied as above and then swapped.
+    const byBytes = worker.islesPrepared(Array.from(probe));
+    const byWords = worker.islesPrepared(probe);
+    assert.ok(byWords.every((value, i) => value === byBytes[i]));
+    // A view that does not begin on a word goes a byte at a time too.
+    const shifted = new Uint8Array(probe.length + 1);
+    shifted.set(probe, 1);
+    assert.deepEqual(worker.islesPrepared(shifted.subarray(1)), byWords);
+  });
+
   test('the probe holds every value of each colour at every alpha', () => {
     const probe = worker.islesPictureProbe();
     assert.equal(probe.length, 256 * 256 * 4);

@@ -1,7 +1,9 @@
 // The pictures as the browser decodes them for the renderer, in headless Chromium, several at once
 // in the page's workers: they come premultiplied and blue first, as the renderer uploads them on
 // both devices, from the bytes of the served WebP as its own decoder (dwebp) gives them, and as big
-// as the baked pngs.
+// as the baked pngs; the same whether decoded at the program's asking or ahead of it, as the page
+// decodes what it fetched ahead for the loader and the title. The program takes what was decoded
+// ahead only for the very bytes that were.
 //
 // ISLES_SITE names another site, ISLES_APP the folder of the baked files; CHROMIUM, another browser.
 
@@ -61,8 +63,8 @@ test('the browser decodes the pictures, off the page and side by side, to the de
   const hashes = new Map();
   await game.page.exposeFunction('hashOfPixels', async (name, base64) =>
     hashes.set(name, createHash('sha256').update(Buffer.from(base64, 'base64')).digest('hex')));
-  assert.equal(await game.page.evaluate(() => Module.islesPictures.way()), 'worker');
-  assert.ok(await game.page.evaluate(() => Module.islesPictures.workers()) > 1);
+  assert.equal(await game.page.evaluate(() => Module.islesPictureDecoders.way()), 'worker');
+  assert.ok(await game.page.evaluate(() => Module.islesPictureDecoders.workers()) > 1);
   const scratch = await mkdtemp(path.join(os.tmpdir(), 'isles-pictures-'));
   const served = {};
   const expected = {};
@@ -74,22 +76,98 @@ test('the browser decodes the pictures, off the page and side by side, to the de
     expected[name] = { width: png.width, height: png.height, prepared: true, hash: createHash('sha256').update(asUploaded(reference.data)).digest('hex') };
     served[name] = (await readFile(path.join(site, `${name}.webp`))).toString('base64');
   }
-  // All asked for at once, as a screen's atlases are.
+  // All asked for at once, as a screen's atlases are, and each decoded ahead beside.
   const got = await game.page.evaluate(async (files) => {
-    const answers = await Promise.all(Object.entries(files).map(async ([name, base64]) => {
-      const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]);
-      const { width, height, pixels, prepared } = await Module.islesPictures.pixelsOf(blob);
+    const decoders = Module.islesPictureDecoders;
+    const hashed = async (name, { width, height, pixels, prepared }) => {
       let text = '';
       for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
       await window.hashOfPixels(name, btoa(text));
-      return [name, { width, height, prepared }];
+      return { width, height, prepared };
+    };
+    const answers = await Promise.all(Object.entries(files).map(async ([name, base64]) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      decoders.decodeAhead(`ahead/${name}`, bytes);
+      const asked = await hashed(name, await decoders.pixelsOf(new Blob([bytes])));
+      const ahead = await hashed(`ahead/${name}`, await decoders.take(`ahead/${name}`, bytes.slice()));
+      return [name, { asked, ahead }];
     }));
     return Object.fromEntries(answers);
   }, served);
   for (const name of kPictures) {
-    assert.deepEqual({ ...got[name], hash: hashes.get(name) }, expected[name], name);
+    assert.deepEqual({ ...got[name].asked, hash: hashes.get(name) }, expected[name], name);
+    assert.deepEqual({ ...got[name].ahead, hash: hashes.get(`ahead/${name}`) }, expected[name], `${name}, decoded ahead`);
   }
   await rm(scratch, { recursive: true });
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+/// The pictures that the page fetches ahead at 1280×720: the loader's and the title's.
+const kAhead = ['fonts/font1', 'fonts/font2', ...['loader', 'dark', 'stuff', 'vikings', 'effects', 'menu'].map((name) => `head/hd/atlas_${name}`)]
+  .map((name) => `${name}.webp`).sort();
+
+const aheadState = (page) => page.evaluate(() => Module.islesPictureDecoders.aheadState());
+
+test('the program takes the pictures decoded ahead, on a first visit and a return, and holds none beyond the title', { timeout: 180_000 }, async () => {
+  const context = await held.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  for (const visit of ['first', 'return']) {
+    const game = new Game(await context.newPage(), { shots: path.join(root, `build/web/test-shots/pictures-${visit}`) });
+    await game.page.goto(held.served.url);
+    await game.waitFor(screens.title, { timeout: 60_000 });
+    // Once the game asks for its sounds, behind the title, nothing decoded ahead is held.
+    await game.poll('the sounds are asked for', () => game.page.evaluate(() =>
+      performance.getEntriesByType('resource').some(({ name }) => name.includes('/sounds/'))));
+    const state = await aheadState(game.page);
+    assert.deepEqual([...state.decoded].sort(), kAhead, visit);
+    assert.deepEqual([...state.taken].sort(), kAhead, visit);
+    assert.deepEqual({ anew: state.anew, dropped: state.dropped, held: state.held }, { anew: [], dropped: [], held: [] }, visit);
+    assert.deepEqual(game.errors, [], visit);
+    await game.page.close();
+  }
+  await context.close();
+});
+
+/// Before the page's scripts: the program is handed `bytes` in place of the file at `path` that
+/// the page fetched ahead, and what it asks the page to decode of its own is noted by length.
+function handOther({ path: changed, base64 }) {
+  const other = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  window.decodedAtAsking = [];
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    set(value) {
+      Object.defineProperty(window, 'Module', { value, writable: true, configurable: true });
+      const { takeEarly } = value;
+      value.takeEarly = (name) => (name === changed ? takeEarly(name)?.then(() => new Response(other)) : takeEarly(name));
+      const { pixelsOf } = value.islesPictureDecoders;
+      value.islesPictureDecoders.pixelsOf = (blob) => {
+        window.decodedAtAsking.push(blob.size);
+        return pixelsOf(blob);
+      };
+    },
+  });
+}
+
+test('the program decodes anew a picture whose bytes are not those decoded ahead', { timeout: 180_000 }, async () => {
+  const changed = 'head/hd/atlas_stuff.webp';
+  // The same picture, of the same size, encoded otherwise: wholly lossless.
+  const scratch = await mkdtemp(path.join(os.tmpdir(), 'isles-pictures-'));
+  const file = path.join(scratch, 'other.webp');
+  execFileSync('cwebp', ['-quiet', '-lossless', path.join(baked, 'head/hd/atlas_stuff.png'), '-o', file]);
+  const other = await readFile(file);
+  await rm(scratch, { recursive: true });
+  assert.notDeepEqual(other, await readFile(path.join(site, changed)));
+
+  const context = await held.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.addInitScript(handOther, { path: changed, base64: other.toString('base64') });
+  const game = new Game(await context.newPage(), { shots: path.join(root, 'build/web/test-shots/pictures-anew') });
+  await game.page.goto(held.served.url);
+  await game.waitFor(screens.title, { timeout: 60_000 });
+  const state = await aheadState(game.page);
+  assert.deepEqual(state.anew, [changed]);
+  assert.deepEqual([...state.taken].sort(), kAhead.filter((name) => name !== changed));
+  // The program's own bytes were decoded at its asking.
+  assert.ok((await game.page.evaluate(() => window.decodedAtAsking)).includes(other.length));
   assert.deepEqual(game.errors, []);
   await context.close();
 });

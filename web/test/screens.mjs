@@ -1,6 +1,14 @@
 // What the test looks for and where it taps, in the stage's units on a 16:9 screen (853 × 480). A
 // screen is known by a few flat patches of its pictures that no other screen in the test has there.
 
+/// The width of the stage that the places below are placed on.
+export const kPlacedWide = (480 * 16) / 9;
+
+/// A place on a wider stage, such as a phone's: what stands in the middle moves with the middle,
+/// and what is placed from the right side stays.
+export const centred = (point, stage) =>
+  point.x < 0 ? point : { ...point, x: point.x + (stage.width - kPlacedWide) / 2 };
+
 export const screens = {
   title: [
     [373, 400, [142, 199, 109]], // the play button's green

@@ -102,6 +102,9 @@ mergeInto(LibraryManager.library, {
               if (validator) validators.set(path, validator);
               let length = -1;
               if (response.status === 206) {
+                // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when
+                // the file is whole: the program asks for it whole instead, as from a server
+                // without ranges (kPieceOfNoLength, fetch_line.h).
                 const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
                 if (!whole) {
                   over();
@@ -350,108 +353,25 @@ mergeInto(LibraryManager.library, {
     if (Module.drawing) Module.drawing();
   },
 
-  // host/browser/picture_decoding.cpp. The pixels come from a worker of the page's
-  // (picture_worker.js), which decodes the picture and draws it on a canvas of its own, off the
-  // page's thread: a canvas keeps its colours premultiplied and hands them back divided by alpha
-  // again, and that round trip loses nothing that premultiplying would keep if it rounds to nearest
-  // both ways, so that premultiplying gives the desktop's bytes. The worker premultiplies them
-  // itself, as the renderer would, and hands them back ready. It first tries the round trip on
-  // every colour at every alpha; where a browser rounds otherwise, or gives no such worker, WebGL
-  // hands the bytes back exactly, on the page's thread, for the renderer to premultiply.
+  // host/browser/picture_decoding.cpp. The page decodes the pictures (web/pictures.js), off its
+  // thread where it can, and hands back their pixels premultiplied and blue first, ready for the
+  // renderer; or else as the stored bytes, or bytes that premultiply to the same, for the renderer
+  // to premultiply. A picture that the page decoded ahead, as the program came, is taken from
+  // there if its bytes are the very bytes that the program asks for.
 
-  /// The page's decoder of pictures, made once, at the first picture.
+  /// The program's side of the page's decoder of pictures, made once, at the first picture.
   $islesPictures: function() {
-    const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
-
-    let reader = null;
-    function byWebGl(blob) {
-      return createImageBitmap(blob, options).then(function(bitmap) {
-        if (!reader) {
-          const canvas = document.createElement("canvas");
-          reader = canvas.getContext("webgl", {premultipliedAlpha: false, antialias: false});
-          reader.pixelStorei(reader.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-          reader.pixelStorei(reader.UNPACK_COLORSPACE_CONVERSION_WEBGL, reader.NONE);
-          reader.pixelStorei(reader.UNPACK_FLIP_Y_WEBGL, false);
-          reader.bindTexture(reader.TEXTURE_2D, reader.createTexture());
-          reader.bindFramebuffer(reader.FRAMEBUFFER, reader.createFramebuffer());
-        }
-        const gl = reader;
-        const width = bitmap.width;
-        const height = bitmap.height;
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        bitmap.close();
-        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
-                                gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
-        const pixels = new Uint8Array(width * height * 4);
-        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-        return {width: width, height: height, pixels: pixels, prepared: false};
-      });
-    }
-
-    // A few workers, so that the pictures of a screen decode side by side: each draws and reads
-    // back one picture at a time, on its own thread.
-    const kWorkers = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
-    let decoders = null;
-    let lastId = 0;
-    const waiting = new Map();
-    // What the workers handed back, kept for the program by number until it lets each go: it goes
-    // to the GPU from here.
+    const decoders = Module.islesPictureDecoders;
+    // What the page handed back ready, kept for the program by number until it lets each go: it
+    // goes to the GPU from here.
     let lastHeld = 0;
     const held = new Map();
-    function giveUpOnWorkers() {
-      for (const decoder of decoders || []) decoder.terminate();
-      decoders = [];
-      for (const entry of waiting.values()) entry.resolve(byWebGl(entry.blob));
-      waiting.clear();
-    }
-    function startWorker(program) {
-      const started = new Worker(program);
-      started.busy = 0;
-      started.onmessage = function(event) {
-        const answer = event.data;
-        const entry = waiting.get(answer.id);
-        if (!entry) return;
-        waiting.delete(answer.id);
-        --started.busy;
-        if (answer.pixels) {
-          entry.resolve({width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels), prepared: true});
-        } else if (answer.inexact) {
-          entry.resolve(byWebGl(entry.blob));
-          giveUpOnWorkers();
-        } else {
-          entry.reject(new Error("not decoded"));
-        }
-      };
-      started.onerror = giveUpOnWorkers;
-      return started;
-    }
-    function startWorkers() {
-      try {
-        if (typeof OffscreenCanvas === "undefined" || typeof Worker === "undefined") return [];
-        const program = new Blob([islesPictureWorkerSource()], {type: "text/javascript"});
-        return Array.from({length: kWorkers}, function() { return startWorker(URL.createObjectURL(program)); });
-      } catch {
-        return [];
-      }
-    }
-    function pixelsOf(blob) {
-      if (decoders === null) decoders = startWorkers();
-      if (!decoders.length) return byWebGl(blob);
-      const decoder = decoders.reduce(function(idlest, next) { return next.busy < idlest.busy ? next : idlest; });
-      ++decoder.busy;
-      const id = ++lastId;
-      return new Promise(function(resolve, reject) {
-        waiting.set(id, {blob: blob, resolve: resolve, reject: reject});
-        decoder.postMessage({id: id, blob: blob});
-      });
-    }
     return {
-      pixelsOf: pixelsOf,
-      way: function() { return decoders && decoders.length ? "worker" : "webgl"; },
-      workers: function() { return decoders ? decoders.length : 0; },
-      decode: function(calls, id, blob) {
-        pixelsOf(blob).then(function(decoded) {
+      /// Decodes the picture `bytes` of the file at `path`: a view of the program's memory, read
+      /// before this returns.
+      decode: function(calls, id, path, bytes) {
+        const decoding = decoders.take(path, bytes) || decoders.pixelsOf(new Blob([bytes]));
+        decoding.then(function(decoded) {
           if (decoded.prepared) {
             const number = ++lastHeld;
             held.set(number, decoded);
@@ -486,8 +406,8 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_decode_picture__deps: ["$islesPictures"],
-  isles_decode_picture: function(calls, id, bytes, size) {
+  isles_decode_picture: function(calls, id, path, bytes, size) {
     if (!Module.islesPictures) Module.islesPictures = islesPictures();
-    Module.islesPictures.decode(calls, id, new Blob([HEAPU8.slice(bytes, bytes + size)]));
+    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size));
   },
 });

@@ -18,9 +18,11 @@
 #include "host/browser/http_folder.h"
 #include "host/upload.h"
 
-// Decodes the picture for the call `id` of `calls`, which hears back below: in bridges.js, which
-// says how the browser's pixels come to premultiply to the desktop's.
-extern "C" void isles_decode_picture(void* calls, int id, const char* bytes, int size);
+// Decodes the picture of the file at `path` for the call `id` of `calls`, which hears back below:
+// in bridges.js and web/pictures.js, which say how the browser's pixels come to premultiply to the
+// desktop's, and how the page may have decoded the same bytes already.
+extern "C" void isles_decode_picture(void* calls, int id, const char* path, const char* bytes,
+                                     int size);
 /// The page's side of what it holds of a decoded picture, by the number that it gave it.
 extern "C" void isles_picture_rows(int held, int first, int count);
 extern "C" void isles_picture_release(int held);
@@ -150,7 +152,8 @@ class BrowserDecoding final : public PictureDecoding {
     if (bytes.empty()) {
       failure_ = path_ + " is broken: it is empty";
     } else {
-      isles_decode_picture(&calls_, id_, bytes.data(), static_cast<int>(bytes.size()));
+      isles_decode_picture(&calls_, id_, path_.c_str(), bytes.data(),
+                           static_cast<int>(bytes.size()));
     }
     file_.reset();  // The browser has its own copy.
   }

@@ -1,8 +1,9 @@
 // The picture worker of the page's, which decodes a picture and draws it on a canvas of its own, off
 // the page's thread, and hands back its pixels ready for the renderer: premultiplied, blue first
-// (bridges.js says why, and what it falls back on). The page runs a few, side by side.
-// The program's script carries this file (emscripten's --pre-js), so that the worker costs no
-// request of its own: it runs from a blob of these functions' source, islesPictureWorkerSource().
+// (web/pictures.js says why, and what it falls back on). The page runs a few, side by side.
+// The build writes this file into the page, so that the worker costs no request of its own and
+// can start before the program has come: it runs from a blob of these functions' source,
+// islesPictureWorkerSource().
 
 /* exported islesPictureWorkerSource */
 
@@ -18,14 +19,46 @@ function islesPremultiplied(pixels) {
   return out;
 }
 
+/// Each colour premultiplied by each alpha, as islesPremultiplied rounds it: the colour c at alpha
+/// a is at a * 256 + c.
+function islesPremultiplyTable() {
+  const table = new Uint8Array(256 * 256);
+  for (let alpha = 1; alpha < 256; ++alpha) {
+    for (let c = 0; c < 256; ++c) table[alpha * 256 + c] = Math.floor((c * alpha + 127) / 255);
+  }
+  return table;
+}
+
 /// The pixels as the renderer uploads them: premultiplied as above, and blue first. The worker
-/// hands them back so, and the page's thread has nothing left to do to them.
-function islesPrepared(pixels) {
-  const out = islesPremultiplied(pixels);
-  for (let i = 0; i < out.length; i += 4) {
-    const red = out[i];
-    out[i] = out[i + 2];
-    out[i + 2] = red;
+/// hands them back so, and the page's thread has nothing left to do to them. Pixels in a typed
+/// array go a pixel at a time, as one word, where the machine keeps a word's lowest byte first (as
+/// every browser's does): then red is its lowest byte and alpha its highest.
+function islesPrepared(pixels, table) {
+  const wordsFit = pixels.buffer && pixels.byteOffset % 4 === 0 && pixels.length % 4 === 0 &&
+    new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+  if (!wordsFit) {
+    const out = islesPremultiplied(pixels);
+    for (let i = 0; i < out.length; i += 4) {
+      const red = out[i];
+      out[i] = out[i + 2];
+      out[i + 2] = red;
+    }
+    return out;
+  }
+  const premultiply = table || islesPremultiplyTable();
+  const out = new Uint8Array(pixels.length);
+  const from = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
+  const to = new Uint32Array(out.buffer);
+  for (let i = 0; i < from.length; ++i) {
+    const pixel = from[i];
+    const alpha = pixel >>> 24;
+    if (alpha === 255) {
+      to[i] = (pixel & 0xff00ff00) | ((pixel >>> 16) & 0xff) | ((pixel & 0xff) << 16);
+    } else if (alpha !== 0) {  // A clear pixel stays black, as the array is.
+      const row = alpha << 8;
+      to[i] = (pixel & 0xff000000) | (premultiply[row | (pixel & 0xff)] << 16) |
+        (premultiply[row | ((pixel >>> 8) & 0xff)] << 8) | premultiply[row | ((pixel >>> 16) & 0xff)];
+    }
   }
   return out;
 }
@@ -49,6 +82,7 @@ function islesKeepsPremultiplied(sent, back) {
 /// The worker itself, with the functions above beside it.
 function islesPictureWorker() {
   const options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
+  const table = islesPremultiplyTable();
   function drawn(bitmap) {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext("2d", {willReadFrequently: true});
@@ -68,7 +102,7 @@ function islesPictureWorker() {
       return createImageBitmap(event.data.blob, options).then(function(bitmap) {
         const width = bitmap.width;
         const height = bitmap.height;
-        const pixels = islesPrepared(drawn(bitmap));
+        const pixels = islesPrepared(drawn(bitmap), table);
         postMessage({id: id, width: width, height: height, pixels: pixels.buffer}, [pixels.buffer]);
       });
     }).catch(function() { postMessage({id: id, failed: true}); });
@@ -77,6 +111,6 @@ function islesPictureWorker() {
 
 /// The worker's program: the functions that it uses, and a call of it.
 function islesPictureWorkerSource() {
-  const used = [islesPremultiplied, islesPrepared, islesPictureProbe, islesKeepsPremultiplied];
+  const used = [islesPremultiplied, islesPremultiplyTable, islesPrepared, islesPictureProbe, islesKeepsPremultiplied];
   return used.map(String).join("\n") + "\n(" + String(islesPictureWorker) + ")();\n";
 }

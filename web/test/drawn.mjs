@@ -1,0 +1,83 @@
+// When the page first drew a screen, on the page's own clock (ms from its time origin, as
+// `performance.now()` counts): a probe in the page reads the canvas at the screen's probe points
+// right after each of the program's frames, while the frame is still in the canvas's drawing
+// buffer and before the browser shows it, until one frame shows the screen. A screenshot takes tens
+// to hundreds of milliseconds, and so only bounds that time; this is the frame itself. The probe
+// reads a few pixels a frame, and stops once it has seen the screen.
+
+import { kPlacedWide } from './screens.mjs';
+
+/// How far each channel may be from the probe's colour, as the test's looks allow (game.mjs).
+const kWithin = 40;
+
+/// Runs in the page before any of its scripts: `probes` are a screen's, in the stage's units of a
+/// stage `placedWide` wide; on a wider stage, what stands in the middle moves with the middle, and
+/// what is placed from the right side stays.
+function watchTheCanvas({ probes, within, placedWide }) {
+  const seen = { at: null, frames: 0 };
+  window.islesDrawn = seen;
+  let gl = null;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const made = getContext.call(this, kind, ...rest);
+    if (made && this.id === 'canvas' && /^webgl/.test(kind)) gl = made;
+    return made;
+  };
+  // The average of 5 by 5 pixels around a point of the stage, as the looks take it.
+  const colourAt = (stage, { x, y }) => {
+    const { width, height } = gl.canvas;
+    const placed = x < 0 ? stage.width + x : x + (stage.width - placedWide) / 2;
+    const across = stage.left + ((stage.right - stage.left) * placed) / stage.width;
+    const down = stage.top + ((stage.bottom - stage.top) * y) / stage.height;
+    const column = Math.round(across * width) - 2;
+    const row = height - 1 - Math.round(down * height) - 2;  // The drawing buffer's rows go up.
+    const pixels = new Uint8Array(5 * 5 * 4);
+    gl.readPixels(column, row, 5, 5, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    const sum = [0, 0, 0];
+    for (let i = 0; i < pixels.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += pixels[i + c];
+    return sum.map((channel) => channel / 25);
+  };
+  const shows = () => {
+    const stage = window.Module?.islesStage?.();
+    if (!stage || gl.isContextLost()) return false;
+    // Whatever the program left bound is put back as it was.
+    const two = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;
+    const target = two ? gl.READ_FRAMEBUFFER : gl.FRAMEBUFFER;
+    const framebuffer = gl.getParameter(two ? gl.READ_FRAMEBUFFER_BINDING : gl.FRAMEBUFFER_BINDING);
+    const packBuffer = two ? gl.getParameter(gl.PIXEL_PACK_BUFFER_BINDING) : null;
+    gl.bindFramebuffer(target, null);
+    if (packBuffer) gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
+    try {
+      return probes.every(({ at, colour }) =>
+        colourAt(stage, at).every((channel, i) => Math.abs(channel - colour[i]) <= within));
+    } finally {
+      gl.bindFramebuffer(target, framebuffer);
+      if (packBuffer) gl.bindBuffer(gl.PIXEL_PACK_BUFFER, packBuffer);
+    }
+  };
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => frame((time) => {
+    try {
+      callback(time);
+    } finally {
+      if (seen.at === null && gl) {
+        seen.frames += 1;
+        if (shows()) seen.at = performance.now();
+      }
+    }
+  });
+}
+
+/// Has every page of `context` note when it first draws `screen` (one of screens.mjs).
+export async function watchForDrawing(context, screen) {
+  await context.addInitScript(watchTheCanvas, { probes: screen.probes, within: kWithin, placedWide: kPlacedWide });
+}
+
+/// When `page` first drew the screen that its context watches for, in ms from the page's time
+/// origin; throws if it never did, as where the screen is on the page by the looks and the probe
+/// does not see it.
+export async function drawnAt(page) {
+  const { at, frames } = await page.evaluate(() => window.islesDrawn ?? { at: null, frames: 0 });
+  if (at === null) throw new Error(`the page's probe never saw the screen, in ${frames} frames`);
+  return at;
+}
