@@ -120,7 +120,7 @@ struct Line {
   enum class Answers {
     pieces,   ///< With just the piece.
     whole,    ///< With the whole file, as a host without ranges does.
-    inPlace,  ///< With the whole file, as the site's worker does where the host's piece would not do.
+    inPlace,  ///< With the whole file, as the site's worker gives it for a piece that will not do.
   };
   /// Answers every request on its way, oldest first, until none is left.
   void answerAll(Answers answers) {

@@ -10,8 +10,8 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
-/// What the page gives as the length of an answer that is the whole file, fetched and checked by the
-/// site's worker in the place of the piece that was asked for.
+/// What the page gives as the length of an answer that is the whole file, fetched and checked by
+/// the site's worker in the place of the piece that was asked for.
 constexpr double kInPlaceOfAPiece = -2;
 
 }  // namespace
