@@ -22,7 +22,6 @@
 
 import { stat, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { connect, createServer as createNetServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
@@ -32,11 +31,12 @@ import { Game, recordNow, soundsLoaded, storageWith } from '../web/test/game.mjs
 import { decodePng } from '../web/test/png.mjs';
 import { centred, leaving, screens, taps } from '../web/test/screens.mjs';
 
+import { slowLine } from './slow_line.mjs';
+import { kBattle, toFirstBattle } from './to_battle.mjs';
+
 /// A load has settled once no file has been asked for this long, and none is still on its way.
 const kQuiet = 3_000;
 const kFirstLoad = 300_000;
-/// The bar at the top of a battle.
-const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
 /// The throttled lines, by their speed in Mbit/s toward the browser, with their latency.
 const kLines = { 10: { latency: 40 }, 1.6: { latency: 150 }, 0.4: { latency: 300 } };
 /// The hosts: one that answers ranges, and one that ignores them.
@@ -250,50 +250,6 @@ async function missingAt(page, files, at) {
   return missing;
 }
 
-/// Writes each chunk to `socket` at its time, in order.
-function delayed(socket) {
-  const queue = [];
-  let timer = null;
-  const drain = () => {
-    timer = null;
-    while (queue.length && queue[0].at <= Date.now()) socket.write(queue.shift().chunk);
-    if (queue.length) timer = setTimeout(drain, queue[0].at - Date.now());
-  };
-  return {
-    send(chunk, at) {
-      queue.push({ chunk, at });
-      timer ??= setTimeout(drain, Math.max(0, queue[0].at - Date.now()));
-    },
-    last: () => queue.at(-1)?.at ?? 0,
-  };
-}
-
-/// A line between the browser and the server: each way delays its bytes by half the latency, and
-/// toward the browser all connections share the line's rate. The browser's own throttling would
-/// not do: it does not reach the fetches of the page's worker.
-async function line(target, { latency, bitsPerSecond }) {
-  const bytesPerMs = bitsPerSecond / 8 / 1000;
-  let free = 0;  // When the line toward the browser is next free, by the clock.
-  const proxy = createNetServer((client) => {
-    const server = connect(target.port, target.hostname);
-    const up = delayed(server);
-    const down = delayed(client);
-    client.on('data', (chunk) => up.send(chunk, Date.now() + latency / 2));
-    server.on('data', (chunk) => {
-      free = Math.max(free, Date.now()) + chunk.length / bytesPerMs;
-      down.send(chunk, free + latency / 2);
-    });
-    const close = () => setTimeout(() => {
-      client.destroy();
-      server.destroy();
-    }, Math.max(0, Math.max(up.last(), down.last()) - Date.now()) + latency);
-    client.on('close', close).on('error', close);
-    server.on('close', close).on('error', close);
-  });
-  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
-  return { proxy, url: `http://127.0.0.1:${proxy.address().port}${target.pathname}` };
-}
-
 /// The intro comic, known by its dark page alone: the first panel then takes half a second to fade
 /// in, which is the comic's own and no wait for the line.
 const kComicPage = { name: 'comic', probes: screens.comic.probes.slice(0, 2) };
@@ -451,7 +407,7 @@ async function titleOnLine(game, through, log, what) {
 /// return visits; a player with a game under way from the title to a battle.
 async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh, site, host }, speed, returns) {
   const { latency } = kLines[speed];
-  const { proxy, url: through } = await line(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
+  const { proxy, url: through } = await slowLine(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
   const scale = device.deviceScaleFactor ? ` at scale ${device.deviceScaleFactor}` : '';
   console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}${scale}, behind a host ${host === 'whole' ? 'without' : 'with'} ranges`);
   const context = await browser.newContext(device);
@@ -553,25 +509,6 @@ async function localVisits({ browser, url, log, device }, { returns, battle }) {
     console.log(`Return visits to the title: min ${sorted[0].toFixed(2)}, median ${sorted[Math.floor(sorted.length / 2)].toFixed(2)}, max ${sorted.at(-1).toFixed(2)} s`);
   }
   await context.close();
-}
-
-async function toFirstBattle(game) {
-  const how = 'click';
-  await game.tapAway(taps.play, screens.title, { how });
-  await game.waitFor(screens.hall);
-  await game.tapAway(taps.firstRegion, screens.hall, { how });
-  await game.waitFor(screens.region);
-  await game.click(taps.firstPort);
-  await game.waitFor(screens.portChosen);
-  await game.tapAway(taps.sail, screens.portChosen, { how });
-  await game.waitFor(screens.departure);
-  for (let tries = 0; ; ++tries) {
-    await game.click(taps.fillDeck);
-    await sleep(1_500);  // The crew walks on deck.
-    await game.click(taps.fare);
-    if ((await game.lookFor(kBattle, 10_000)).shown) break;
-    if (tries === 5) throw new Error(`the battle never began${game.errorNote()}`);
-  }
 }
 
 const chosen = options(process.argv.slice(2));

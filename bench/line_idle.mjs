@@ -10,7 +10,6 @@
 // Lines default to 0.4 Mbit/s with 400 ms and 1.6 Mbit/s with 150 ms.
 
 import { loadavg } from 'node:os';
-import { connect, createServer } from 'node:net';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
@@ -18,10 +17,10 @@ import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
+import { slowLine } from './slow_line.mjs';
+
 /// A gap shorter than this is the proxy's own timer, not the line standing idle.
 const kGap = 20;
-/// What the line hands on at a time, as a packet.
-const kSegment = 1460;
 /// What the title waits for, with the page and the program.
 const kTitleFiles = /(\/|worker\.js|ninety-isles\..*|font[12]\..*|atlas_(loader|dark|stuff|vikings|effects|menu)\..*)$/;
 
@@ -43,60 +42,8 @@ function options(args) {
   return { ...chosen, viewport: { width, height } };
 }
 
-/// Writes each chunk to `socket` at its time, in order.
-function delayed(socket) {
-  const queue = [];
-  let timer = null;
-  const drain = () => {
-    timer = null;
-    while (queue.length && queue[0].at <= Date.now()) socket.write(queue.shift().chunk);
-    if (queue.length) timer = setTimeout(drain, queue[0].at - Date.now());
-  };
-  return {
-    send(chunk, at) {
-      queue.push({ chunk, at });
-      timer ??= setTimeout(drain, Math.max(0, queue[0].at - Date.now()));
-    },
-    last: () => queue.at(-1)?.at ?? 0,
-  };
-}
-
-/// The line, with `busy`: each stretch of time in which it sends toward the browser, by the clock.
-async function line(target, { mbits, latency }) {
-  const bytesPerMs = (mbits * 1e6) / 8 / 1000;
-  const busy = [];
-  let free = 0;
-  const proxy = createServer((client) => {
-    const server = connect(target.port, target.hostname);
-    const up = delayed(server);
-    const down = delayed(client);
-    client.on('data', (chunk) => up.send(chunk, Date.now() + latency / 2));
-    server.on('data', (chunk) => {
-      const from = Math.max(free, Date.now());
-      // In segments of a packet's size, each handed on once the line has sent it, as a real line
-      // does: the browser reads the head of a page while the rest is still coming.
-      for (let at = 0; at < chunk.length; at += kSegment) {
-        const segment = chunk.subarray(at, at + kSegment);
-        free = Math.max(free, from) + segment.length / bytesPerMs;
-        down.send(segment, free + latency / 2);
-      }
-      const last = busy.at(-1);
-      if (last && from - last.to < 1) last.to = free;
-      else busy.push({ from, to: free });
-    });
-    const close = () => setTimeout(() => {
-      client.destroy();
-      server.destroy();
-    }, Math.max(0, Math.max(up.last(), down.last()) - Date.now()) + latency);
-    client.on('close', close).on('error', close);
-    server.on('close', close).on('error', close);
-  });
-  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
-  return { proxy, busy, url: `http://127.0.0.1:${proxy.address().port}${target.pathname}` };
-}
-
 async function firstVisit(browser, url, served, viewport, speed) {
-  const { proxy, busy, url: through } = await line(new URL(url), speed);
+  const { proxy, busy, url: through } = await slowLine(new URL(url), { latency: speed.latency, bitsPerSecond: speed.mbits * 1e6 });
   const asked = [];
   const note = (request) => asked.push({ at: Date.now(), path: new URL(request.url, 'http://host').pathname });
   served.server.prependListener('request', note);

@@ -16,10 +16,10 @@ import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game, recordNow, storageWith } from '../web/test/game.mjs';
 import { screens, taps } from '../web/test/screens.mjs';
 
+import { toFirstBattle } from './to_battle.mjs';
+
 /// How long the player lingers on each screen, while what is planned ahead comes.
 const kLinger = 8_000;
-/// The bar at the top of a battle.
-const kBattle = { name: 'battle', probes: [{ at: { x: 520, y: 57 }, colour: [37, 24, 17] }] };
 
 /// A new player's way: the title, the comic and the hall's first lesson.
 async function asNewPlayer(game, mark) {
@@ -30,33 +30,6 @@ async function asNewPlayer(game, mark) {
   await game.tapAway(taps.anywhere, screens.comic, { how: 'click' });
   await game.waitFor(screens.firstLesson, { timeout: 60_000 });
   await mark('hall');
-  await sleep(kLinger);
-}
-
-/// A game under way: the title, the hall, the first region's port and its departure, into a battle.
-async function intoBattle(game, mark) {
-  const how = 'click';
-  await game.tapAway(taps.play, screens.title, { how });
-  await game.waitFor(screens.hall, { timeout: 60_000 });
-  await mark('hall');
-  await sleep(kLinger);
-  await game.tapAway(taps.firstRegion, screens.hall, { how });
-  await game.waitFor(screens.region, { timeout: 60_000 });
-  await mark('region');
-  await game.click(taps.firstPort);
-  await game.waitFor(screens.portChosen);
-  await game.tapAway(taps.sail, screens.portChosen, { how });
-  await game.waitFor(screens.departure, { timeout: 60_000 });
-  await mark('departure');
-  await sleep(kLinger);
-  for (let tries = 0; ; ++tries) {
-    await game.click(taps.fillDeck);
-    await sleep(1_500);  // The crew walks on deck.
-    await game.click(taps.fare);
-    if ((await game.lookFor(kBattle, 10_000)).shown) break;
-    if (tries === 5) throw new Error(`the battle never began${game.errorNote()}`);
-  }
-  await mark('battle');
   await sleep(kLinger);
 }
 
@@ -81,7 +54,15 @@ async function visit(browser, url, viewport, battle) {
   const screensSeen = [{ name: 'title', at: title }];
   const mark = async (name) => screensSeen.push({ name, at: await page.evaluate(() => performance.now()) });
   await sleep(kLinger);
-  await (battle ? intoBattle(game, mark) : asNewPlayer(game, mark));
+  if (battle) {
+    // The battle's atlases are fetched ahead on the hall and the departure.
+    await toFirstBattle(game, async (name) => {
+      await mark(name);
+      if (name !== 'region' && name !== 'fare') await sleep(kLinger);
+    });
+  } else {
+    await asNewPlayer(game, mark);
+  }
   const { tasks, pictures } = await page.evaluate(() => ({
     tasks: window.benchLongTasks,
     pictures: performance.getEntriesByType('resource').filter(({ name }) => name.endsWith('.webp'))
@@ -114,7 +95,8 @@ try {
       `${tasks.length} long tasks after the title, the longest ${longest.toFixed(0)} ms, ${near} within 0.7 s of a picture's arrival`);
     for (const { at, ms, picture, screen } of tasks) {
       const since = picture ? `, ${(picture.ago / 1000).toFixed(2)} s after ${picture.name}` : '';
-      console.log(`  at ${(at / 1000).toFixed(2)} s, on the ${screen}: ${ms.toFixed(0)} ms${since}`);
+      const where = screen === 'fare' ? 'after the fare was tapped' : `on the ${screen}`;
+      console.log(`  at ${(at / 1000).toFixed(2)} s, ${where}: ${ms.toFixed(0)} ms${since}`);
     }
   }
 } finally {
