@@ -312,18 +312,22 @@ bool FetchLine::ofABuild(const Transfer& transfer) const {
   return !listed;
 }
 
-bool FetchLine::noBuild(Transfer& transfer) {
-  // What was joined of pieces is asked for whole at once; a whole waits for the deploy.
-  const auto times = static_cast<std::size_t>(transfer.noBuild++);
-  if (times > kDeploy.size()) return false;  // The deploy has had its time.
+void FetchLine::startOver(Transfer& transfer) {
   transfer.bytes.clear();
   transfer.early.clear();
   transfer.length.reset();
   transfer.answers = 0;
   transfer.unchecked = false;
+  for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
+}
+
+bool FetchLine::noBuild(Transfer& transfer) {
+  // What was joined of pieces is asked for whole at once; a whole waits for the deploy.
+  const auto times = static_cast<std::size_t>(transfer.noBuild++);
+  if (times > kDeploy.size()) return false;  // The deploy has had its time.
+  startOver(transfer);
   transfer.whole = true;
   transfer.relisted = false;
-  for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
   ask(transfer, 0, std::nullopt, times == 0 ? 0 : kDeploy[times - 1]);
   return true;
 }
@@ -369,12 +373,7 @@ void FetchLine::failed(int number, int status) {
   }
   if (status == kPieceOfNoLength) {  // Its ranges are of no use: the file comes whole, from 0.
     piecesUnusable_ = true;
-    transfer->bytes.clear();
-    transfer->early.clear();
-    transfer->length.reset();
-    transfer->answers = 0;
-    transfer->unchecked = false;
-    for (const Piece& other : std::exchange(transfer->asking, {})) device_.drop(other.number);
+    startOver(*transfer);
     pump();
     return;
   }

@@ -189,6 +189,8 @@ class FetchLine {
   void complete(std::vector<Transfer>::iterator transfer);
   /// Whether the file's bytes are of a build that the site has listed, or of none that lists it.
   bool ofABuild(const Transfer& transfer) const;
+  /// Forgets what came of the file and breaks off what is on its way, for it to be asked for anew.
+  void startOver(Transfer& transfer);
   /// What came was no build's: the file is asked for again, whole, unless a deploy has had its
   /// time, and then it goes to its file as it is.
   bool noBuild(Transfer& transfer);
