@@ -157,6 +157,11 @@ execFileSync('cwebp', ['-quiet', '-q', '40', path.join(site, kComic), '-o', othe
 /// A range of a file fetched ahead, as a piece of the comic's picture.
 const aheadPiece = (ask) => ask.file === kComic && ask.range;
 
+/// Once the comic's picture is on its way ahead, by pieces: a busy machine may show the title and
+/// have the player tap on before the line comes to it, and then the comic is asked for whole.
+const comicComingAhead = (t, game) =>
+  game.poll('the comic is on its way ahead', () => t.host.asked.some((one) => one.startsWith(`/isles/${kComic} (bytes=`)));
+
 /// Plays to the comic with no fault said, and every file that came by pieces, the comic's picture
 /// among them, is kept as the build wrote it.
 async function comicPlaysAndIsKept(t) {
@@ -318,6 +323,7 @@ export const cases = [
     },
     async sees(t) {
       const game = await t.visit();
+      await comicComingAhead(t, game);
       await t.toComic(game);
       await t.quiet();
       // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
@@ -336,6 +342,7 @@ export const cases = [
     async sees(t) {
       await t.context.addInitScript(notePictures);
       const game = await t.visit();
+      await comicComingAhead(t, game);
       await t.toComic(game);
       await t.quiet();
       await t.shot(game, 'comic');
