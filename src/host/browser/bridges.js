@@ -53,7 +53,7 @@ mergeInto(LibraryManager.library, {
       }
     };
     return {
-      start: function(calls, id, path, from, size, waited, delay, patience, perByte, fresh) {
+      start: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
         const key = calls + "/" + id;
         const headers = {};
         if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
@@ -78,7 +78,8 @@ mergeInto(LibraryManager.library, {
           clearTimeout(request.timer);
           if (request.dropped) return;
           if (newBuildSaid()) return over();
-          allow(size);
+          // Until its answer says how much is coming, as much as the file's length leaves.
+          allow(coming);
           request.sent = true;
           if (!ticking) {
             ticked = performance.now();
@@ -114,8 +115,8 @@ mergeInto(LibraryManager.library, {
                 }
                 length = Number(whole[1]);
               }
-              const coming = Number(response.headers.get("Content-Length")) || size;
-              allow(coming);
+              const told = Number(response.headers.get("Content-Length")) || coming;
+              allow(told);
               const chunks = [];
               let had = 0;
               const reader = response.body.getReader();
@@ -124,7 +125,7 @@ mergeInto(LibraryManager.library, {
                   if (part.done) return;
                   chunks.push(part.value);
                   had += part.value.byteLength;
-                  allow(coming - had);
+                  allow(told - had);
                   return read();
                 });
               };
@@ -167,9 +168,9 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_start_fetch__deps: ["$islesFetches"],
-  isles_start_fetch: function(calls, id, path, from, size, waited, delay, patience, perByte, fresh) {
+  isles_start_fetch: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
     if (!Module.islesFetches) Module.islesFetches = islesFetches();
-    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, waited, delay, patience, perByte, fresh);
+    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, coming, waited, delay, patience, perByte, fresh);
   },
 
   isles_drop_fetch: function(calls, id) {
