@@ -14,7 +14,8 @@ Atlas::Atlas(ApplicationFolder& files, Graphics& graphics, std::string path, dou
       scale_(scale),
       descriptor_(files.fetch(path_ + ".xml", need)),
       // Both are asked for at once: one round trip, not two.
-      expected_(graphics.expect(path_ + ".png", need)) {}
+      expected_(graphics.expect(path_ + ".png", need)),
+      waited_(need == Need::waited) {}
 
 std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Graphics& graphics,
                                             const std::string& path, double scale) {
@@ -27,6 +28,8 @@ void Atlas::raise(ApplicationFolder& files) {
   // Asked for again, as a scene waits for them: each comes once all the same.
   if (descriptor_) descriptor_ = files.fetch(path_ + ".xml", Need::waited);
   if (expected_) expected_ = graphics_.expect(path_ + ".png", Need::waited);
+  waited_ = true;
+  if (texture_) texture_->waitedFor();
 }
 
 bool Atlas::ready() {
@@ -41,6 +44,7 @@ bool Atlas::ready() {
 void Atlas::describe(const Descriptor& descriptor) {
   std::vector<Picture> pictures;
   texture_ = graphics_.load(path_ + ".png", descriptor.textureSize());
+  if (waited_) texture_->waitedFor();
   expected_.reset();
   for (const auto element : descriptor.root().children("picture")) {
     const Rect rect = descriptor.rect(element);

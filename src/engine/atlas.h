@@ -59,6 +59,7 @@ class Atlas {
   std::shared_ptr<PendingFile> descriptor_;  ///< Until it has been read.
   std::shared_ptr<const void> expected_;     ///< The picture on its way, until it is loaded.
   std::shared_ptr<Texture> texture_;
+  bool waited_ = false;  ///< Whether a scene waits for it.
   std::vector<Picture> pictures_;
 };
 

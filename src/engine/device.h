@@ -157,6 +157,9 @@ class Texture {
   virtual const std::string& path() const = 0;
   /// Whether loading has finished. Throws AssetError if it failed.
   virtual bool ready() = 0;
+  /// A scene waits for it from now on: a device that spreads the loading over frames may give it
+  /// more of each.
+  virtual void waitedFor() {}
 };
 
 class Graphics {

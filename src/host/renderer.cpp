@@ -33,6 +33,8 @@ class Renderer::Texture final : public engine::Texture {
     return upload(renderer_.allowance_);
   }
 
+  void waitedFor() override { waited_ = true; }
+
   /// Waits for the decoder if it must, and uploads whatever is left at once.
   SDL_Texture* handle() {
     if (decoding_) {
@@ -56,7 +58,7 @@ class Renderer::Texture final : public engine::Texture {
       upload_.emplace(*renderer_.context_, decoding_->prepared(),
                       "cannot make a texture of " + path_);
     }
-    if (!upload_->more(allowance)) return false;
+    if (!upload_->more(allowance, waited_)) return false;
     uploaded_ = upload_->take();
     upload_.reset();
     decoding_.reset();
@@ -72,6 +74,7 @@ class Renderer::Texture final : public engine::Texture {
   std::optional<Upload> upload_;  ///< On its way from the decoding into `uploaded_`.
   SdlPtr<SDL_Texture> uploaded_;
   std::unique_ptr<PictureDecoding> decoding_;
+  bool waited_ = false;  ///< Whether a scene waits for it.
   std::uint64_t revision_ = 0;
 };
 

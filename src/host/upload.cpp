@@ -62,22 +62,26 @@ UploadAllowance UploadAllowance::unlimited() {
   return {Clock::duration::max(), std::numeric_limits<std::size_t>::max()};
 }
 
-UploadAllowance::UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now)
-    : perFrame_(perFrame), bandBytes_(bandBytes), now_(std::move(now)) {}
+UploadAllowance::UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now,
+                                 Clock::duration waitedPerFrame)
+    : perFrame_(perFrame),
+      waitedPerFrame_(std::max(perFrame, waitedPerFrame)),
+      bandBytes_(bandBytes),
+      now_(std::move(now)) {}
 
 int UploadAllowance::bandRows(int bytesPerRow) const {
   const std::size_t rows = bandBytes_ / static_cast<std::size_t>(std::max(bytesPerRow, 1));
   return static_cast<int>(std::clamp<std::size_t>(rows, 1, std::numeric_limits<int>::max()));
 }
 
-bool UploadAllowance::allows(const std::function<void()>& band) {
+bool UploadAllowance::allows(const std::function<void()>& band, bool waited) {
   const Clock::time_point start = now_();
   if (start - frameStart_ >= kFrame) {
     frameStart_ = start;
     spent_ = {};
     bands_ = 0;
   }
-  if (bands_ > 0 && spent_ >= perFrame_) return false;
+  if (bands_ > 0 && spent_ >= (waited ? waitedPerFrame_ : perFrame_)) return false;
   band();
   ++bands_;
   spent_ += now_() - start;
@@ -105,11 +109,11 @@ Upload::Upload(SDL_Renderer& context, Prepared prepared, std::string failure)
   }
 }
 
-bool Upload::more(UploadAllowance& allowance) {
+bool Upload::more(UploadAllowance& allowance, bool waited) {
   const int height = size_.height;
   const int rows = allowance.bandRows(size_.width * static_cast<int>(sizeof(Rgba)));
   while (rowsSent_ < height &&
-         allowance.allows([&] { band(std::min(rows, height - rowsSent_)); })) {
+         allowance.allows([&] { band(std::min(rows, height - rowsSent_)); }, waited)) {
   }
   return rowsSent_ == height;
 }

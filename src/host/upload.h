@@ -25,8 +25,10 @@ void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engi
 
 /// How long the uploads of pictures may hold up a frame. A picture goes to the GPU a band of rows
 /// at a time, and within a frame one band follows another only while the frame's share of time
-/// lasts; the first band of a frame always goes, so that every upload ends. A frame is a sixtieth
-/// of a second by the clock, whether or not anything is shown in it.
+/// lasts; the first band of a frame always goes, so that every upload ends. A picture that a scene
+/// waits for may have a larger share, counted with the others' in the same frame: nothing else
+/// moves on the screen meanwhile but the loader. A frame is a sixtieth of a second by the clock,
+/// whether or not anything is shown in it.
 class UploadAllowance {
  public:
   using Clock = std::chrono::steady_clock;
@@ -35,16 +37,20 @@ class UploadAllowance {
   /// As much as a frame may take: the whole of each picture at once.
   static UploadAllowance unlimited();
 
-  /// Bands of about `bandBytes` each.
-  UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now = &Clock::now);
+  /// Bands of about `bandBytes` each. What a scene waits for has `waitedPerFrame` of each frame,
+  /// or `perFrame` if that is longer.
+  UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now = &Clock::now,
+                  Clock::duration waitedPerFrame = {});
 
   /// The rows of one band, for rows of `bytesPerRow`: at least one.
   int bandRows(int bytesPerRow) const;
-  /// Runs `band` if the frame still has time for it, and counts the time that it took.
-  bool allows(const std::function<void()>& band);
+  /// Runs `band` if the frame still has time for it, of a picture that a scene waits for if
+  /// `waited`, and counts the time that it took.
+  bool allows(const std::function<void()>& band, bool waited = false);
 
  private:
   Clock::duration perFrame_;
+  Clock::duration waitedPerFrame_;
   std::size_t bandBytes_;
   Now now_;
   Clock::time_point frameStart_{};
@@ -75,8 +81,8 @@ class Upload {
   Upload(const Upload&) = delete;
   Upload& operator=(const Upload&) = delete;
 
-  /// True once the whole picture has gone.
-  bool more(UploadAllowance& allowance);
+  /// True once the whole picture has gone. `waited` if a scene waits for it.
+  bool more(UploadAllowance& allowance, bool waited = false);
   /// The texture, once the whole picture has gone.
   SdlPtr<SDL_Texture> take() { return std::move(texture_); }
 

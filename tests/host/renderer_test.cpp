@@ -92,22 +92,47 @@ struct HeldClock {
 };
 
 TEST(UploadAllowance, GivesAFrameBandsWhileItsTimeLastsAndAlwaysOne) {
+  // Bands of pictures ahead, then of pictures waited for, in each frame.
   const struct {
     int perFrameMs;
+    int waitedMs;
     int bandMs;
-    int bandsAFrame;
-  } cases[] = {{4, 3, 2}, {4, 4, 1}, {0, 1, 1}, {10, 0, 100}};
+    int aheadFirst;
+    int bandsAhead;
+    int bandsWaited;
+  } cases[] = {
+      {4, 0, 3, 100, 2, 0},
+      {4, 0, 4, 100, 1, 0},
+      {0, 0, 1, 100, 1, 0},
+      {10, 0, 0, 100, 100, 100},
+      // What a scene waits for has more of the frame, and what went ahead of it counts.
+      {4, 10, 3, 0, 0, 4},
+      {4, 10, 3, 100, 2, 2},
+      {4, 10, 3, 1, 1, 3},
+      // A share for the waited shorter than the others' is theirs.
+      {4, 2, 3, 0, 0, 2},
+  };
   for (const auto& c : cases) {
     HeldClock clock;
-    UploadAllowance allowance(std::chrono::milliseconds(c.perFrameMs), 1, clock.reader());
-    for (int frame = 0; frame < 2; ++frame) {
+    UploadAllowance allowance(std::chrono::milliseconds(c.perFrameMs), 1, clock.reader(),
+                              std::chrono::milliseconds(c.waitedMs));
+    const auto bandsOf = [&](bool waited, int most) {
       int bands = 0;
-      while (bands < 100 && allowance.allows([&] {
-        clock.now += std::chrono::milliseconds(c.bandMs);
-        ++bands;
-      })) {
+      while (bands < most && allowance.allows(
+                                 [&] {
+                                   clock.now += std::chrono::milliseconds(c.bandMs);
+                                   ++bands;
+                                 },
+                                 waited)) {
       }
-      EXPECT_EQ(bands, c.bandsAFrame) << c.perFrameMs << " ms a frame, " << c.bandMs << " a band";
+      return bands;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+      const int ahead = bandsOf(false, c.aheadFirst);
+      const int waited = bandsOf(true, 100);
+      EXPECT_EQ(std::pair(ahead, waited), std::pair(c.bandsAhead, c.bandsWaited))
+          << c.perFrameMs << " ms a frame, " << c.waitedMs << " for what is waited for, "
+          << c.bandMs << " a band, " << c.aheadFirst << " ahead first";
       clock.nextFrame();
     }
   }
@@ -197,6 +222,13 @@ TEST_F(ContextTest, APictureHeldElsewhereGoesUpBandByBandFromItsOwnRows) {
   EXPECT_EQ(frames, 4);
   EXPECT_EQ(held.sent, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 64}, {192, 8}}));
   EXPECT_EQ(texels(*upload.take(), kTall), stripes(kTall).data);
+
+  // Waited for, with a share of the frame that its bands, of no time on this clock, never use up.
+  UploadAllowance waitedFor({}, std::size_t{64} * kTall.width * 4, clock.reader(),
+                            std::chrono::milliseconds(1));
+  Upload waited(*context, &held, "no texture");
+  EXPECT_TRUE(waited.more(waitedFor, true));
+  EXPECT_EQ(texels(*waited.take(), kTall), stripes(kTall).data);
 }
 
 TEST_F(ContextTest, AFrameIsPresentedOnlyWhenItsPictureWouldChange) {

@@ -11,16 +11,17 @@ constexpr int kAdvertFrames = 5;
 
 class FakeTexture : public engine::Texture {
  public:
-  FakeTexture(const FakeGraphics& graphics, std::string path)
+  FakeTexture(FakeGraphics& graphics, std::string path)
       : graphics_(graphics), path_(std::move(path)) {}
   bool ready() override {
     if (graphics_.broken.contains(path_)) throw engine::AssetError(path_ + " is broken");
     return !graphics_.stalled;
   }
   const std::string& path() const override { return path_; }
+  void waitedFor() override { graphics_.waitedFor.push_back(path_); }
 
  private:
-  const FakeGraphics& graphics_;
+  FakeGraphics& graphics_;
   std::string path_;
 };
 

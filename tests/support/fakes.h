@@ -110,6 +110,8 @@ class FakeGraphics : public engine::Graphics {
   bool stalled = false;
   /// The paths of pictures that turn out to be broken when they have loaded.
   std::set<std::string> broken;
+  /// The paths of the textures that a scene has said it waits for, in the order it said so.
+  std::vector<std::string> waitedFor;
 
  private:
   std::vector<std::weak_ptr<engine::Texture>> textures_;
