@@ -61,6 +61,7 @@ void FetchLine::raise(const std::string& path) {
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
   for (Transfer& transfer : transfers_) transfer.rank = rankOf(transfer.path);
+  if (rangesIgnored_) yieldLowered();
   pump();
 }
 
@@ -139,9 +140,11 @@ void FetchLine::pump() {
       ask(transfer, gap->from, gap->to);
     }
   }
-  // Else what is ahead waits, but for what is on the line already: a piece, or without ranges the
-  // one file that comes whole, which broken off would come twice.
-  if (!waitedFor) pumpAhead(busy);
+  if (!waitedFor) {
+    pumpAhead(busy);
+  } else if (rangesIgnored_) {
+    yieldAhead();  // A whole file ahead would share the line with the scene's to the end.
+  }  // Else the others wait, but for what is on the line already: a piece, or the one whole file.
 }
 
 void FetchLine::pumpAhead(std::size_t busy) {
@@ -150,12 +153,13 @@ void FetchLine::pumpAhead(std::size_t busy) {
   std::stable_sort(ranked.begin(), ranked.end(), [](const Transfer* one, const Transfer* other) {
     return one->rank < other->rank;
   });
-  // Without ranges a file comes whole, and the first alone: two would each come later.
-  const std::size_t atOnce = rangesIgnored_ ? 1 : engine::kAheadAtOnce;
+  // Without pieces a file comes whole, and the first alone: two would each come later.
+  const bool whole = rangesIgnored_ || piecesUnusable_;
+  const std::size_t atOnce = whole ? 1 : engine::kAheadAtOnce;
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
     if (transfer.resting) continue;
-    if (rangesIgnored_ || transfer.whole) {
+    if (whole || transfer.whole) {
       if (busy >= atOnce) return;
       if (!transfer.asking.empty()) continue;
       ask(transfer, 0, std::nullopt);
@@ -170,6 +174,29 @@ void FetchLine::pumpAhead(std::size_t busy) {
       ask(transfer, gap->from, to);
     }
     if (busy >= atOnce) return;
+  }
+}
+
+void FetchLine::yieldAhead() {
+  for (Transfer& transfer : transfers_) {
+    if (wantedNow(transfer)) continue;
+    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
+  }
+}
+
+void FetchLine::yieldLowered() {
+  const auto waiting = [](const Transfer& transfer) {
+    return !wantedNow(transfer) && !transfer.resting && !transfer.checking &&
+           transfer.asking.empty();
+  };
+  std::optional<std::size_t> first;
+  for (const Transfer& transfer : transfers_) {
+    if (waiting(transfer) && (!first || transfer.rank < *first)) first = transfer.rank;
+  }
+  if (!first) return;
+  for (Transfer& transfer : transfers_) {
+    if (wantedNow(transfer) || transfer.whole || transfer.rank <= *first) continue;
+    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
   }
 }
 
@@ -212,6 +239,15 @@ void FetchLine::learnRate(const Piece& piece, std::size_t bytes) {
 }
 
 void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t> length) {
+  arrive(number, std::move(bytes), length, false);
+}
+
+void FetchLine::arrivedInstead(int number, std::string bytes) {
+  arrive(number, std::move(bytes), std::nullopt, true);
+}
+
+void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t> length,
+                       bool inPlaceOfAPiece) {
   const auto found = answering(number);
   if (!found) return;
   const auto& [at, piece] = *found;
@@ -227,7 +263,7 @@ void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t
     transfer.unchecked = transfer.unchecked || !piece.checked;
     give(transfer, piece, std::move(bytes));
   } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
-    if (piece.from > 0 || piece.to) rangesIgnored_ = true;
+    if (piece.from > 0 || piece.to) (inPlaceOfAPiece ? piecesUnusable_ : rangesIgnored_) = true;
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();
     transfer.answers = 1;
@@ -332,7 +368,7 @@ void FetchLine::failed(int number, int status) {
     return;
   }
   if (status == kPieceOfNoLength) {  // Its ranges are of no use: the file comes whole, from 0.
-    rangesIgnored_ = true;
+    piecesUnusable_ = true;
     transfer->bytes.clear();
     transfer->early.clear();
     transfer->length.reset();

@@ -19,9 +19,13 @@ namespace isles::host {
 /// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
 /// once its length is known, which its first piece tells. A server that answers a piece with the
-/// whole file has no ranges: from then on a file ahead comes whole, one at a time. One that is on
-/// its way when a scene waits for another, or when the plan comes to rank another before it, goes
-/// on to its end, as a whole file broken off would come twice; the next waits for it.
+/// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
+/// when a scene waits for another, to be asked for again once the scene's files are in, or when
+/// the plan comes to rank before it a file still to be asked for, which then takes its turn. A
+/// server whose pieces will not do (they give no length, or the site's worker had to answer one
+/// with the whole file, fetched and checked) has ranges all the same: from then on a file ahead
+/// comes whole, one at a time too, but goes on to its end, as it would cost its host's oddness
+/// twice if broken off.
 ///
 /// A file has one request at a time for any of its bytes: one that is raised keeps what is on its
 /// way, waited for from then on, and one broken off is broken off before its bytes are asked for
@@ -104,6 +108,9 @@ class FetchLine {
   /// the answer gives it. Without it the bytes are the whole file, as from a server that sends
   /// whole files only.
   void arrived(int number, std::string bytes, std::optional<std::size_t> length);
+  /// The whole file, which the site's worker fetched and checked in the place of request `number`,
+  /// a piece: the server's answer to it would not do.
+  void arrivedInstead(int number, std::string bytes);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
   /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
   /// say the file's length, as a server of unknown lengths gives it.
@@ -117,6 +124,8 @@ class FetchLine {
 
   /// Whether the server has shown that it answers a piece with the whole file.
   bool rangesIgnored() const { return rangesIgnored_; }
+  /// Whether the server's pieces have shown that they will not do, though it has ranges.
+  bool piecesUnusable() const { return piecesUnusable_; }
   /// Whether the line says that it waits out a trouble, such as a network that is gone.
   bool troubled() const { return !said_.empty(); }
 
@@ -165,6 +174,14 @@ class FetchLine {
   std::size_t onTheLine() const;
   void pump();
   void pumpAhead(std::size_t onTheLine);
+  /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
+  void yieldAhead();
+  /// Breaks off what comes whole ahead of need that the plan now ranks after a file still to be
+  /// asked for: it gives the line to that one, and comes again in its turn. Nothing of it is here
+  /// yet, as a whole file comes at once.
+  void yieldLowered();
+  void arrive(int number, std::string bytes, std::optional<std::size_t> length,
+              bool inPlaceOfAPiece);
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);
@@ -187,6 +204,7 @@ class FetchLine {
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;
   bool rangesIgnored_ = false;
+  bool piecesUnusable_ = false;
   std::optional<double> secondsPerByte_;  ///< As the answers so far have shown it.
   bool waking_ = false;                   ///< Whether a wake is due.
   int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.

@@ -116,16 +116,24 @@ struct Line {
     });
   }
 
-  /// Answers every request on its way, oldest first, until none is left: whole, unless `ranges`.
-  void answerAll(bool ranges) {
+  /// How a host answers a piece.
+  enum class Answers {
+    pieces,   ///< With just the piece.
+    whole,    ///< With the whole file, as a host without ranges does.
+    inPlace,  ///< With the whole file, as the site's worker gives it for a piece that will not do.
+  };
+  /// Answers every request on its way, oldest first, until none is left.
+  void answerAll(Answers answers) {
     for (sync(); !open_.empty(); sync()) {
       const std::string path = open_.front().request.path;
       if (std::ranges::find(dropped, open_.front().number) != dropped.end()) {
         open_.erase(open_.begin());
-      } else if (ranges) {
+      } else if (answers == Answers::pieces) {
         answer(path);
-      } else {
+      } else if (answers == Answers::whole) {
         line.arrived(take(path).number, bytesOf(path), {});
+      } else {
+        line.arrivedInstead(take(path).number, bytesOf(path));
       }
     }
   }
@@ -417,7 +425,7 @@ TEST(FetchLine, NoMoreRequestsAreOnTheLineAtOnceThanABrowserSends) {
   for (const auto& file : files) EXPECT_TRUE(file->ready());
 }
 
-TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeOneAtATimeAndWaitsForAScene) {
+TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene) {
   Line server;
   server.lengths = {{"music.mp3", 3 * kPiece}, {"sfx.mp3", 10}, {"comic.webp", 100}};
   auto music = server.fetch("music.mp3");
@@ -434,18 +442,18 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeOneAtATimeAndWait
   const auto asked = server.requests();
   EXPECT_THAT(std::vector(asked.begin() + 2, asked.end()), ElementsAre("track.mp3@0+"));
 
-  // A scene's file: the one on its way goes on beside it, and the next waits for the scene.
+  // A scene's file: what comes whole ahead is broken off, and asked for again after it.
   auto comic = server.fetch("comic.webp", false);
-  EXPECT_TRUE(server.open("track.mp3"));
-  EXPECT_EQ(server.requests().back(), "comic.webp@0+");
-  server.lengths["track.mp3"] = 5;
-  server.answerWhole("track.mp3");
-  EXPECT_TRUE(track->ready());
+  EXPECT_FALSE(server.open("track.mp3"));
   EXPECT_EQ(server.requests().back(), "comic.webp@0+");
   server.answer("comic.webp");
   EXPECT_TRUE(comic->ready());
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
+  server.lengths["track.mp3"] = 5;
+  server.line.arrived(server.asked.back().number, Line::file(5), std::nullopt);
+  EXPECT_TRUE(track->ready());
   EXPECT_EQ(server.requests().back(), "later.mp3@0+");
-  EXPECT_THAT(server.dropped, ElementsAre());
+  EXPECT_THAT(server.twice, ElementsAre());
 }
 
 TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
@@ -455,7 +463,8 @@ TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
   auto sfx = server.fetch("sfx.mp3");
   server.giveNoAnswer("track.mp3", FetchLine::kPieceOfNoLength);
   server.giveNoAnswer("sfx.mp3", FetchLine::kPieceOfNoLength);
-  EXPECT_TRUE(server.line.rangesIgnored());
+  EXPECT_TRUE(server.line.piecesUnusable());
+  EXPECT_FALSE(server.line.rangesIgnored());
   EXPECT_THAT(server.requests(),
               ElementsAre("track.mp3@0+65536", "sfx.mp3@0+65536", "track.mp3@0+"));
   server.answerWhole("track.mp3");
@@ -466,10 +475,14 @@ TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
   EXPECT_TRUE(server.said.empty());
 }
 
-TEST(FetchLine, AFileOnItsWayIsAskedForOnceAndGivenOnceWhateverComesMeanwhile) {
+TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanwhile) {
+  using Answers = Line::Answers;
   struct Case {
     const char* name;
-    bool ranges;  ///< Whether the host answers a piece with just the piece.
+    Answers answers;
+    /// Whether the track, ahead of need, gives the line to what comes meanwhile: broken off, and
+    /// asked for again later. Only a host without ranges takes it so.
+    bool givesWay;
     /// Sets the track on its way, and what comes meanwhile.
     std::function<void(Line&)> meanwhile;
   };
@@ -478,34 +491,50 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAndGivenOnceWhateverComesMeanwhile) {
     server.answerWhole("title.mp3");
     server.fetch("track.mp3");
   };
+  const auto withUnusablePieces = [](Line& server) {
+    server.fetch("title.mp3");
+    server.line.arrivedInstead(server.asked.back().number, server.bytesOf("title.mp3"));
+    server.fetch("track.mp3");
+  };
   const Case cases[] = {
-      {"without ranges, a scene waits for another file", false,
+      {"without ranges, a scene waits for another file", Answers::whole, true,
        [&](Line& server) {
          withoutRanges(server);
          server.fetch("comic.webp", false);
        }},
-      {"without ranges, a scene waits for the track", false,
+      {"without ranges, a scene waits for the track", Answers::whole, false,
        [&](Line& server) {
          withoutRanges(server);
          server.line.raise("track.mp3");
          server.fetch("comic.webp", false);
        }},
-      {"without ranges, a new plan ranks another file first", false,
+      {"without ranges, a new plan ranks another file first", Answers::whole, true,
        [&](Line& server) {
          withoutRanges(server);
          server.fetch("home.webp");
          server.line.rank({"home."});
        }},
-      // As behind a worker that answers each piece of an unknown length with the whole file.
-      {"a piece of another file answered whole, and a scene waits for the track", false,
+      {"pieces that will not do, and a scene waits for another file", Answers::inPlace, false,
+       [&](Line& server) {
+         withUnusablePieces(server);
+         server.fetch("comic.webp", false);
+       }},
+      {"pieces that will not do, and a new plan ranks another file first", Answers::inPlace, false,
+       [&](Line& server) {
+         withUnusablePieces(server);
+         server.fetch("home.webp");
+         server.line.rank({"home."});
+       }},
+      {"a piece of another file that would not do, and a scene waits for the track",
+       Answers::inPlace, false,
        [](Line& server) {
          server.fetch("track.mp3");
          server.fetch("title.mp3");
-         server.answerWhole("title.mp3");
+         server.line.arrivedInstead(server.asked.back().number, server.bytesOf("title.mp3"));
          server.line.raise("track.mp3");
          server.fetch("comic.webp", false);
        }},
-      {"with ranges, a scene waits for the track and another file", true,
+      {"with ranges, a scene waits for the track and another file", Answers::pieces, false,
        [](Line& server) {
          server.fetch("track.mp3");
          server.answer("track.mp3");
@@ -522,12 +551,13 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAndGivenOnceWhateverComesMeanwhile) {
                       {"comic.webp", 2 * kPiece},
                       {"home.webp", kPiece}};
     one.meanwhile(server);
-    server.answerAll(one.ranges);
+    server.answerAll(one.answers);
     EXPECT_THAT(server.twice, ElementsAre());
-    for (const auto& asked : server.asked) {
-      if (asked.request.path != "track.mp3") continue;
-      EXPECT_THAT(server.dropped, testing::Not(testing::Contains(asked.number)));
-    }
+    const auto trackDropped = std::ranges::any_of(server.asked, [&](const auto& asked) {
+      return asked.request.path == "track.mp3" &&
+             std::ranges::find(server.dropped, asked.number) != server.dropped.end();
+    });
+    EXPECT_EQ(trackDropped, one.givesWay);
     for (const auto& [path, file] : server.fetched) {
       SCOPED_TRACE(path);
       ASSERT_TRUE(file->ready());
@@ -634,7 +664,7 @@ TEST(FetchLine, AWholeFileThatNoBuildListsIsGivenAsItIsOnceADeployHasHadItsTime)
   EXPECT_TRUE(server.comic->contents() == Spliced::other());
 }
 
-TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksFirstComesNext) {
+TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
   Line server;
   server.lengths = {{"title.mp3", 10}, {"battle.mp3", 3 * kPiece}, {"home.webp", kPiece}};
   server.line.rank({"battle.", "home."});
@@ -644,16 +674,22 @@ TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksFirstComesNext) 
   auto battle = server.fetch("battle.mp3");
   auto home = server.fetch("home.webp");
   EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
-  // The player goes home rather than to the battle: the battle's track, on its way, goes on, and
-  // the home's file comes next.
+  // The player goes home rather than to the battle: the battle's track gives the line to the home.
   server.line.rank({"home."});
-  EXPECT_TRUE(server.open("battle.mp3"));
-  server.answerWhole("battle.mp3");
-  EXPECT_EQ(battle->contents(), Line::file(3 * kPiece));
+  EXPECT_FALSE(server.open("battle.mp3"));
   EXPECT_THAT(server.requests().back(), "home.webp@0+");
   server.answerWhole("home.webp");
   EXPECT_TRUE(home->ready());
-  EXPECT_THAT(server.dropped, ElementsAre());
+  EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
+  server.answerWhole("battle.mp3");
+  EXPECT_EQ(battle->contents(), Line::file(3 * kPiece));
+  // A plan that changes nothing of the order breaks nothing off.
+  const std::size_t dropped = server.dropped.size();
+  server.lengths["sfx.mp3"] = 10;
+  server.fetch("sfx.mp3");
+  server.line.rank({"sfx.", "home."});
+  EXPECT_EQ(server.dropped.size(), dropped);
+  EXPECT_THAT(server.twice, ElementsAre());
 }
 
 TEST(FetchLine, APieceThatIsPastTheEndOfAFileThatChangedAsksForItWhole) {

@@ -135,7 +135,12 @@ async function answerPiece(event, file) {
     if (!response.ok || !response.body) return response;
     return streamChecked(event, file, response);  // It came whole.
   }
-  const whole = async () => wholeResponse(await checkedWhole(file, event.clientId));
+  // Marked, so that the page takes it for this file's whole and still asks its host for pieces.
+  const whole = async () => {
+    const answer = wholeResponse(await checkedWhole(file, event.clientId));
+    answer.headers.set("X-Whole-In-Place-Of-Piece", "1");
+    return answer;
+  };
   if (!piece) return whole();
   const noted = notePiece(file, piece.from, piece.bytes, piece.length);
   const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });

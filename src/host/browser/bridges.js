@@ -100,11 +100,13 @@ mergeInto(LibraryManager.library, {
               const tag = response.headers.get("ETag");
               const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
               if (validator) validators.set(path, validator);
-              let length = -1;
+              // The whole file: as the server sent it, or as the site's worker gave it in the place
+              // of a piece whose answer would not do (kInPlaceOfAPiece, http_folder.cpp).
+              let length = response.headers.has("X-Whole-In-Place-Of-Piece") ? -2 : -1;
               if (response.status === 206) {
                 // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when
-                // the file is whole: the program asks for it whole instead, as from a server
-                // without ranges (kPieceOfNoLength, fetch_line.h).
+                // the file is whole: the program asks for it whole instead (kPieceOfNoLength,
+                // fetch_line.h).
                 const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
                 if (!whole) {
                   over();

@@ -10,6 +10,10 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
+/// What the page gives as the length of an answer that is the whole file, fetched and checked by
+/// the site's worker in the place of the piece that was asked for.
+constexpr double kInPlaceOfAPiece = -2;
+
 }  // namespace
 
 extern "C" {
@@ -42,10 +46,16 @@ EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) 
   return request->bytes.data();
 }
 
-/// `length` is the whole file's, if the answer is a piece of it; otherwise negative.
+/// `length` is the whole file's, if the answer is a piece of it; otherwise negative: -1 for the
+/// whole file as the server sent it, -2 for the whole file that the site's worker gave in the place
+/// of a piece.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, double length) {
   auto request = calls->take(id);
   if (!request) return;
+  if (length == kInPlaceOfAPiece) {
+    request->line->arrivedInstead(request->request, std::move(request->bytes));
+    return;
+  }
   std::optional<std::size_t> whole;
   if (length >= 0) whole = static_cast<std::size_t>(length);
   request->line->arrived(request->request, std::move(request->bytes), whole);
