@@ -67,34 +67,45 @@ export class Game {
       if (response.status() >= 400) this.errors.push(`${response.status()}: ${response.url()}`);
     });
     // Each file comes once a visit: a page that is loaded anew may fetch them all again. A visit
-    // begins when the new page takes over, as the page being left asks for more until then.
-    const fetched = new Set();
+    // begins when the new page takes over, as the page being left asks for more until then. A file
+    // asked for again is said by what became of the first request: still on its way (at once),
+    // broken off by the page, or come.
+    let visit = 0;
+    const visitOf = new WeakMap();
+    const fetched = new Map();
     page.on('framenavigated', (frame) => {
-      if (frame === page.mainFrame()) fetched.clear();
+      if (frame !== page.mainFrame()) return;
+      visit += 1;
+      fetched.clear();
     });
+    // A file that comes in pieces is asked for by each piece's range once.
+    const askedFor = (request) => {
+      const { range } = request.headers();
+      return range ? `${request.url()} (${range})` : request.url();
+    };
+    const kAgain = { going: 'fetched twice at once', brokenOff: 'fetched again once broken off', came: 'fetched twice' };
     page.on('request', (request) => {
+      visitOf.set(request, visit);
       const url = request.url();
       if (url.startsWith('data:')) return;
-      // A file that comes in pieces is asked for by each piece's range once.
-      const range = request.headers().range;
-      const asked = range ? `${url} (${range})` : url;
+      const asked = askedFor(request);
       // The program and its script unpacked are no files of the server's: the site's worker gives
       // them from the page's store, and the page asks it for them once more to keep them as it
       // gives them (fetching.js).
-      if (fetched.has(asked) && !kFromTheStore.test(url)) this.errors.push(`fetched twice: ${asked}`);
-      fetched.add(asked);
+      const before = fetched.get(asked);
+      if (before && !kFromTheStore.test(url)) this.errors.push(`${kAgain[before]}: ${asked}`);
+      fetched.set(asked, 'going');
     });
+    const over = (request, how) => {
+      if (visitOf.get(request) === visit && fetched.get(askedFor(request)) === 'going') fetched.set(askedFor(request), how);
+    };
+    page.on('requestfinished', (request) => over(request, 'came'));
     // What is still on its way when the page is left, such as the sounds that come after the
     // title, is broken off by the browser: no fault of the game's. The page may hear of that a
     // little before it hears that it has gone.
-    let visit = 0;
-    const visitOf = new WeakMap();
-    page.on('framenavigated', (frame) => {
-      if (frame === page.mainFrame()) visit += 1;
-    });
-    page.on('request', (request) => visitOf.set(request, visit));
     page.on('requestfailed', (request) => {
       const errorText = request.failure()?.errorText;
+      over(request, errorText === 'net::ERR_ABORTED' ? 'brokenOff' : 'came');
       const note = () => this.errors.push(`failed: ${request.url()} (${errorText})`);
       if (errorText !== 'net::ERR_ABORTED') return note();
       setTimeout(() => visitOf.get(request) === visit && note(), 1_000);

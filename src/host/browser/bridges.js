@@ -245,17 +245,37 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  /// A copy of `text` for the program, in UTF-8 and ending in a zero, which the program frees. A
+  /// record is tens of kilobytes, which the browser's own encoder takes at once, where emscripten's
+  /// helpers walk it a character at a time in script that a visit's first save finds still slow.
+  $islesNewText__deps: ["malloc"],
+  $islesNewText: function(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = _malloc(bytes.length + 1);
+    if (!at) throw new Error("there is no memory for a text of " + bytes.length + " bytes");
+    HEAPU8.set(bytes, at);
+    HEAPU8[at + bytes.length] = 0;
+    return at;
+  },
+
+  /// The `length` bytes of UTF-8 that the program wrote `at`, by the browser's own decoder.
+  $islesTextAt: function(at, length) {
+    return new TextDecoder().decode(HEAPU8.subarray(at, at + length));
+  },
+
+  isles_get_item__deps: ["$islesNewText"],
   isles_get_item: function(key) {
     if (!Module.islesStorage) return 0;
     const value = Module.islesStorage.getItem(UTF8ToString(key));
-    return value === null ? 0 : allocateUTF8(value);
+    return value === null ? 0 : islesNewText(value);
   },
 
   /// Null if the value was set, or else why it was not, after a "!" if for want of room.
-  isles_set_item: function(key, value) {
+  isles_set_item__deps: ["$islesTextAt"],
+  isles_set_item: function(key, value, length) {
     if (!Module.islesStorage) return allocateUTF8(Module.islesStorageRefusal);
     try {
-      Module.islesStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      Module.islesStorage.setItem(UTF8ToString(key), islesTextAt(value, length));
       return 0;
     } catch (error) {
       const full = error.name === "QuotaExceededError" || error.code === 22;
