@@ -4,8 +4,12 @@
 // had come last before it. With --battle, the player has a game under way instead, and goes from the title
 // through the hall, the region and the departure into a battle, whose atlases were fetched ahead.
 // Prints a line for each visit and the machine's load: a task that waits for a core is long too, so
-// the figures mean most on a quiet machine.
-// Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle]
+// the figures mean most on a quiet machine. Each long task is said with the frame that it fell in:
+// the scripts that ran in it, the longest first, and the browser's rendering after them. With
+// --profile, the page's thread is sampled too, and each task is said with the functions that it
+// spent its time in, and so are the longest stretches in which the page's thread was never idle,
+// which show what comes near 50 ms too (a program built with its functions' names says more).
+// Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle] [--profile]
 
 import { loadavg } from 'node:os';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -20,6 +24,8 @@ import { toFirstBattle } from './to_battle.mjs';
 
 /// How long the player lingers on each screen, while what is planned ahead comes.
 const kLinger = 8_000;
+/// How many of the longest stretches of the page's thread a profile says.
+const kBusiest = 6;
 
 /// A new player's way: the title, the comic and the hall's first lesson.
 async function asNewPlayer(game, mark) {
@@ -33,21 +39,121 @@ async function asNewPlayer(game, mark) {
   await sleep(kLinger);
 }
 
-/// Every long task of the page from its start, kept where the benchmark can read it.
+/// Every long task of the page from its start, and every long frame with the scripts that ran in
+/// it, kept where the benchmark can read it.
 function watchLongTasks() {
   window.benchLongTasks = [];
+  window.benchLongFrames = [];
   new PerformanceObserver((list) => {
     for (const task of list.getEntries()) window.benchLongTasks.push({ start: task.startTime, ms: task.duration });
   }).observe({ type: 'longtask', buffered: true });
+  new PerformanceObserver((list) => {
+    for (const frame of list.getEntries()) {
+      window.benchLongFrames.push({
+        start: frame.startTime,
+        ms: frame.duration,
+        // After the page's animation frame callbacks, which run in the rendering step too.
+        rendering: frame.styleAndLayoutStart ? frame.startTime + frame.duration - frame.styleAndLayoutStart : 0,
+        scripts: frame.scripts.map((script) => ({
+          what: [script.invoker, script.sourceFunctionName].filter(Boolean).join(' '),
+          ms: script.duration,
+        })),
+      });
+    }
+  }).observe({ type: 'long-animation-frame', buffered: true });
 }
 
-async function visit(browser, url, viewport, battle) {
+/// The frame that holds `task`, in words: the scripts that ran in it, the longest first, and how
+/// long the browser then took to render it.
+function frameOf(task, frames) {
+  const frame = frames.find(({ start, ms }) => start <= task.start + 1 && task.start + task.ms <= start + ms + 1);
+  if (!frame) return '';
+  const scripts = frame.scripts.filter(({ ms }) => ms >= 1).sort((a, b) => b.ms - a.ms)
+    .map(({ what, ms }) => `${what} ${ms.toFixed(0)} ms`);
+  return `; a frame of ${frame.ms.toFixed(0)} ms: ${[...scripts, `rendering ${frame.rendering.toFixed(0)} ms`].join(', ')}`;
+}
+
+/// A function's name without its template arguments, its parameters and the standard library's
+/// inner namespace: `isles::units::Parser::number` for a long signature.
+function shortName(name) {
+  let out = '';
+  let depth = 0;
+  for (const c of name) {
+    if (c === '<' || c === '(') depth += 1;
+    else if ((c === '>' || c === ')') && depth > 0) depth -= 1;
+    else if (depth === 0) out += c;
+  }
+  return (out || name).replaceAll('std::__2::', 'std::');
+}
+
+/// The samples of `profile` (whose clock is `offset` ms ahead of the page's) on the page's clock,
+/// each with the function that it fell in and how long it stands for.
+function samplesOf({ profile, offset }) {
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const samples = [];
+  let at = profile.startTime / 1000 - offset;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const next = at + (profile.timeDeltas[i + 1] ?? 0) / 1000;
+    const { functionName, url } = nodes.get(profile.samples[i]).callFrame;
+    samples.push({ at, ms: next - at, name: shortName(functionName) || (url ? url.split('/').pop() : '(program)') });
+    at = next;
+  }
+  return samples;
+}
+
+/// The functions that `samples` from `from` to `to` fell in, the most first.
+function spentIn(samples, from, to) {
+  const self = new Map();
+  for (const { at, ms, name } of samples) if (at >= from && at < to) self.set(name, (self.get(name) ?? 0) + ms);
+  const most = [...self].sort((a, b) => b[1] - a[1]).slice(0, 8);
+  return most.map(([name, ms]) => `${name} ${ms.toFixed(0)} ms`).join(', ');
+}
+
+/// The longest stretches from `from` in which the page's thread was never idle, the longest first,
+/// each with its start and length: near enough its longest tasks, and those just under 50 ms.
+function busiest(samples, from, count) {
+  const stretches = [];
+  let open = null;
+  for (const { at, ms, name } of samples) {
+    if (at < from) continue;
+    if (name === '(idle)') {
+      if (open) stretches.push(open);
+      open = null;
+    } else if (open) {
+      open.ms = at + ms - open.start;
+    } else {
+      open = { start: at, ms };
+    }
+  }
+  if (open) stretches.push(open);
+  return stretches.sort((a, b) => b.ms - a.ms).slice(0, count);
+}
+
+/// With `profiling`, samples the page's thread every half millisecond from now on.
+async function startProfile(page, profiling) {
+  if (!profiling) return null;
+  const session = await page.context().newCDPSession(page);
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 500 });
+  await session.send('Profiler.start');
+  const now = await page.evaluate(() => performance.now());
+  return { session, started: now };
+}
+
+async function stopProfile(sampling) {
+  if (!sampling) return {};
+  const { profile } = await sampling.session.send('Profiler.stop');
+  return { profile, offset: profile.startTime / 1000 - sampling.started };
+}
+
+async function visit(browser, url, viewport, { battle, profiling }) {
   const underWay = battle && (await recordNow(new URL('../web/test/one-win-away.json', import.meta.url)));
   const context = await browser.newContext({ viewport, ...(underWay && { storageState: storageWith(url, underWay) }) });
   await context.addInitScript(watchLongTasks);
   await watchForDrawing(context, screens.title);
   const page = await context.newPage();
   const game = new Game(page, { shots: `${process.env.ISLES_SHOTS ?? '/tmp'}/picture-tasks` });
+  const sampling = await startProfile(page, profiling);
   await page.goto(url);
   await game.waitFor(screens.title, { timeout: 120_000, every: 20 });
   const title = await drawnAt(page);
@@ -63,41 +169,55 @@ async function visit(browser, url, viewport, battle) {
   } else {
     await asNewPlayer(game, mark);
   }
-  const { tasks, pictures } = await page.evaluate(() => ({
+  const profile = await stopProfile(sampling);
+  const samples = profile.profile && samplesOf(profile);
+  const { tasks, frames, pictures } = await page.evaluate(() => ({
     tasks: window.benchLongTasks,
+    frames: window.benchLongFrames,
     pictures: performance.getEntriesByType('resource').filter(({ name }) => name.endsWith('.webp'))
       .map(({ name, responseEnd }) => ({ name: name.split('/').pop(), at: responseEnd })),
   }));
   await context.close();
   if (game.errors.length) throw new Error(game.errorNote());
-  const after = tasks.filter(({ start }) => start >= title);
-  return after.map((task) => {
-    const before = pictures.filter(({ at }) => at <= task.start).sort((a, b) => b.at - a.at)[0];
-    const screen = screensSeen.filter(({ at }) => at <= task.start).at(-1).name;
-    return { ...task, screen, at: task.start - title, picture: before && { ...before, ago: task.start - before.at } };
-  });
+  // Where each stretch of time fell: on which screen, and how long after which picture.
+  const placed = ({ start, ms }, what) => {
+    const before = pictures.filter(({ at }) => at <= start).sort((a, b) => b.at - a.at)[0];
+    const screen = screensSeen.filter(({ at }) => at <= start).at(-1).name;
+    const spent = samples ? `\n      spent in ${spentIn(samples, start, start + ms)}` : '';
+    return { ms, screen, at: start - title, picture: before && { ...before, ago: start - before.at }, what: what + spent };
+  };
+  return {
+    tasks: tasks.filter(({ start }) => start >= title).map((task) => placed(task, frameOf(task, frames))),
+    busiest: samples ? busiest(samples, title, kBusiest).map((stretch) => placed(stretch, '')) : [],
+  };
+}
+
+/// How each stretch of the page's thread is said: when, where, how long, and what it was.
+function say({ at, ms, picture, screen, what }) {
+  const since = picture ? `, ${(picture.ago / 1000).toFixed(2)} s after ${picture.name}` : '';
+  const where = screen === 'fare' ? 'after the fare was tapped' : `on the ${screen}`;
+  console.log(`  at ${(at / 1000).toFixed(2)} s, ${where}: ${ms.toFixed(0)} ms${since}${what}`);
 }
 
 const args = process.argv.slice(2);
 const battle = args.includes('--battle');
-const [site, visits = '3', width = '1280', height = '720'] = args.filter((arg) => arg !== '--battle');
-if (!site) throw new Error('Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle]');
+const profiling = args.includes('--profile');
+const [site, visits = '3', width = '1280', height = '720'] = args.filter((arg) => !arg.startsWith('--'));
+if (!site) throw new Error('Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle] [--profile]');
 const viewport = { width: Number(width), height: Number(height) };
 const { server, url } = await serve(site);
 const browser = await launchChromium();
 try {
   for (let round = 1; round <= Number(visits); ++round) {
     const load = loadavg()[0];
-    const tasks = await visit(browser, url, viewport, battle);
+    const { tasks, busiest: stretches } = await visit(browser, url, viewport, { battle, profiling });
     const longest = Math.max(0, ...tasks.map(({ ms }) => ms));
     const near = tasks.filter(({ picture }) => picture && picture.ago <= 700).length;
     console.log(`visit ${round}${battle ? ' into a battle' : ''} at ${width}x${height} (load ${load.toFixed(1)} before, ${loadavg()[0].toFixed(1)} after): ` +
       `${tasks.length} long tasks after the title, the longest ${longest.toFixed(0)} ms, ${near} within 0.7 s of a picture's arrival`);
-    for (const { at, ms, picture, screen } of tasks) {
-      const since = picture ? `, ${(picture.ago / 1000).toFixed(2)} s after ${picture.name}` : '';
-      const where = screen === 'fare' ? 'after the fare was tapped' : `on the ${screen}`;
-      console.log(`  at ${(at / 1000).toFixed(2)} s, ${where}: ${ms.toFixed(0)} ms${since}`);
-    }
+    tasks.forEach(say);
+    if (stretches.length) console.log(`  the ${stretches.length} longest stretches of the page's thread never idle, as sampled:`);
+    stretches.forEach(say);
   }
 } finally {
   await browser.close();

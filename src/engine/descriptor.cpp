@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/decimal.h"
 #include "engine/numbers.h"
 #include "engine/printable.h"
 
@@ -22,7 +23,7 @@ Descriptor::Descriptor(std::string path, const std::string& text) : path_(std::m
 double Descriptor::number(pugi::xml_node element, const char* attribute) const {
   const std::string_view text = element.attribute(attribute).value();
   double value = 0;
-  const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+  const auto [end, error] = readDecimal(text.begin(), text.end(), value);
   if (error != std::errc{} || end != text.end() || !std::isfinite(value)) {
     fail("the element " + printable(element.name()) + " has no number for " + attribute);
   }

@@ -110,10 +110,13 @@ void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::siz
   transfer.resting = false;
   std::optional<std::size_t> size;
   if (to) size = *to - from;
+  std::optional<std::size_t> coming = size;
+  if (!to && transfer.length && *transfer.length > from) coming = *transfer.length - from;
   const double perByte = secondsPerByte_ ? *secondsPerByte_ * kSlack : kFirstSecondsPerByte;
   device_.send(piece.number, {.path = transfer.path,
                               .from = from,
                               .size = size,
+                              .coming = coming,
                               .waited = piece.waited,
                               .delay = delay,
                               .patience = kPatience,

@@ -54,8 +54,12 @@ class FetchLine {
     std::string path;
     std::size_t from = 0;
     std::optional<std::size_t> size;  ///< To the end if none: the whole file, from 0.
-    bool waited = false;              ///< Whether a scene waits for it.
-    double delay = 0;                 ///< Seconds to wait before it is sent: it is asked again.
+    /// The bytes that it should bring, as far as the file's length is known: none if it is not.
+    /// A request to the end may come only once its answer has all come, as the site's worker holds
+    /// a file's last piece until the whole file has been checked, and is given time for them.
+    std::optional<std::size_t> coming;
+    bool waited = false;  ///< Whether a scene waits for it.
+    double delay = 0;     ///< Seconds to wait before it is sent: it is asked again.
     /// Seconds that it may go without a byte before it is given up, and for each byte still to
     /// come, as far as its answer or its size tells, this many more.
     double patience = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/decimal.h"
 #include "engine/printable.h"
 
 namespace isles::units {
@@ -147,10 +148,17 @@ class Parser {
     return {number<double>(angle), number<double>(word()), number<double>(word())};
   }
 
+  static std::from_chars_result read(std::string_view text, int& value) {
+    return std::from_chars(text.begin(), text.end(), value);
+  }
+  static std::from_chars_result read(std::string_view text, double& value) {
+    return engine::readDecimal(text.begin(), text.end(), value);
+  }
+
   template <class T>
   T number(std::string_view text) const {
     T value{};
-    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+    const auto [end, error] = read(text, value);
     const bool sane = value >= -kMaxNumber && value <= kMaxNumber;
     if (error != std::errc{} || end != text.end() || !sane) {
       fail("expected a number, not " + engine::printable(text));

@@ -456,6 +456,27 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene
   EXPECT_THAT(server.twice, ElementsAre());
 }
 
+TEST(FetchLine, EveryRequestSaysTheBytesThatItShouldBringAsFarAsTheFilesLengthIsKnown) {
+  Line server;
+  server.lengths = {{"comic.webp", 10 * kPiece + 5}, {"home.webp", 3 * kPiece}};
+  auto comic = server.fetch("comic.webp");
+  // Nothing is known of its length yet: its first piece says what it asks for.
+  EXPECT_EQ(server.asked.back().request.coming, kPiece);
+  server.answer("comic.webp");
+  // A scene waits for it now: the rest, to the end, brings what its length leaves.
+  server.line.raise("comic.webp");
+  const auto& rest = server.asked.back().request;
+  ASSERT_FALSE(rest.size);
+  ASSERT_GT(rest.from, 0U);
+  EXPECT_EQ(rest.coming, 10 * kPiece + 5 - rest.from);
+  // A file whose length nothing has told yet, asked for whole, says none.
+  server.fetch("home.webp", false);
+  EXPECT_EQ(server.requests().back(), "home.webp@0+");
+  EXPECT_FALSE(server.asked.back().request.coming);
+  server.answerAll(Line::Answers::pieces);
+  EXPECT_TRUE(comic->contents() == Line::file(10 * kPiece + 5));
+}
+
 TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
   Line server;
   server.lengths = {{"track.mp3", 3 * kPiece + 1}, {"sfx.mp3", 10}};

@@ -53,7 +53,7 @@ mergeInto(LibraryManager.library, {
       }
     };
     return {
-      start: function(calls, id, path, from, size, waited, delay, patience, perByte, fresh) {
+      start: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
         const key = calls + "/" + id;
         const headers = {};
         if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
@@ -78,7 +78,8 @@ mergeInto(LibraryManager.library, {
           clearTimeout(request.timer);
           if (request.dropped) return;
           if (newBuildSaid()) return over();
-          allow(size);
+          // Until its answer says how much is coming, as much as the file's length leaves.
+          allow(coming);
           request.sent = true;
           if (!ticking) {
             ticked = performance.now();
@@ -114,8 +115,8 @@ mergeInto(LibraryManager.library, {
                 }
                 length = Number(whole[1]);
               }
-              const coming = Number(response.headers.get("Content-Length")) || size;
-              allow(coming);
+              const told = Number(response.headers.get("Content-Length")) || coming;
+              allow(told);
               const chunks = [];
               let had = 0;
               const reader = response.body.getReader();
@@ -124,7 +125,7 @@ mergeInto(LibraryManager.library, {
                   if (part.done) return;
                   chunks.push(part.value);
                   had += part.value.byteLength;
-                  allow(coming - had);
+                  allow(told - had);
                   return read();
                 });
               };
@@ -167,9 +168,9 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_start_fetch__deps: ["$islesFetches"],
-  isles_start_fetch: function(calls, id, path, from, size, waited, delay, patience, perByte, fresh) {
+  isles_start_fetch: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
     if (!Module.islesFetches) Module.islesFetches = islesFetches();
-    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, waited, delay, patience, perByte, fresh);
+    Module.islesFetches.start(calls, id, UTF8ToString(path), from, size, coming, waited, delay, patience, perByte, fresh);
   },
 
   isles_drop_fetch: function(calls, id) {
@@ -244,17 +245,37 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  /// A copy of `text` for the program, in UTF-8 and ending in a zero, which the program frees. A
+  /// record is tens of kilobytes, which the browser's own encoder takes at once, where emscripten's
+  /// helpers walk it a character at a time in script that a visit's first save finds still slow.
+  $islesNewText__deps: ["malloc"],
+  $islesNewText: function(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = _malloc(bytes.length + 1);
+    if (!at) throw new Error("there is no memory for a text of " + bytes.length + " bytes");
+    HEAPU8.set(bytes, at);
+    HEAPU8[at + bytes.length] = 0;
+    return at;
+  },
+
+  /// The `length` bytes of UTF-8 that the program wrote `at`, by the browser's own decoder.
+  $islesTextAt: function(at, length) {
+    return new TextDecoder().decode(HEAPU8.subarray(at, at + length));
+  },
+
+  isles_get_item__deps: ["$islesNewText"],
   isles_get_item: function(key) {
     if (!Module.islesStorage) return 0;
     const value = Module.islesStorage.getItem(UTF8ToString(key));
-    return value === null ? 0 : allocateUTF8(value);
+    return value === null ? 0 : islesNewText(value);
   },
 
   /// Null if the value was set, or else why it was not, after a "!" if for want of room.
-  isles_set_item: function(key, value) {
+  isles_set_item__deps: ["$islesTextAt"],
+  isles_set_item: function(key, value, length) {
     if (!Module.islesStorage) return allocateUTF8(Module.islesStorageRefusal);
     try {
-      Module.islesStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      Module.islesStorage.setItem(UTF8ToString(key), islesTextAt(value, length));
       return 0;
     } catch (error) {
       const full = error.name === "QuotaExceededError" || error.code === 22;

@@ -21,9 +21,11 @@ extern "C" {
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
 /// the call `id` of `calls`, which hears back below: in bridges.js. It is sent after `delay`
 /// seconds, and given up as unanswered once it has gone `patience` seconds, and `perByte` for each
-/// byte still to come, without a byte. A `fresh` one goes past the browser's copies.
-void isles_start_fetch(void* calls, int id, const char* path, double from, double size, bool waited,
-                       double delay, double patience, double perByte, bool fresh);
+/// byte still to come, without a byte: `coming` of them until its answer tells, negative if that
+/// is not known. A `fresh` one goes past the browser's copies.
+void isles_start_fetch(void* calls, int id, const char* path, double from, double size,
+                       double coming, bool waited, double delay, double patience, double perByte,
+                       bool fresh);
 /// Breaks off the call `id` of `calls`, which hears nothing more.
 void isles_drop_fetch(void* calls, int id);
 /// Calls isles_wake_line(folder) after `seconds`.
@@ -111,8 +113,9 @@ void HttpFolder::send(int request, const FetchLine::Request& asked) {
   const int id = fetches.add(FetchCall{asked.path, &line_, request, {}});
   callOf_[request] = id;
   isles_start_fetch(&fetches, id, asked.path.c_str(), static_cast<double>(asked.from),
-                    asked.size ? static_cast<double>(*asked.size) : -1.0, asked.waited, asked.delay,
-                    asked.patience, asked.secondsPerByte, asked.fresh);
+                    asked.size ? static_cast<double>(*asked.size) : -1.0,
+                    asked.coming ? static_cast<double>(*asked.coming) : -1.0, asked.waited,
+                    asked.delay, asked.patience, asked.secondsPerByte, asked.fresh);
 }
 
 void HttpFolder::listed(const std::optional<std::string>& list) {
