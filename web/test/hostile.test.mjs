@@ -55,7 +55,9 @@ function helpers({ host, context, folder, name }) {
     /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
     async visit({ to = screens.title } = {}) {
       const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
-      await game.page.goto(host.url);
+      // The title is what a visit waits for: the page's load event may come later, as the store
+      // answers slowly while a new build moves into it.
+      await game.page.goto(host.url, { waitUntil: to ? 'commit' : 'load' });
       if (to) await game.waitFor(to, { timeout: kFirstLoad });
       return game;
     },

@@ -41,7 +41,9 @@ export async function askedSince(served, from) {
 /// A visit in `context`, to the title. The page before it must be gone: it holds the record.
 export async function visit(context, served, shots) {
   const game = new Game(await context.newPage(), { shots });
-  await game.page.goto(served.url);
+  // The title is what a visit waits for: the page's load event may come later, as the store
+  // answers slowly while a new build moves into it.
+  await game.page.goto(served.url, { waitUntil: 'commit' });
   await game.waitFor(screens.title, { timeout: kFirstLoad });
   return game;
 }
