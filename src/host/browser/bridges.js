@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
   // of the game is out, which the site's worker serves this page no file of, a request is neither
   // sent nor said to have failed: it waits for the page to go to the new version, asking nothing.
   $islesFetches: function() {
+    // What an answer handed to the program is (Answer, http_folder.cpp).
+    const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2};
     const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
     const leaving = {now: false};
     addEventListener("pagehide", function() { leaving.now = true; });
@@ -102,8 +104,9 @@ mergeInto(LibraryManager.library, {
               const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
               if (validator) validators.set(path, validator);
               // The whole file: as the server sent it, or as the site's worker gave it in the place
-              // of a piece whose answer would not do (kInPlaceOfAPiece, http_folder.cpp).
-              let length = response.headers.has("X-Whole-In-Place-Of-Piece") ? -2 : -1;
+              // of a piece whose answer would not do.
+              let answer = response.headers.has("X-Whole-In-Place-Of-Piece") ? kAnswer.wholeInPlaceOfAPiece : kAnswer.whole;
+              let length = 0;
               if (response.status === 206) {
                 // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when
                 // the file is whole: the program asks for it whole instead (kPieceOfNoLength,
@@ -113,6 +116,7 @@ mergeInto(LibraryManager.library, {
                   over();
                   return _isles_fetch_failed(calls, id, 206);
                 }
+                answer = kAnswer.piece;
                 length = Number(whole[1]);
               }
               const told = Number(response.headers.get("Content-Length")) || coming;
@@ -138,7 +142,7 @@ mergeInto(LibraryManager.library, {
                   HEAPU8.set(chunk, to);
                   to += chunk.byteLength;
                 }
-                _isles_fetch_done(calls, id, length);
+                _isles_fetch_done(calls, id, answer, length);
               });
             })
             .catch(function() {

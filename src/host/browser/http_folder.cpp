@@ -10,9 +10,14 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
-/// What the page gives as the length of an answer that is the whole file, fetched and checked by
-/// the site's worker in the place of the piece that was asked for.
-constexpr double kInPlaceOfAPiece = -2;
+/// What an answer that the page hands over is, as bridges.js names it too (`kAnswer`).
+enum class Answer : int {
+  piece = 0,  ///< A piece of the file, which comes with the file's whole length.
+  whole = 1,  ///< The whole file, as the server sent it.
+  /// The whole file, which the site's worker fetched and checked in the place of the piece that
+  /// was asked for, as the server's answer to it would not do.
+  wholeInPlaceOfAPiece = 2,
+};
 
 }  // namespace
 
@@ -48,19 +53,21 @@ EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) 
   return request->bytes.data();
 }
 
-/// `length` is the whole file's, if the answer is a piece of it; otherwise negative: -1 for the
-/// whole file as the server sent it, -2 for the whole file that the site's worker gave in the place
-/// of a piece.
-EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, double length) {
+/// `answer` is an Answer; `length` is the whole file's for a piece, and means nothing otherwise.
+EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, int answer, double length) {
   auto request = calls->take(id);
   if (!request) return;
-  if (length == kInPlaceOfAPiece) {
-    request->line->arrivedInstead(request->request, std::move(request->bytes));
-    return;
+  FetchLine& line = *request->line;
+  switch (static_cast<Answer>(answer)) {
+    case Answer::piece:
+      line.arrived(request->request, std::move(request->bytes), static_cast<std::size_t>(length));
+      return;
+    case Answer::wholeInPlaceOfAPiece:
+      line.arrivedInstead(request->request, std::move(request->bytes));
+      return;
+    case Answer::whole: break;
   }
-  std::optional<std::size_t> whole;
-  if (length >= 0) whole = static_cast<std::size_t>(length);
-  request->line->arrived(request->request, std::move(request->bytes), whole);
+  line.arrived(request->request, std::move(request->bytes), std::nullopt);
 }
 
 /// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
