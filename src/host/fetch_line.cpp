@@ -61,7 +61,7 @@ void FetchLine::raise(const std::string& path) {
 void FetchLine::rank(std::vector<std::string> prefixes) {
   ranks_ = std::move(prefixes);
   for (Transfer& transfer : transfers_) transfer.rank = rankOf(transfer.path);
-  if (rangesIgnored_) yieldLowered();
+  if (host_ == Host::noRanges) yieldLowered();
   pump();
 }
 
@@ -145,7 +145,7 @@ void FetchLine::pump() {
   }
   if (!waitedFor) {
     pumpAhead(busy);
-  } else if (rangesIgnored_) {
+  } else if (host_ == Host::noRanges) {
     yieldAhead();  // A whole file ahead would share the line with the scene's to the end.
   }  // Else the others wait, but for what is on the line already: a piece, or the one whole file.
 }
@@ -157,7 +157,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
     return one->rank < other->rank;
   });
   // Without pieces a file comes whole, and the first alone: two would each come later.
-  const bool whole = rangesIgnored_ || piecesUnusable_;
+  const bool whole = host_ != Host::ranges;
   const std::size_t atOnce = whole ? 1 : engine::kAheadAtOnce;
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
@@ -241,6 +241,10 @@ void FetchLine::learnRate(const Piece& piece, std::size_t bytes) {
       secondsPerByte_ ? *secondsPerByte_ * (1 - kRateWeight) + sample * kRateWeight : sample;
 }
 
+void FetchLine::learnHost(Host kind) {
+  host_ = std::max(host_, kind);
+}
+
 void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t> length) {
   arrive(number, std::move(bytes), length, false);
 }
@@ -266,7 +270,8 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
     transfer.unchecked = transfer.unchecked || !piece.checked;
     give(transfer, piece, std::move(bytes));
   } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
-    if (piece.from > 0 || piece.to) (inPlaceOfAPiece ? piecesUnusable_ : rangesIgnored_) = true;
+    if (piece.from > 0 || piece.to)
+      learnHost(inPlaceOfAPiece ? Host::unusablePieces : Host::noRanges);
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();
     transfer.answers = 1;
@@ -375,7 +380,7 @@ void FetchLine::failed(int number, int status) {
     return;
   }
   if (status == kPieceOfNoLength) {  // Its ranges are of no use: the file comes whole, from 0.
-    piecesUnusable_ = true;
+    learnHost(Host::unusablePieces);
     startOver(*transfer);
     pump();
     return;

@@ -127,13 +127,21 @@ class FetchLine {
   void listed(std::optional<Build> build);
 
   /// Whether the server has shown that it answers a piece with the whole file.
-  bool rangesIgnored() const { return rangesIgnored_; }
+  bool rangesIgnored() const { return host_ == Host::noRanges; }
   /// Whether the server's pieces have shown that they will not do, though it has ranges.
-  bool piecesUnusable() const { return piecesUnusable_; }
+  bool piecesUnusable() const { return host_ == Host::unusablePieces; }
   /// Whether the line says that it waits out a trouble, such as a network that is gone.
   bool troubled() const { return !said_.empty(); }
 
  private:
+  /// What the line has learnt of its host's ranges, each kind after the one before: a host is
+  /// taken for the last kind that it has shown.
+  enum class Host {
+    ranges,          ///< It answers a piece with that piece, as far as the line has seen.
+    unusablePieces,  ///< It has ranges, but its pieces will not do: a file ahead comes whole.
+    /// It answers a piece with the whole file: a file ahead comes whole, and gives way too.
+    noRanges,
+  };
   /// A request on its way, for the bytes from `from` to `to`, or to the end.
   struct Piece {
     int number;
@@ -202,6 +210,8 @@ class FetchLine {
   /// The line's trouble with the transfer, which waits it out.
   void troubled(Transfer& transfer, const Piece& piece, const std::string& words);
   void learnRate(const Piece& piece, std::size_t bytes);
+  /// The host has shown itself to be of `kind`, or of one that comes after it.
+  void learnHost(Host kind);
   /// Says the first trouble that is not over, or that all is well.
   void sayTrouble();
 
@@ -209,8 +219,7 @@ class FetchLine {
   std::vector<std::string> ranks_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;
-  bool rangesIgnored_ = false;
-  bool piecesUnusable_ = false;
+  Host host_ = Host::ranges;              ///< As its answers so far have shown it.
   std::optional<double> secondsPerByte_;  ///< As the answers so far have shown it.
   bool waking_ = false;                   ///< Whether a wake is due.
   int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.
