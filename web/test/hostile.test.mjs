@@ -17,6 +17,7 @@
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -156,6 +157,22 @@ const otherFolder = await mkdtemp(path.join(tmpdir(), 'isles-comic-'));
 const otherComic = path.join(otherFolder, 'atlas_comics.webp');
 execFileSync('cwebp', ['-quiet', '-q', '40', path.join(site, kComic), '-o', otherComic]);
 
+/// The site's worker of `folder`, whose store never answers what it holds (Cache's `keys`) once
+/// the worker has taken over, as a busy disk or a store near its quota is slow to: what a case's
+/// host sends in the worker's place.
+function listingHangsWorker(folder) {
+  const hangs = `{
+  let over = false;
+  self.addEventListener('activate', () => (over = true));
+  const keys = Cache.prototype.keys;
+  Cache.prototype.keys = function (...args) {
+    return over ? new Promise(() => {}) : keys.apply(this, args);
+  };
+}
+`;
+  return Buffer.concat([Buffer.from(hangs), readFileSync(path.join(folder, 'worker.js'))]);
+}
+
 /// A range of a file fetched ahead, as a piece of the comic's picture.
 const aheadPiece = (ask) => ask.file === kComic && ask.range;
 
@@ -267,6 +284,33 @@ export const cases = [
       assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
       assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
       await t.playsOffline(taken);
+    },
+  },
+  {
+    name: 'a store slow to list what it holds, and a new build',
+    async sees(t) {
+      const first = await t.visit();
+      await t.quiet();
+      const [old] = await keptNames(first.page);
+      await first.page.close();
+      await t.newBuild('head/sd/atlas_menu.xml');
+      t.host.misbehave = (ask) => (ask.file === 'worker.js' ? { bytes: listingHangsWorker(ask.folder) } : null);
+      // Found, and installed meanwhile; the page may reload into it. Asked again where it is
+      // reloading.
+      const found = await t.visit({ to: null });
+      const registration = (game) => game.page.evaluate(async () => {
+        const { installing, waiting } = (await navigator.serviceWorker.getRegistration()) ?? {};
+        return { installing: Boolean(installing), waiting: Boolean(waiting) };
+      }).catch(() => ({ installing: true }));
+      const names = () => keptNames(found.page).catch(() => []);
+      await found.poll('the new build is found', async () => (await names()).some((name) => name !== old));
+      await found.poll('the new build is installed', async () => !(await registration(found)).installing);
+      await found.page.close();
+      // It takes over as the tab goes, and clears the build before's store away behind the title:
+      // the next visit waits for none of that.
+      const taken = await t.visit();
+      assert.deepEqual(taken.errors, []);
+      assert.deepEqual(await registration(taken), { installing: false, waiting: false }, 'the new build did not take over');
     },
   },
   {

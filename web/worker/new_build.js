@@ -3,8 +3,8 @@
 // over once no other tab plays on the build before.
 
 // What the other parts of the worker define.
-/* global StoreError, addressOf, fetchFresh, isOurs, kAtOnce, kKept, kOurs, kRoot, kSite, keep,
-    keepCame, kindOf, open, tellPages */
+/* global StoreError, addressOf, fetchFresh, hashOf, isOurs, kAtOnce, kKept, kOurs, kRoot, kSite,
+    kUnpacked, keep, keepCame, kindOf, open, tellPages */
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
 async function keptBefore() {
@@ -23,7 +23,8 @@ async function keptBefore() {
 /// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this
 /// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses even
 /// once the build before's copy has made room for it: a store near its quota holds each file once.
-async function gatherFile(cache, file, before) {
+/// Sets `store.full` once the store has refused a file.
+async function gatherFile(cache, file, before, store) {
   if (await cache.match(addressOf(file))) return;
   const copy = await before.match(addressOf(file));
   let bytes;
@@ -45,15 +46,24 @@ async function gatherFile(cache, file, before) {
     await keep(cache, file, bytes, kind);
   } catch (error) {
     if (!(error instanceof StoreError) || !copy) throw error;
+    store.full = true;
     // The store is full: the copy before makes room, once its bytes are in hand.
     await before.delete(addressOf(file));
-    await keep(cache, file, bytes, kind);
+    try {
+      await keep(cache, file, bytes, kind);
+    } catch (again) {
+      // Whatever took the room meanwhile, the file stays kept: back where it was a moment ago.
+      if (ours) await keep(before, file, bytes, kind).catch(() => {});
+      throw again;
+    }
   }
 }
 
-/// Gathers this build's copy of every file that the builds before had kept, one by one. Throws if
-/// one cannot be had, so that the browser keeps the build before, whole. Where the store is full,
-/// what this build could not take stays where it was, to be read from there (storesToLookIn).
+/// Gathers this build's copy of every file that the builds before had kept, a few at once, and one
+/// at a time once the store is full, so that no two files race for the room that one made. Throws
+/// if one cannot be had, so that the browser keeps the build before, whole. Where the store is
+/// full, what this build could not take stays where it was, to be read from there
+/// (storesToLookIn).
 async function gatherWhole() {
   let where;
   let cache;
@@ -64,44 +74,72 @@ async function gatherWhole() {
     return;
   }
   const files = [...where.keys()];
+  let next = 0;
   let done = 0;
-  const gather = async (file) => {
-    await gatherFile(cache, file, where.get(file));
-    await tellPages({ installing: ++done, of: files.length });
-  };
-  try {
-    for (let next = 0; next < files.length; next += kAtOnce) {
-      await Promise.all(files.slice(next, next + kAtOnce).map(gather));
+  let stopped = null;
+  const store = { full: false };
+  const gatherer = async (first) => {
+    while (next < files.length && !stopped && (first || !store.full)) {
+      const file = files[next++];
+      try {
+        await gatherFile(cache, file, where.get(file), store);
+        await tellPages({ installing: ++done, of: files.length });
+      } catch (error) {
+        stopped ??= error;
+      }
     }
-  } catch (error) {
-    if (!(error instanceof StoreError)) throw error;
-  }
+  };
+  await Promise.all(Array.from({ length: kAtOnce }, (_, index) => gatherer(index === 0)));
+  if (stopped && !(stopped instanceof StoreError)) throw stopped;
 }
 
 /// Once this build has taken over, the stores of the builds before hold only what a full store
-/// left there and is this build's too: each goes once it holds nothing else.
+/// left there and is this build's too: each goes once it holds nothing else. Behind the title, as
+/// the pages wait for nothing of it: what has not moved yet is read from where it is
+/// (storesToLookIn). Once the store refuses a file, the rest stays where it is too, unread, until a
+/// visit finds room. While a newer build installs or waits, its store is no store before.
 async function clearBefore() {
+  const newer = () => Boolean(self.registration.installing || self.registration.waiting);
+  if (newer()) return;
   const ours = await caches.open(kKept);
+  let full = false;
   for (const name of await caches.keys()) {
-    if (!name.startsWith(kOurs) || name === kKept) continue;
+    if (!name.startsWith(kOurs) || name === kKept || newer()) continue;
     const before = await caches.open(name);
     for (const request of await before.keys()) {
       const file = request.url.startsWith(kRoot.href) ? request.url.slice(kRoot.href.length) : null;
-      const copy = file !== null && Object.hasOwn(kSite.files, file) && !(await ours.match(request))
-        ? await before.match(request) : null;
-      const bytes = copy && (await copy.arrayBuffer());
-      if (bytes && (await isOurs(file, bytes))) {
+      const listed = file !== null && (Object.hasOwn(kSite.files, file) || Object.hasOwn(kUnpacked, file));
+      const wanted = listed && !(await ours.match(request));
+      if (wanted && full) continue;
+      const copy = wanted ? await before.match(request) : null;
+      try {
         // Kept there while this build was being installed, as the build before played on.
-        try {
-          await keep(ours, file, bytes, kindOf(copy.headers));
-        } catch (error) {
-          if (error instanceof StoreError) continue;  // Read from there until there is room.
-          throw error;
-        }
+        if (copy) await takeCopy(ours, file, copy);
+      } catch (error) {
+        if (!(error instanceof StoreError)) throw error;
+        full = true;  // Read from there until there is room.
+        continue;
       }
       await before.delete(request);
     }
     if ((await before.keys()).length === 0) await caches.delete(name);
+  }
+}
+
+/// Keeps in `ours` the `copy` of `file` that a store before holds, if its bytes are this build's:
+/// a file of the list, or the program or its script unpacked, by the hash that labels it. Throws
+/// StoreError where the store refuses it.
+async function takeCopy(ours, file, copy) {
+  const bytes = await copy.arrayBuffer();
+  if (!Object.hasOwn(kUnpacked, file)) {
+    if (await isOurs(file, bytes)) await keep(ours, file, bytes, kindOf(copy.headers));
+    return;
+  }
+  if ((await hashOf(bytes)) !== kSite.unpacked[kUnpacked[file].packed]) return;
+  try {
+    await ours.put(addressOf(file), new Response(bytes, { headers: copy.headers }));
+  } catch (error) {
+    throw new StoreError(String(error));
   }
 }
 
@@ -115,17 +153,9 @@ self.addEventListener("install", (event) => {
   event.waitUntil(gatherWhole());
 });
 
+// Every request of the pages waits for the activation: it only takes them over.
 self.addEventListener("activate", (event) => {
-  event.waitUntil(
-    (async () => {
-      try {
-        await clearBefore();
-      } catch {
-        // A store that refuses holds nothing of ours.
-      }
-      await self.clients.claim();
-    })(),
-  );
+  event.waitUntil(self.clients.claim().catch(() => {}));
 });
 
 /// A page that opens while this build waits asks it to take over, and reloads. It does so only if

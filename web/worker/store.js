@@ -132,7 +132,9 @@ async function storesToLookIn() {
 
 async function checkKept(file) {
   try {
-    for (const name of await storesToLookIn()) {
+    // This build's own once more, last: the file may have moved into it from a store before
+    // meanwhile (clearBefore).
+    for (const name of [...(await storesToLookIn()), kKept]) {
       const cache = await caches.open(name);
       const found = await cache.match(addressOf(file));
       if (!found) continue;
