@@ -16,8 +16,8 @@
 // (worker/store.js), the pieces (worker/pieces.js) and the new build (worker/new_build.js).
 "use strict";
 // What the other parts of the worker define.
-/* global answerPiece, answerUnpacked, checkedCopies, checkedWhole, clearBefore, fetchingWhole, isOurs,
-    keep, kept, kindOf, noBuilds, open, wholeResponse */
+/* global answerPiece, answerUnpacked, checkedCopies, checkedWhole, clearAfterTakingOver,
+    fetchingWhole, isOurs, keep, kept, kindOf, noBuilds, open, wholeResponse */
 
 const kSite = /* the site's files */ { build: "", files: {}, unpacked: {} };
 
@@ -169,7 +169,7 @@ function streamChecked(event, file, response) {
 /// was a worker to keep it, and so were the program and its script, which the page asks for at
 /// once. They are taken for keeping from the browser's own copy once the sounds are asked for,
 /// which the title does not wait for; only a copy of another build is fetched again. The stores of
-/// the builds before are cleared then too.
+/// the builds before are cleared then, where this worker has just taken over.
 const kPage = ["index.html", "ninety-isles.js.gz", "ninety-isles.wasm.gz"];
 let pageKept = false;
 
@@ -219,7 +219,7 @@ self.addEventListener("fetch", (event) => {
   else event.respondWith(piece ? answerPiece(event, file) : answer(event, file));
   if (!pageKept && file.startsWith("sounds/")) {
     pageKept = true;
-    event.waitUntil(keepPage().then(clearBefore).catch(() => {}));
+    event.waitUntil(keepPage().then(clearAfterTakingOver).catch(() => {}));
   }
 });
 

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 
 import { writeWorker } from '../write_worker.mjs';
 import { launchChromium } from './chromium.mjs';
-import { recordNow, storageWith } from './game.mjs';
+import { Game, recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import {
   askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptHash, keptNames, newContext, noteDescriptors,
@@ -101,13 +101,19 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
     await comment(copy, 'index.html', 'new');
     await writeWorker(path.join(root, 'web/worker.js'), copy);
     const from = server.asked.length;
-    const second = await visit(context, server, path.join(shots, 'new-build-second'));
+    // A page of the site that plays nothing finds the new build: the game's title would fetch the
+    // damaged file ahead meanwhile, mending it before the new build came to it.
+    const finder = new Game(await context.newPage(), { shots: path.join(shots, 'new-build-finder') });
+    await finder.page.goto(new URL('no-such-page', server.url).href);
+    await finder.poll('the new build is installed', () =>
+      finder.page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)));
     const asked = await askedSince(server, from);
     assert.ok(asked.includes(served(file)), asked.join(' '));
-    await second.page.reload();  // Into the new build.
-    await second.waitFor(screens.title, { timeout: kFirstLoad });
+    await finder.page.close();
+    const second = await visit(context, server, path.join(shots, 'new-build-second'));
     assert.deepEqual(second.errors, []);
-    assert.equal((await keptNames(second.page)).length, 1);
+    // The store before goes behind the title.
+    await second.poll('the store before is gone', async () => (await keptNames(second.page)).length === 1);
     assert.deepEqual(await keptHash(second.page, file), whole);
     await second.page.close();
   } finally {

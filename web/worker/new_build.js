@@ -21,9 +21,12 @@ async function keptBefore() {
 }
 
 /// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this
-/// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses even
-/// once the build before's copy has made room for it: a store near its quota holds each file once.
-/// Sets `store.full` once the store has refused a file.
+/// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses the
+/// server's even once the build before's copy, another build's, has made room for it. Where the
+/// store refuses a copy that is this build's too, that copy stays where it is, and is read from
+/// there (storesToLookIn): moved, it would be lost if the room that it left were taken meanwhile,
+/// as the build before's pages keep what they fetch. Sets `store.full` once the store has refused
+/// a file.
 async function gatherFile(cache, file, before, store) {
   if (await cache.match(addressOf(file))) return;
   const copy = await before.match(addressOf(file));
@@ -45,17 +48,13 @@ async function gatherFile(cache, file, before, store) {
   try {
     await keep(cache, file, bytes, kind);
   } catch (error) {
-    if (!(error instanceof StoreError) || !copy) throw error;
+    if (!(error instanceof StoreError)) throw error;
     store.full = true;
-    // The store is full: the copy before makes room, once its bytes are in hand.
+    if (ours) return;
+    if (!copy) throw error;
+    // The store is full: another build's copy before makes room for this one's.
     await before.delete(addressOf(file));
-    try {
-      await keep(cache, file, bytes, kind);
-    } catch (again) {
-      // Whatever took the room meanwhile, the file stays kept: back where it was a moment ago.
-      if (ours) await keep(before, file, bytes, kind).catch(() => {});
-      throw again;
-    }
+    await keep(cache, file, bytes, kind);
   }
 }
 
@@ -63,7 +62,8 @@ async function gatherFile(cache, file, before, store) {
 /// at a time once the store is full, so that no two files race for the room that one made. Throws
 /// if one cannot be had, so that the browser keeps the build before, whole. Where the store is
 /// full, what this build could not take stays where it was, to be read from there
-/// (storesToLookIn).
+/// (storesToLookIn); the server's copy of a file that the builds before had another build's of
+/// that the store cannot hold ends the gathering.
 async function gatherWhole() {
   let where;
   let cache;
@@ -153,10 +153,24 @@ self.addEventListener("install", (event) => {
   event.waitUntil(gatherWhole());
 });
 
-// Every request of the pages waits for the activation: it only takes them over.
+/// Whether this worker has taken over since it started, and not yet cleared the stores before.
+let tookOver = false;
+
+// Every request of the pages waits for the activation: it only takes them over, and the stores
+// before are cleared behind the title (clearBefore).
 self.addEventListener("activate", (event) => {
+  tookOver = true;
   event.waitUntil(self.clients.claim().catch(() => {}));
 });
+
+/// Clears the stores before once, where this worker has taken over: a worker that plays on the
+/// build before would take a newer build's store for one before. One stopped first leaves them to
+/// the next build's, and meanwhile its files are read from there.
+function clearAfterTakingOver() {
+  if (!tookOver) return Promise.resolve();
+  tookOver = false;
+  return clearBefore();
+}
 
 /// A page that opens while this build waits asks it to take over, and reloads. It does so only if
 /// no other page plays on the build before, which would otherwise get this build's files.
