@@ -134,8 +134,9 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
     await second.page.reload();
     await second.waitFor(screens.title, { timeout: kFirstLoad });
     assert.equal(await isNew(second), true);
+    // The store before goes behind the title.
+    await second.poll('the store before is gone', async () => (await keptNames(second)).length === 1);
     const kept = await keptNames(second);
-    assert.equal(kept.length, 1);
     assert.notEqual(kept[0], oldBuild);
     const keptMenu = await second.page.evaluate(async (name) => {
       const response = await (await caches.open(name)).match('head/sd/atlas_menu.xml');

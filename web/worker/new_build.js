@@ -62,8 +62,7 @@ async function gatherFile(cache, file, before, store) {
 /// at a time once the store is full, so that no two files race for the room that one made. Throws
 /// if one cannot be had, so that the browser keeps the build before, whole. Where the store is
 /// full, what this build could not take stays where it was, to be read from there
-/// (storesToLookIn); the server's copy of a file that the builds before had another build's of
-/// that the store cannot hold ends the gathering.
+/// (storesToLookIn); a file that it must fetch and that finds no room even so ends the gathering.
 async function gatherWhole() {
   let where;
   let cache;
@@ -96,8 +95,8 @@ async function gatherWhole() {
 /// Once this build has taken over, the stores of the builds before hold only what a full store
 /// left there and is this build's too: each goes once it holds nothing else. Behind the title, as
 /// the pages wait for nothing of it: what has not moved yet is read from where it is
-/// (storesToLookIn). Once the store refuses a file, the rest stays where it is too, unread, until a
-/// visit finds room. While a newer build installs or waits, its store is no store before.
+/// (storesToLookIn). Once the store refuses a file, the rest stays where it is too, unread, for the
+/// next build to take over. While a newer build installs or waits, its store is no store before.
 async function clearBefore() {
   const newer = () => Boolean(self.registration.installing || self.registration.waiting);
   if (newer()) return;
