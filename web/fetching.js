@@ -240,11 +240,12 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
     for (const file of [kProgram, kScript]) {
       const address = new URL(file, document.baseURI).href;
       for (const name of (await caches.keys()).filter((kept) => kept.startsWith("ninety-isles-"))) {
-        const cache = await caches.open(name);
-        const found = await cache.match(address);
+        // Looked in by name, which makes no store again that the site's worker has cleared away
+        // meanwhile.
+        const found = await caches.match(address, { cacheName: name });
         if (!found || found.url || !found.headers.get("X-Hash")) continue;
         const answer = await fetch(file);
-        if (answer.ok && answer.headers.get("X-Hash") === found.headers.get("X-Hash")) await cache.put(address, answer);
+        if (answer.ok && answer.headers.get("X-Hash") === found.headers.get("X-Hash")) await (await caches.open(name)).put(address, answer);
         else await answer.body?.cancel();
       }
     }

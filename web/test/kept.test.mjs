@@ -113,7 +113,8 @@ test('a new build fetches a kept file that is damaged rather than copy it', { ti
     const second = await visit(context, server, path.join(shots, 'new-build-second'));
     assert.deepEqual(second.errors, []);
     // The store before goes behind the title.
-    await second.poll('the store before is gone', async () => (await keptNames(second.page)).length === 1);
+    await second.poll('the store before is gone', async () => (await keptNames(second.page)).length === 1,
+      { timeout: kFirstLoad });
     assert.deepEqual(await keptHash(second.page, file), whole);
     await second.page.close();
   } finally {

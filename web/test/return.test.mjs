@@ -135,7 +135,8 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
     await second.waitFor(screens.title, { timeout: kFirstLoad });
     assert.equal(await isNew(second), true);
     // The store before goes behind the title.
-    await second.poll('the store before is gone', async () => (await keptNames(second)).length === 1);
+    await second.poll('the store before is gone', async () => (await keptNames(second)).length === 1,
+      { timeout: kFirstLoad });
     const kept = await keptNames(second);
     assert.notEqual(kept[0], oldBuild);
     const keptMenu = await second.page.evaluate(async (name) => {

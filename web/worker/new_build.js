@@ -45,6 +45,8 @@ async function gatherFile(cache, file, before, store) {
     kind = kindOf(response.headers);
     if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
   }
+  // Where the store has refused a file already, one that may stay where it is does, untried.
+  if (ours && store.full) return;
   try {
     await keep(cache, file, bytes, kind);
   } catch (error) {
@@ -101,27 +103,40 @@ async function clearBefore() {
   const newer = () => Boolean(self.registration.installing || self.registration.waiting);
   if (newer()) return;
   const ours = await caches.open(kKept);
+  const held = new Set((await ours.keys()).map((request) => request.url));
   let full = false;
   for (const name of await caches.keys()) {
     if (!name.startsWith(kOurs) || name === kKept || newer()) continue;
     const before = await caches.open(name);
+    // What goes, and whether anything stays: the store goes whole, at once, where nothing does.
+    const goes = [];
+    let stays = false;
     for (const request of await before.keys()) {
       const file = request.url.startsWith(kRoot.href) ? request.url.slice(kRoot.href.length) : null;
       const listed = file !== null && (Object.hasOwn(kSite.files, file) || Object.hasOwn(kUnpacked, file));
-      const wanted = listed && !(await ours.match(request));
-      if (wanted && full) continue;
-      const copy = wanted ? await before.match(request) : null;
-      try {
-        // Kept there while this build was being installed, as the build before played on.
-        if (copy) await takeCopy(ours, file, copy);
-      } catch (error) {
-        if (!(error instanceof StoreError)) throw error;
-        full = true;  // Read from there until there is room.
-        continue;
+      if (listed && !held.has(request.url)) {
+        if (full) {
+          stays = true;
+          continue;
+        }
+        try {
+          // Kept there while this build was being installed, as the build before played on.
+          const copy = await before.match(request);
+          if (copy) await takeCopy(ours, file, copy);
+        } catch (error) {
+          if (!(error instanceof StoreError)) throw error;
+          full = true;  // Read from there until there is room.
+          stays = true;
+          continue;
+        }
       }
-      await before.delete(request);
+      goes.push(request);
     }
-    if ((await before.keys()).length === 0) await caches.delete(name);
+    if (!stays) {
+      await caches.delete(name);
+      continue;
+    }
+    for (const request of goes) await before.delete(request);
   }
 }
 

@@ -135,12 +135,12 @@ async function checkKept(file) {
     // This build's own once more, last: the file may have moved into it from a store before
     // meanwhile (clearBefore).
     for (const name of [...(await storesToLookIn()), kKept]) {
-      const cache = await caches.open(name);
-      const found = await cache.match(addressOf(file));
+      // Looked in by name, which makes no store again that has gone meanwhile.
+      const found = await caches.match(addressOf(file), { cacheName: name });
       if (!found) continue;
       const bytes = await found.arrayBuffer();
       if (await isOurs(file, bytes)) return { bytes: new Blob([bytes]), kind: kindOf(found.headers) };
-      if (name === kKept) await cache.delete(addressOf(file));
+      if (name === kKept) await (await caches.open(kKept)).delete(addressOf(file));
     }
   } catch {
     // Fetched from the server, as if it had never been kept.
