@@ -109,8 +109,11 @@ function countAtServer(server) {
 
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 
-/// The server's log of the host that is being walked.
+/// The server's log of the host that is being walked, and where in it the visit that is being
+/// walked began.
 let serverLog = [];
+let visitFrom = 0;
+const visitLog = () => serverLog.slice(visitFrom);
 
 /// How many bytes of the answer to `entry` had reached the browser by `at`, over the slow line.
 function broughtBy(entry, at) {
@@ -122,7 +125,7 @@ function broughtBy(entry, at) {
 /// What came over the line from `from` until `to`, by the clock, of answers that were not broken
 /// off, whose bytes were of use: whole files and pieces.
 function cameOverTheLine(from, to) {
-  return serverLog.filter((entry) => entry.cut === undefined)
+  return visitLog().filter((entry) => entry.cut === undefined)
     .reduce((sum, entry) => sum + broughtBy(entry, to) - broughtBy(entry, from), 0);
 }
 
@@ -132,8 +135,8 @@ function askedDuring(from, to) {
   const name = ({ path, range, at, cut }) =>
     `${path.replace(/.*\//, '')}${range ? ` ${range.replace('bytes=', '')}` : ''} at ${((at - from) / 1000).toFixed(1)} s` +
     (cut !== undefined ? `, cut after ${mb(cut)}` : '');
-  const before = serverLog.filter(({ at }) => at < from).slice(-4);
-  return [...before, ...serverLog.filter(({ at }) => at >= from && at <= to)].map(name).join('; ');
+  const before = visitLog().filter(({ at }) => at < from).slice(-4);
+  return [...before, ...visitLog().filter(({ at }) => at >= from && at <= to)].map(name).join('; ');
 }
 
 function byKind(entries) {
@@ -293,7 +296,7 @@ async function atlasFiles(site, height, atlases) {
 function missingAt(files, at) {
   let missing = 0;
   for (const { name, size } of files) {
-    const given = serverLog.filter(({ path, cut }) => path.endsWith(`/${name}`) && cut === undefined)
+    const given = visitLog().filter(({ path, cut }) => path.endsWith(`/${name}`) && cut === undefined)
       .reduce((sum, entry) => sum + broughtBy(entry, at), 0);
     missing += Math.max(0, size - given);
   }
@@ -440,6 +443,7 @@ async function lingerFor(bytes, speed) {
 
 async function titleOnLine(game, through, log, what) {
   const from = log.length;
+  visitFrom = from;
   const start = Date.now();
   const seen = await watchToTitle(game, start, () => game.page.goto(through, { waitUntil: 'commit' }));
   const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
