@@ -41,6 +41,7 @@ Boat::Boat(shell::App& app, units::PoseLibrary& poses)
                       [this] {
                         if (_app.sceneAssets().singlyAssetsLoad()) openHouse();
                       }),
+      onSailing_(app.frames(), *this, [this] { sail_f(); }),
       onTap_(*this, [this](engine::Point point) { touch_end_f(point); }) {
   // Asked before the recruits are called, since that moves the tutorial on.
   const auto lesson = BoatTutorial::lessonDue(app.record());
@@ -173,7 +174,7 @@ void Boat::watchVideo() {
 
 void Boat::toPlay() {
   shell::Record& record = _app.record();
-  if (record.army == 0) return;
+  if (record.army == 0 || sailing()) return;
   _app.setSail();
   fare_.pay();
   ++record.day;
@@ -182,6 +183,16 @@ void Boat::toPlay() {
   shell::Handover& voyage = _app.handover;
   voyage = departing(voyage);
   voyage.fromBoat = true;
+  // Storing the game and building the battle are the heaviest work of a departure, and in a
+  // browser each costs most the first time: done in one frame they would hold the display up.
+  onTap_.detach();
+  paidInTurn_ = _app.turnsEnded();
+  onSailing_.attach();
+}
+
+void Boat::sail_f() {
+  if (_app.turnsEnded() == paidInTurn_) return;
+  onSailing_.detach();
   _app.sceneAssets().removeRegion();
   _app.sceneAssets().unload(AssetSet::home);
   _app.free();

@@ -35,7 +35,11 @@ class Boat : public shell::Scene {
   /// Puts a viking on deck, if its pool and the deck allow.
   void addV(int type);
   /// Pays the fare, or as much of it as there is, and sails. Without a crew, nothing happens.
+  /// The battle opens once the frame of the save has been shown; meanwhile the screen stands as
+  /// it is, and takes no taps.
   void toPlay();
+  /// The fare is paid, and the battle is about to open.
+  bool sailing() const { return onSailing_.attached(); }
   void goHome();
 
  private:
@@ -50,6 +54,7 @@ class Boat : public shell::Scene {
   void tapFare();
   void tapButton(shell::CallName action);
   void watchVideo();
+  void sail_f();
   void openHouse();
 
   Sky& sky_;
@@ -62,10 +67,12 @@ class Boat : public shell::Scene {
   BoatTutorial* tutorial_ = nullptr;
   Bob bob_;
   bool houseRemoved = false;  ///< Some of home's atlases have made room for a video.
+  int paidInTurn_ = 0;        ///< The host's turn of the save before sailing.
 
   shell::AdvertWait advert_;
   engine::FrameHandler onFrame_;
   engine::FrameHandler onHouseLoading_;
+  engine::FrameHandler onSailing_;
   shell::TapHandler onTap_;
 };
 

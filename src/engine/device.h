@@ -238,6 +238,10 @@ class Application {
   virtual ~Application() = default;
   /// The host's own frame: kFramesPerSecond of them a second, in the background too.
   virtual void frame() = 0;
+  /// The host's turn is over: the frames that it ran have been drawn and shown, if there was
+  /// anything to see. Work that the application leaves until after this falls in a later turn,
+  /// and so in a later frame of the display than theirs.
+  virtual void turnEnded() {}
   /// `Device::screen` has settled.
   virtual void resized() = 0;
   virtual void touch(const Touch& touch) = 0;

@@ -20,6 +20,10 @@ class Stage : public Container {
   /// Gives the touch to the containers around whatever lies under it, innermost first.
   void dispatch(const Touch& touch);
   void render(DrawList& list) const { draw(list, {}, 1); }
+  /// The host's turns that have ended (`Application::turnEnded`). Whoever sees this change knows
+  /// that what stood on the stage before has been shown.
+  int turnsEnded() const { return turnsEnded_; }
+  void endTurn() { ++turnsEnded_; }
 
   FrameSignal frames;
   FrameSignal animationClock;
@@ -38,6 +42,7 @@ class Stage : public Container {
 
   Graveyard graveyard_;
   bool running_ = false;
+  int turnsEnded_ = 0;
 };
 
 }  // namespace isles::engine

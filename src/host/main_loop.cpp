@@ -22,6 +22,7 @@ void MainLoop::pass() {
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
   for (int due = pace_.take(std::chrono::steady_clock::now()); due > 0; --due) step();
   if (!minimised_ && !screenLost_ && (focused_ || damaged_)) draw();
+  application_.turnEnded();
 }
 
 void MainLoop::setHidden(bool hidden) {

@@ -65,6 +65,8 @@ class App : public engine::Container {
   /// The stage's frames, which stop in the background and behind adverts.
   engine::FrameSignal& frames() const { return context_.stage.frames; }
   engine::FrameSignal& animationClock() const { return context_.stage.animationClock; }
+  /// Changes once what the stage showed has been drawn: see `engine::Stage::turnsEnded`.
+  int turnsEnded() const { return context_.stage.turnsEnded(); }
   engine::Random& random() const { return context_.device.random; }
   /// The clock of stored timers, in ms. Setting the device's clock doesn't move it during a run.
   double getTime() const { return startGameTime_ + context_.device.clock.uptime(); }

@@ -62,6 +62,10 @@ void Main::step() {
   }
 }
 
+void Main::turnEnded() {
+  if (context_) context_->stage.endTurn();
+}
+
 void Main::touch(const engine::Touch& touch) {
   saveIfItFails([this, &touch] {
     if (context_) context_->stage.dispatch(touch);

@@ -14,6 +14,7 @@ class Main : public engine::Application {
   Main(engine::Device& device, Settings settings, SceneTable scenes);
 
   void frame() override;
+  void turnEnded() override;
   void resized() override;
   void touch(const engine::Touch& touch) override;
   void deactivate() override;

@@ -4,6 +4,7 @@
 
 #include "crew/calls.h"
 #include "crew/roster.h"
+#include "support/sailing.h"
 #include "tap_areas.h"
 #include "units/info_location.h"
 
@@ -60,12 +61,38 @@ TEST(Departure, IsPaidByFoodAFreeRunOrNothing) {
               !c.web && c.button != crew::calls::kPirate);
     player.tap(c.button);  // Nobody is on deck yet.
     player.tap(crew::calls::kAuto);
+    const int onDeck = record.army;
+    int saves = 0;
+    player.host.userFiles.onWrite = [&](const std::string& name) {
+      saves += name == "record.json" ? 1 : 0;
+    };
     player.tap(c.button);
-    EXPECT_EQ(player.app().sceneId(), SceneId::none);
-    EXPECT_EQ(std::tuple(record.res[3], record.freeRuns, record.day, record.dayGo),
-              std::tuple(c.foodLeft, c.freeRunsLeft, 2, true));
+    EXPECT_EQ(saves, 1);
+    const shell::Record stored = player.storedRecord();
+    // The screen stands until the frame of the save has been shown, and nothing on it answers.
+    ASSERT_TRUE(boatOf(player).sailing());
+    const int clicks = player.host.mixer.timesPlayed("click");
+    for (const shell::CallName again :
+         {c.button, crew::calls::kRemove, crew::calls::kAuto, crew::calls::kBack}) {
+      player.tap(again);
+    }
+    player.tap(boatOf(player).crewPanel().card(1));
+    player.tap(*boatOf(player).crew().vikings().front());
+    EXPECT_EQ(std::tuple(record.res[3], record.freeRuns, record.day, record.dayGo, record.army),
+              std::tuple(c.foodLeft, c.freeRunsLeft, 2, true, onDeck));
     EXPECT_EQ(player.app().handover.locationType, c.landscape);
+    EXPECT_EQ(player.host.mixer.timesPlayed("click"), clicks);
+
+    player.run();
+    EXPECT_TRUE(boatOf(player).sailing()) << "the frame of the save shows the departure";
+    player.run();
+    EXPECT_NE(player.app().sceneId(), SceneId::boat);
     player.waitFor(SceneId::game);
+    EXPECT_EQ(currentBattle(player).crew.size(), onDeck);
+    player.run(60);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(player.storedRecord() == stored);
+    player.host.userFiles.onWrite = nullptr;
   }
 }
 

@@ -26,20 +26,23 @@ inline void watchArrival(Player& player) {
   player.runUntil([&] { return !boatOf(player).addNewMode(); });
 }
 
-/// Fills the deck and taps the departure button, whichever that is.
+/// Fills the deck and taps the departure button, whichever that is. The battle, if it sails,
+/// opens a frame later.
 inline void setSail(Player& player) {
   watchArrival(player);
   player.tap(crew::calls::kAuto);
   player.tap(boatOf(player).fare().spot().centre());
 }
 
-/// Taps where the hand points, until a tutorial visit is over. Returns the number of taps.
+/// Taps where the hand points, until a tutorial visit is over: it has gone home, or paid and is
+/// about to sail. Returns the number of taps.
 inline int followBoatTutorial(Player& player) {
   watchArrival(player);
   int taps = 0;
-  for (; player.app().sceneId() == shell::SceneId::boat; ++taps) {
+  for (const crew::Boat* boat = &boatOf(player); boat && !boat->sailing(); ++taps) {
     if (taps > shell::kDeckSlots) throw std::logic_error("the hand leads nowhere");
-    player.tap(boatOf(player).tutorial()->fingertip().value());
+    player.tap(boat->tutorial()->fingertip().value());
+    boat = dynamic_cast<const crew::Boat*>(player.app().scene());
   }
   return taps;
 }

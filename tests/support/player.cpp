@@ -99,7 +99,12 @@ void Player::run(int frames) {
     host.clock.advance(1000.0 / engine::kFramesPerSecond);
     host.videos.update();
     host.interstitials.update();
-    realLoop_ ? realLoop_->turn() : main_->frame();
+    if (realLoop_) {
+      realLoop_->turn();
+    } else {
+      main_->frame();
+      main_->turnEnded();  // As the host's turn ends once its frame is drawn.
+    }
     ++framesRun_;
   }
 }

@@ -55,6 +55,7 @@ class Player {
   /// The same, as it is stored.
   engine::Store::Values storedValues();
 
+  /// Each frame is a turn of the host of its own, as on a display that shows every frame.
   void run(int frames = 1);
   /// Over all launches.
   int framesRun() const { return framesRun_; }
