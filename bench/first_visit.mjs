@@ -157,8 +157,9 @@ function byKind(entries) {
   }
   const cut = entries.filter((entry) => entry.cut !== undefined);
   if (cut.length) {
-    const cost = cut.reduce((sum, entry) => sum + entry.cut, 0);
-    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} sent before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
+    // Over a slow line, what reached the browser before the cut; else what the server had sent.
+    const cost = cut.reduce((sum, entry) => sum + (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut), 0);
+    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
   }
   return lines.join('\n');
 }
@@ -484,6 +485,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
   await step(game, 'comic to the home', screens.firstLesson, async () => game.click(centred(taps.anywhere, await game.stage())), { files: home, speed });
   await followTheHand(game, speed);
+  console.log(`  asked for from the page to the home after the battle: ${byKind(visitLog())}`);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
