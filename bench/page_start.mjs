@@ -5,8 +5,17 @@
 // visit, or took what it had kept. The title is timed by the frame that first drew it, on the
 // page's own clock (web/test/drawn.mjs), and seen on the screen by looks.
 //
-// Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE]
-// With --trace, the last visit's trace is written there, for Chromium's own viewer.
+// Each visit says too where its start went, on the page's clock: the program's runtime ready, its
+// `main`, its first frames, the loader shown and the title drawn. With --profile, the page's thread
+// is sampled every half millisecond in each return visit, and the program's functions that `main`
+// and the frames up to the title spent their time in are given, each with all that it called: a
+// program linked with its functions' names (`--profiling-funcs`) says them. With --under NAME, only
+// the samples in that function are counted, and every function among them, the page's too.
+//
+// Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile]
+//        [--under NAME] [--no-trace]
+// With --trace, the last visit's trace is written there, for Chromium's own viewer. --no-trace
+// leaves the browser untraced, which tracing slows.
 
 import { writeFile } from 'node:fs/promises';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -30,9 +39,14 @@ function options(args) {
     if (args[i] === '--returns') chosen.returns = Number(args[++i]);
     else if (args[i] === '--top') chosen.top = Number(args[++i]);
     else if (args[i] === '--trace') chosen.trace = args[++i];
+    else if (args[i] === '--profile') chosen.profile = true;
+    else if (args[i] === '--under') chosen.under = args[++i];
+    else if (args[i] === '--no-trace') chosen.untraced = true;
     else if (!chosen.site) chosen.site = args[i];
   }
-  if (!chosen.site) throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE]');
+  if (!chosen.site) {
+    throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] [--no-trace]');
+  }
   return chosen;
 }
 
@@ -102,24 +116,163 @@ function summary(trace, start, top) {
   return lines.join('\n');
 }
 
-/// A visit to the title in a new page of `context`, traced. Gives the time to the title, from the
-/// page's request and on the page's own clock, by the frame that drew it and by the look that saw
-/// it, the page's requests, and the trace.
-async function tracedVisit(browser, context, url) {
+/// Runs in the page before any of its scripts: notes on the page's clock when the program's runtime
+/// is ready, when its `main` runs, each of the first frames of the page and when the game's loader
+/// is first shown, by wrapping the calls of the page's `Module` as the page and the program's script
+/// set them.
+function watchTheStart() {
+  const seen = { frames: [] };
+  window.benchStart = seen;
+  const wrapped = (own, name) => function (...args) {
+    const from = performance.now();
+    try {
+      return own.apply(this, args);
+    } finally {
+      if (name === 'main') seen.main ??= { from, to: performance.now() };
+      else seen[name] ??= from;
+    }
+  };
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      if (value === module) return;
+      module = value;
+      for (const [call, name] of [['onRuntimeInitialized', 'runtime'], ['drawing', 'loader']]) {
+        if (typeof value[call] === 'function') value[call] = wrapped(value[call], name);
+      }
+      let callMain;
+      Object.defineProperty(value, 'callMain', {
+        configurable: true,
+        get: () => callMain,
+        set: (own) => {
+          callMain = wrapped(own, 'main');
+        },
+      });
+    },
+  });
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => frame((time) => {
+    const from = performance.now();
+    try {
+      callback(time);
+    } finally {
+      if (seen.main && seen.frames.length < 60) seen.frames.push({ from, ms: performance.now() - from });
+    }
+  });
+}
+
+/// With `profiling`, samples the page's thread of `page` every half millisecond from now on.
+async function startProfile(page, profiling) {
+  if (!profiling) return null;
+  const session = await page.context().newCDPSession(page);
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 500 });
+  await session.send('Profiler.start');
+  return session;
+}
+
+/// A function's name without its template arguments, its parameters and the standard library's
+/// inner namespace.
+function shortName(name) {
+  let out = '';
+  let depth = 0;
+  for (const c of name) {
+    if (c === '<' || c === '(') depth += 1;
+    else if ((c === '>' || c === ')') && depth > 0) depth -= 1;
+    else if (depth === 0) out += c;
+  }
+  return (out || name).replaceAll('std::__2::', 'std::');
+}
+
+/// The program's functions that the samples of `profile` from `from` to `to` ms on the page's clock
+/// fell in, each with all that it called, the most first: each function once a sample, however
+/// often it is on the sample's stack. The clocks are put together by `main`, which starts at `from`:
+/// the first sample in the page's call of it is taken to be then.
+function spentWithin(profile, from, to, top, under) {
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const parents = new Map();
+  for (const node of profile.nodes) for (const child of node.children ?? []) parents.set(child, node.id);
+  const stackOf = (id) => {
+    const stack = [];
+    for (let at = id; at !== undefined; at = parents.get(at)) stack.push(nodes.get(at).callFrame);
+    return stack;
+  };
+  let offset = null;
+  for (let i = 0, at = profile.startTime / 1000; i < profile.samples.length && offset === null; ++i) {
+    at += (profile.timeDeltas[i] ?? 0) / 1000;
+    if (stackOf(profile.samples[i]).some(({ functionName }) => functionName === 'callMain')) offset = at - from;
+  }
+  if (offset === null) return '  (no sample fell in main)';
+  const inclusive = new Map();
+  const own = new Map();
+  let at = profile.startTime / 1000 - offset + (profile.timeDeltas[0] ?? 0) / 1000;
+  let sampled = 0;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const next = at + (profile.timeDeltas[i + 1] ?? 0) / 1000;
+    if (at >= from && at < to) {
+      const ms = next - at;
+      const stack = stackOf(profile.samples[i]);
+      const named = stack.map(({ functionName }) => shortName(functionName) || '(anonymous)');
+      if (!under || named.includes(under)) {
+        const names = new Set();
+        own.set(named[0], (own.get(named[0]) ?? 0) + ms);
+        stack.forEach(({ functionName, url }, depth) => {
+          if (under || /\.wasm|wasm-function/.test(url) || /^(invoke_|\$)/.test(functionName)) names.add(named[depth]);
+        });
+        for (const name of names) inclusive.set(name, (inclusive.get(name) ?? 0) + ms);
+        sampled += ms;
+      }
+    }
+    at = next;
+  }
+  const list = (map) => [...map].sort((a, b) => b[1] - a[1]).slice(0, top)
+    .map(([name, ms]) => `    ${ms.toFixed(1).padStart(7)} ms  ${name}`).join('\n');
+  const whose = under ? `under ${under}, the functions` : 'the program\'s functions';
+  return `  sampled ${sampled.toFixed(0)} ms; ${whose} with all that they called:\n${list(inclusive)}\n` +
+    `  where the samples fell, each in one function alone:\n${list(own)}`;
+}
+
+/// A visit to the title in a new page of `context`, traced unless `untraced`, and sampled if
+/// `profiling`. Gives the time to the title, from the page's request and on the page's own clock, by
+/// the frame that drew it and by the look that saw it, the page's requests, where its start went,
+/// the trace and the profile.
+async function tracedVisit(browser, context, url, { untraced, profiling }) {
   const page = await context.newPage();
   const game = new Game(page, { shots: '/tmp/page-start' });
-  await browser.startTracing(page, { categories: kCategories });
+  if (!untraced) await browser.startTracing(page, { categories: kCategories });
+  const sampling = await startProfile(page, profiling);
   await page.goto(url, { waitUntil: 'commit' });
   await game.waitFor(screens.title, { timeout: 120_000, every: kLookEvery });
   const seen = Date.now();
   const titleAt = await drawnAt(page);
-  const { origin, requests } = await page.evaluate(() => ({
+  const { origin, requests, start } = await page.evaluate(() => ({
     origin: performance.timeOrigin,
     requests: performance.getEntriesByType('resource').map(({ name, startTime, responseEnd }) => ({ name, startTime, responseEnd })),
+    start: window.benchStart,
   }));
-  const trace = JSON.parse(await browser.stopTracing());
+  const profile = sampling && (await sampling.send('Profiler.stop')).profile;
+  const trace = untraced ? null : JSON.parse(await browser.stopTracing());
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
-  return { page, title: titleAt / 1000, looked: (seen - origin) / 1000, titleAt, requests, trace };
+  return { page, title: titleAt / 1000, looked: (seen - origin) / 1000, titleAt, requests, trace, start, profile };
+}
+
+/// Where the start went, on the page's clock: the runtime, `main`, the first frames, the loader.
+function startSaid({ start, titleAt }) {
+  if (!start?.main) return '  (the program\'s main was not seen)';
+  const ms = (at) => `${at.toFixed(0)} ms`;
+  const { runtime, main, frames, loader } = start;
+  const before = frames.filter(({ from }) => from < titleAt);
+  const longest = [...before].sort((a, b) => b.ms - a.ms).slice(0, 4).map(({ from, ms: length }) =>
+    `${length.toFixed(0)} ms at ${from.toFixed(0)}`);
+  return [
+    `  the runtime ready at ${ms(runtime)}; main ran ${ms(main.from)} → ${ms(main.to)} (${ms(main.to - main.from)})`,
+    `  the first frame at ${before.length ? ms(before[0].from) : '-'}, the loader shown at ${loader ? ms(loader) : '-'}, ` +
+      `the title drawn at ${ms(titleAt)}`,
+    `  ${before.length} frames to the title, ${before.reduce((sum, { ms: length }) => sum + length, 0).toFixed(0)} ms of them ` +
+      `in the program; the longest: ${longest.join(', ')}`,
+  ].join('\n');
 }
 
 /// The page's start in order, in ms from its time origin: its requests, the scripts that it ran, the
@@ -180,20 +333,27 @@ const browser = await launchChromium();
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await watchForDrawing(context, screens.title);
+  await context.addInitScript(watchTheStart);
   let last;
   for (let visit = 0; visit <= chosen.returns; ++visit) {
-    const seen = await tracedVisit(browser, context, url);
+    const seen = await tracedVisit(browser, context, url, { untraced: chosen.untraced, profiling: chosen.profile && visit > 0 });
     console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}: page to title ${seen.title.toFixed(2)} s, by the frame that drew it ` +
       `(seen by a look ${seen.looked.toFixed(2)} s after the page)`);
-    const start = navigationStart(seen.trace);
-    console.log(milestones(seen, start));
-    console.log(summary(seen.trace, start, chosen.top));
-    last = seen.trace;
+    console.log(startSaid(seen));
+    if (seen.trace) {
+      const start = navigationStart(seen.trace);
+      console.log(milestones(seen, start));
+      console.log(summary(seen.trace, start, chosen.top));
+      last = seen.trace;
+    }
+    if (seen.profile && seen.start?.main) {
+      console.log(`  from main to the title:\n${spentWithin(seen.profile, seen.start.main.from, seen.titleAt, chosen.top, chosen.under)}`);
+    }
     // Everything is kept, and the browser has kept what it compiled, before the page goes.
     await sleep(visit === 0 ? 15_000 : 5_000);
     await seen.page.close();
   }
-  if (chosen.trace) await writeFile(chosen.trace, JSON.stringify(last));
+  if (chosen.trace && last) await writeFile(chosen.trace, JSON.stringify(last));
 } finally {
   await browser.close();
   server.close();

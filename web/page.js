@@ -91,17 +91,32 @@
     document.addEventListener(gesture, wake, { capture: true, passive: true });
   }
 
-  // Asked of a canvas of its own, which the program's never shares.
-  const drawsWebGl = () => {
+  // The program's drawing context, made by the page once its cover has been drawn, while the
+  // program comes: a browser takes tens to hundreds of milliseconds of the page's thread to set up
+  // a page's first WebGL, which the program's start would otherwise wait for. It is asked of the
+  // program's canvas as the program asks for it (SDL's renderer, through emscripten: WebGL 1, no
+  // alpha, depth, stencil or antialiasing), so that the program's own request gets this very
+  // context; and in a task after it, every extension that emscripten turns on as the program's
+  // drawing starts is turned on: all that the browser offers, but those that lose the context or
+  // debug. Made at the latest when the program is ready, as a hidden page draws no frames.
+  const canvas = document.getElementById("canvas");
+  let drawingContext;
+  const makeDrawing = () => {
+    if (drawingContext !== undefined) return drawingContext;
     try {
-      const probe = document.createElement("canvas");
-      const context = probe.getContext("webgl2") || probe.getContext("webgl");
-      context?.getExtension("WEBGL_lose_context")?.loseContext();  // A browser has few to give.
-      return Boolean(context);
+      drawingContext = canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
     } catch {
-      return false;
+      drawingContext = null;
     }
+    setTimeout(() => {
+      for (const name of drawingContext?.getSupportedExtensions() ?? []) {
+        if (!name.includes("lose_context") && !name.includes("debug")) drawingContext.getExtension(name);
+      }
+    });
+    return drawingContext;
   };
+  const drawsWebGl = () => Boolean(makeDrawing());
+  requestAnimationFrame(() => setTimeout(makeDrawing));
 
   // One tab at a time plays on the record, as one copy of the game at a time does on the desktop:
   // another waits, and says so, until the first is closed. A page that the browser gives no locks
@@ -207,7 +222,7 @@
     islesEarly: earlyState,
     islesPictureDecoders: pictures,
     lineSays,
-    canvas: document.getElementById("canvas"),
+    canvas,
     SDL2: { audioContext: audio },
     hasFailed: () => failed,
     print: (text) => console.log(text),

@@ -25,9 +25,32 @@ const kLongestFight = 120_000;
 
 const held = siteInBrowser(site);
 
-async function open(name, options) {
+/// Runs in the page before its scripts: notes each request for a drawing context of the game's
+/// canvas, with what it asked for, what it got, and whether that is the context that the first
+/// request made.
+function noteDrawingRequests() {
+  const requests = [];
+  window.drawingRequests = requests;
+  let first;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, asked, ...rest) {
+    const made = getContext.call(this, kind, asked, ...rest);
+    if (this.id === 'canvas') {
+      first ??= made;
+      const got = made?.getContextAttributes();
+      const kept = (from) => from && Object.fromEntries(['alpha', 'depth', 'stencil', 'antialias']
+        .filter((key) => key in from).map((key) => [key, from[key]]));
+      // Emscripten asks with the version of WebGL among the browser's own attributes.
+      requests.push({ kind, asked: kept(asked ?? {}), got: kept(got), same: made === first, program: 'majorVersion' in (asked ?? {}) });
+    }
+    return made;
+  };
+}
+
+async function open(name, options, init) {
   await rm(path.join(shots, name), { recursive: true, force: true });
   const context = await held.browser.newContext(options);
+  if (init) await context.addInitScript(init);
   const game = new Game(await context.newPage(), {
     shots: path.join(shots, name),
     everyStep: Boolean(process.env.ISLES_SHOTS),
@@ -42,7 +65,18 @@ test('a new game goes by touch from the title through the comic to the hall', { 
     viewport: { width: 960, height: 540 },
     deviceScaleFactor: 2,
     hasTouch: true,
-  });
+  }, noteDrawingRequests);
+  // The page makes the program's drawing context ahead, and the program draws on that very one,
+  // with all that it asks of it.
+  const requests = await game.page.evaluate(() => window.drawingRequests);
+  const program = requests.filter(({ program: own }) => own);
+  assert.equal(program.length, 1, JSON.stringify(requests));
+  assert.ok(requests.length > 1 && !requests[0].program, JSON.stringify(requests));
+  for (const { kind, asked, got, same } of requests) {
+    assert.equal(kind, 'webgl');
+    assert.ok(same);
+    assert.deepEqual(got, { ...got, ...asked });
+  }
   await game.tapAway(taps.play, screens.title);
   await game.waitFor(screens.comic);
   await game.tapAway(taps.anywhere, screens.comic);
