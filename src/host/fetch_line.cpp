@@ -48,7 +48,7 @@ void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFi
   transfers_.push_back({.path = path, .file = std::move(file), .need = need, .rank = rank});
   // A plan comes before the files that it ranks first are asked for: one on its way whole that
   // ranks after this one gives it the line now.
-  if (rangesIgnored_ && need == Need::ahead) yieldLowered();
+  if (host_ == Host::noRanges && need == Need::ahead) yieldLowered();
   pump();
 }
 
