@@ -31,7 +31,7 @@ import { Game, recordNow, soundsLoaded, storageWith } from '../web/test/game.mjs
 import { decodePng } from '../web/test/png.mjs';
 import { centred, leaving, screens, taps } from '../web/test/screens.mjs';
 
-import { slowLine } from './slow_line.mjs';
+import { cameBy, slowLine } from './slow_line.mjs';
 import { kBattle, toFirstBattle } from './to_battle.mjs';
 
 /// A load has settled once no file has been asked for this long, and none is still on its way.
@@ -76,11 +76,19 @@ function options(args) {
   return { ...chosen, device, viewport: device.viewport, pixelsHigh: device.viewport.height * (device.deviceScaleFactor ?? 1) };
 }
 
-/// Every request that the server answers, with the bytes of its body and when it came.
+/// The slow line that the visit is walked on, if any.
+let line = null;
+
+/// Every request that the server answers, with the bytes of its body and when it came. Behind the
+/// slow line, also which of its connection's bytes the answer is, from its head to its end, and
+/// what the connection brings over the line, to tell when each of its bytes reached the browser.
 function countAtServer(server) {
   const log = [];
   server.prependListener('request', (request, response) => {
     const entry = { path: new URL(request.url, 'http://host').pathname, range: request.headers.range, at: Date.now(), bytes: 0, sent: false };
+    entry.arrivals = line?.arrivalsOf(request.socket.remotePort);
+    entry.from = request.socket.bytesWritten;
+    response.on('finish', () => (entry.to = request.socket.bytesWritten));
     log.push(entry);
     // What a request that the browser broke off cost, as far as the server had sent it.
     const before = request.socket.bytesWritten;
@@ -101,6 +109,36 @@ function countAtServer(server) {
 
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 
+/// The server's log of the host that is being walked, and where in it the visit that is being
+/// walked began.
+let serverLog = [];
+let visitFrom = 0;
+const visitLog = () => serverLog.slice(visitFrom);
+
+/// How many bytes of the answer to `entry` had reached the browser by `at`, over the slow line.
+function broughtBy(entry, at) {
+  if (!entry.arrivals) return 0;
+  const came = cameBy(entry.arrivals, at) - entry.from;
+  return Math.max(0, Math.min(came, (entry.to ?? Infinity) - entry.from));
+}
+
+/// What came over the line from `from` until `to`, by the clock, of answers that were not broken
+/// off, whose bytes were of use: whole files and pieces.
+function cameOverTheLine(from, to) {
+  return visitLog().filter((entry) => entry.cut === undefined)
+    .reduce((sum, entry) => sum + broughtBy(entry, to) - broughtBy(entry, from), 0);
+}
+
+/// What the server was asked for from `from` until `to`, by the clock, and the last few asked
+/// before: for a step that took longer than its bytes allow.
+function askedDuring(from, to) {
+  const name = ({ path, range, at, cut }) =>
+    `${path.replace(/.*\//, '')}${range ? ` ${range.replace('bytes=', '')}` : ''} at ${((at - from) / 1000).toFixed(1)} s` +
+    (cut !== undefined ? `, cut after ${mb(cut)}` : '');
+  const before = visitLog().filter(({ at }) => at < from).slice(-4);
+  return [...before, ...visitLog().filter(({ at }) => at >= from && at <= to)].map(name).join('; ');
+}
+
 function byKind(entries) {
   const rows = new Map(kinds.map(([kind]) => [kind, { requests: 0, bytes: 0 }]));
   for (const { path, bytes } of entries) {
@@ -119,8 +157,9 @@ function byKind(entries) {
   }
   const cut = entries.filter((entry) => entry.cut !== undefined);
   if (cut.length) {
-    const cost = cut.reduce((sum, entry) => sum + entry.cut, 0);
-    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} sent before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
+    // Over a slow line, what reached the browser before the cut; else what the server had sent.
+    const cost = cut.reduce((sum, entry) => sum + (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut), 0);
+    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
   }
   return lines.join('\n');
 }
@@ -207,22 +246,36 @@ async function newContext(browser, url, device) {
 /// Page to title, by the frame that first drew it, on the page's own clock, in seconds.
 const drawnTitle = async (page) => (await drawnAt(page)) / 1000;
 
-/// Notes in the page each answer that the game has been given, with its length and when it came.
+/// Notes in the page each part of every answer that the game is given, as it comes, with its
+/// length and when it came, and each answer that was broken off before its end: a file on its way
+/// whole has come in part long before it is all in, and what came of one broken off must come again.
 function noteArrivals() {
   const fetchOfPage = window.fetch;
   window.islesArrivals = [];
+  window.islesCut = [];
+  let requests = 0;
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
     // A piece is fetched ahead of need; what a screen waits for is asked for whole.
     const ahead = Boolean(args[1]?.headers?.Range);
-    response.clone().arrayBuffer().then(
-      (bytes) => window.islesArrivals.push({
-        path: new URL(response.url).pathname, bytes: bytes.byteLength, at: Date.now(), sincePage: performance.now(), ahead,
-      }),
-      () => {});
+    const request = ++requests;
+    const path = new URL(response.url).pathname;
+    const reader = response.clone().body?.getReader();
+    const read = () => reader.read().then(({ done, value }) => {
+      if (done) return;
+      window.islesArrivals.push({ path, request, bytes: value.byteLength, at: Date.now(), sincePage: performance.now(), ahead });
+      return read();
+    });
+    reader && read().catch(() => window.islesCut.push(request));
     return response;
   };
 }
+
+/// What has come to the page, part by part, leaving out the answers broken off.
+const arrivalsOf = (page) => page.evaluate(() => {
+  const cut = new Set(window.islesCut ?? []);
+  return (window.islesArrivals ?? []).filter(({ request }) => !cut.has(request));
+});
 
 /// The files of the site's `atlases` for a stage of `height` pixels, as the game chooses their
 /// tier, each with its length.
@@ -238,21 +291,23 @@ async function atlasFiles(site, height, atlases) {
   return files;
 }
 
-/// How many bytes of `files` the page had not been given by `at`.
-async function missingAt(page, files, at) {
-  const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
+/// How many bytes of `files` had not come over the line by `at`: what came of an answer that was
+/// broken off must come again. What has come may not have reached the page yet, as the site's
+/// worker holds a file's last piece until it has checked the whole file.
+function missingAt(files, at) {
   let missing = 0;
   for (const { name, size } of files) {
-    const given = arrivals.filter(({ path, at: when }) => path.endsWith(`/${name}`) && when <= at)
-      .reduce((sum, { bytes }) => sum + bytes, 0);
+    const given = visitLog().filter(({ path, cut }) => path.endsWith(`/${name}`) && cut === undefined)
+      .reduce((sum, entry) => sum + broughtBy(entry, at), 0);
     missing += Math.max(0, size - given);
   }
   return missing;
 }
 
 /// The intro comic, known by its dark page alone: the first panel then takes half a second to fade
-/// in, which is the comic's own and no wait for the line.
-const kComicPage = { name: 'comic', probes: screens.comic.probes.slice(0, 2) };
+/// in, which is the comic's own and no wait for the line. The loader that a comic shows while its
+/// pictures are still on their way is as dark, and is told by its rune stone in the middle.
+const kComicPage = { name: 'comic', probes: [...screens.comic.probes.slice(0, 2), { at: { x: 442, y: 252 }, colour: [23, 33, 56] }] };
 const kHomeSet = ['atlas_world_map', 'atlas_table', 'atlas_management', 'atlas_gain', 'atlas_ports'];
 
 /// The bytes of the site's atlases for a stage of `height` pixels, as the game chooses their tier.
@@ -266,7 +321,7 @@ const lineTime = (bytes, speed) => (bytes * 8) / (Number(speed) * 1e3);
 /// Whether the effect that a screen plays as it opens had come by then, at `opened`: it is heard
 /// only if it had.
 async function effectHeard(page, effect, opened) {
-  const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
+  const arrivals = await arrivalsOf(page);
   const last = Math.max(...arrivals.filter(({ path }) => path.endsWith(`/sfx/${effect}.mp3`)).map(({ at }) => at));
   const said = Number.isFinite(last)
     ? `came ${Math.abs(last - opened) / 1000} s ${last <= opened ? 'before' : 'after'} the tap`
@@ -285,9 +340,10 @@ async function step(game, what, screen, act, needs) {
   const seen = await watchUntil(game, screen, tapped, act);
   let still = '';
   if (needs) {
-    const missing = await missingAt(game.page, needs.files, tapped);
+    const missing = missingAt(needs.files, tapped);
     const allowed = (missing * 8) / (Number(needs.speed) * 1e6) + 1;
     still = `; still to come at the tap ${mb(missing)}, which allows ${allowed.toFixed(2)} s`;
+    if (seen.title > allowed) still += ` — over; asked meanwhile, or on its way at the tap: ${askedDuring(tapped, tapped + seen.title * 1000)}`;
   }
   console.log(`  ${what.padEnd(22)} ${seen.title.toFixed(2)} s; black ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s${still}`);
   await keepShot(game, what);
@@ -331,16 +387,16 @@ async function handStep(game, speed, point, what = "the hand's tap") {
   }
   while (waited && (await sceneOf(page)).waiting) await sleep(25);
   const end = waited ? Date.now() : tapped;
-  const arrivals = await page.evaluate(() => window.islesArrivals ?? []);
+  const came = cameOverTheLine(tapped, end);
+  const arrivals = await arrivalsOf(page);
   const during = arrivals.filter(({ at }) => at >= tapped && at <= end + 50);
-  const came = during.reduce((sum, { bytes }) => sum + bytes, 0);
   const whole = during.filter(({ ahead }) => !ahead).reduce((sum, { bytes }) => sum + bytes, 0);
   const allowed = (came * 8) / (Number(speed) * 1e6) + 1;
   const wait = (end - tapped) / 1000;
   const to = kScenes[(await sceneOf(page)).scene];
   const where = `${from}${to === from ? '' : ` to ${to}`}, ${what}`;
-  console.log(`  ${where.padEnd(34)} waited ${wait.toFixed(2)} s while ${mb(came)} came (${mb(whole)} of it asked whole), ` +
-    `which allows ${allowed.toFixed(2)} s${wait > allowed ? ' — over' : ''}`);
+  console.log(`  ${where.padEnd(34)} waited ${wait.toFixed(2)} s while ${mb(came)} came over the line (the page was given ${mb(whole)} asked whole), ` +
+    `which allows ${allowed.toFixed(2)} s${wait > allowed ? ` — over; asked meanwhile, or on its way at the tap: ${askedDuring(tapped, end)}` : ''}`);
   await keepShot(game, where);
   // Until the hand has moved on, or gone.
   for (const until = Date.now() + kTapOpens; samePlace(await handOf(page), point) && Date.now() < until;) await sleep(kHandEvery);
@@ -388,13 +444,14 @@ async function lingerFor(bytes, speed) {
 
 async function titleOnLine(game, through, log, what) {
   const from = log.length;
+  visitFrom = from;
   const start = Date.now();
   const seen = await watchToTitle(game, start, () => game.page.goto(through, { waitUntil: 'commit' }));
   const before = log.slice(from).filter(({ at }) => at - start <= seen.title * 1000);
   // The page's own start is what the title takes after the last of its bytes has come, both on
   // the page's clock.
   const drawn = await drawnTitle(game.page);
-  const arrivals = await game.page.evaluate(() => window.islesArrivals ?? []);
+  const arrivals = await arrivalsOf(game.page);
   const lastByte = Math.max(0, ...arrivals.map(({ sincePage }) => sincePage / 1000).filter((at) => at <= drawn));
   console.log(`  ${what}: page to title ${drawn.toFixed(2)} s, ${(drawn - lastByte).toFixed(2)} s after its last byte; ` +
     `first paint ${seen.firstPaint?.toFixed(2)} s; ` +
@@ -407,7 +464,8 @@ async function titleOnLine(game, through, log, what) {
 /// return visits; a player with a game under way from the title to a battle.
 async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh, site, host }, speed, returns) {
   const { latency } = kLines[speed];
-  const { proxy, url: through } = await slowLine(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
+  line = await slowLine(new URL(url), { latency, bitsPerSecond: Number(speed) * 1e6 });
+  const { proxy, url: through } = line;
   const scale = device.deviceScaleFactor ? ` at scale ${device.deviceScaleFactor}` : '';
   console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}${scale}, behind a host ${host === 'whole' ? 'without' : 'with'} ranges`);
   const context = await browser.newContext(device);
@@ -427,6 +485,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
   await step(game, 'comic to the home', screens.firstLesson, async () => game.click(centred(taps.anywhere, await game.stage())), { files: home, speed });
   await followTheHand(game, speed);
+  console.log(`  asked for from the page to the home after the battle: ${byKind(visitLog())}`);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
@@ -449,6 +508,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   // The steps of a game under way are known by patches placed for a window's shape.
   if (device.isMobile) {
     proxy.close();
+    line = null;
     return seen;
   }
   // The record lives under the origin, which the line's port changes.
@@ -458,7 +518,8 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   await titleOnLine(player, through, log, 'a game under way');
   await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
   await step(player, 'title to the home', screens.hall, () => player.click(taps.play), { files: home, speed });
-  await step(player, 'home to a region', screens.region, () => player.click(taps.firstRegion));
+  const region = await atlasFiles(site, pixelsHigh, ['atlas_region1']);
+  await step(player, 'home to a region', screens.region, () => player.click(taps.firstRegion), { files: region, speed });
   await player.click(taps.firstPort);
   await player.waitFor(screens.portChosen);
   await step(player, 'to the departure', screens.departure, () => player.click(taps.sail));
@@ -466,6 +527,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   if (player.errors.length) console.log(`  the page said:\n${player.errors.join('\n')}`);
   await underWay.close();
   proxy.close();
+  line = null;
   return seen;
 }
 
@@ -518,6 +580,7 @@ try {
     const { server, url } = await serve(chosen.site, { base: '/isles/', ...kHosts[host] });
     try {
       const log = countAtServer(server);
+      serverLog = log;
       const { device, viewport, pixelsHigh, site } = chosen;
       const run = { browser, url, log, device, viewport, pixelsHigh, site, host };
       for (const speed of chosen.lines) await throttledVisit(run, speed, chosen.returns);

@@ -9,7 +9,10 @@
 // --profile, the page's thread is sampled too, and each task is said with the functions that it
 // spent its time in, and so are the longest stretches in which the page's thread was never idle,
 // which show what comes near 50 ms too (a program built with its functions' names says more).
-// Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle] [--profile]
+// With --battle --trace, Chromium traces the page's thread from the tap on the fare, and the three
+// longest frames of the next two seconds are said with the time that the browser spent in them
+// compiling the program's functions at their first call.
+// Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle] [--profile] [--trace]
 
 import { loadavg } from 'node:os';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -129,6 +132,31 @@ function busiest(samples, from, count) {
   return stretches.sort((a, b) => b.ms - a.ms).slice(0, count);
 }
 
+/// What Chromium's trace says of the page's compiling, and of its frames.
+const kTraced = ['devtools.timeline', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed'];
+/// How long after the fare's tap its frames are looked for, in µs.
+const kFareFrames = 2_000_000;
+
+/// The three longest frames of the page's thread in `trace` within kFareFrames of its first, in
+/// order, each with when it began (ms after the first), how long it took, and how much of that was
+/// the browser compiling the program's functions, and how many.
+function fareFrames(trace) {
+  const events = trace.traceEvents;
+  const ofFrames = events.filter(({ name }) => name === 'FireAnimationFrame');
+  if (!ofFrames.length) return [];
+  const { pid, tid } = ofFrames[0];
+  const page = events.filter((event) => event.pid === pid && event.tid === tid && event.dur);
+  const frames = page.filter(({ name }) => name === 'FireAnimationFrame');
+  const first = frames[0].ts;
+  return frames.filter(({ ts }) => ts - first < kFareFrames).sort((a, b) => b.dur - a.dur).slice(0, 3)
+    .sort((a, b) => a.ts - b.ts).map((frame) => {
+      const compiles = page.filter(({ name, ts, dur }) => name === 'wasm.CompileLazy' &&
+        ts >= frame.ts && ts + dur <= frame.ts + frame.dur);
+      const compiling = compiles.reduce((sum, { dur }) => sum + dur, 0);
+      return { at: (frame.ts - first) / 1000, ms: frame.dur / 1000, compiling: compiling / 1000, functions: compiles.length };
+    });
+}
+
 /// With `profiling`, samples the page's thread every half millisecond from now on.
 async function startProfile(page, profiling) {
   if (!profiling) return null;
@@ -146,7 +174,7 @@ async function stopProfile(sampling) {
   return { profile, offset: profile.startTime / 1000 - sampling.started };
 }
 
-async function visit(browser, url, viewport, { battle, profiling }) {
+async function visit(browser, url, viewport, { battle, profiling, tracing }) {
   const underWay = battle && (await recordNow(new URL('../web/test/one-win-away.json', import.meta.url)));
   const context = await browser.newContext({ viewport, ...(underWay && { storageState: storageWith(url, underWay) }) });
   await context.addInitScript(watchLongTasks);
@@ -160,10 +188,23 @@ async function visit(browser, url, viewport, { battle, profiling }) {
   const screensSeen = [{ name: 'title', at: title }];
   const mark = async (name) => screensSeen.push({ name, at: await page.evaluate(() => performance.now()) });
   await sleep(kLinger);
+  let traced = null;
+  let traceOpen = false;
   if (battle) {
     // The battle's atlases are fetched ahead on the hall and the departure.
     await toFirstBattle(game, async (name) => {
       await mark(name);
+      if (tracing && name === 'fare') {
+        // Each try at the fare is traced anew.
+        if (traceOpen) await browser.stopTracing();
+        await browser.startTracing(page, { categories: kTraced });
+        traceOpen = true;
+      }
+      if (tracing && name === 'battle') {
+        await sleep(kFareFrames / 1000);
+        traced = JSON.parse(await browser.stopTracing());
+        traceOpen = false;
+      }
       if (name !== 'region' && name !== 'fare') await sleep(kLinger);
     });
   } else {
@@ -189,6 +230,7 @@ async function visit(browser, url, viewport, { battle, profiling }) {
   return {
     tasks: tasks.filter(({ start }) => start >= title).map((task) => placed(task, frameOf(task, frames))),
     busiest: samples ? busiest(samples, title, kBusiest).map((stretch) => placed(stretch, '')) : [],
+    fare: traced ? fareFrames(traced) : [],
   };
 }
 
@@ -202,6 +244,7 @@ function say({ at, ms, picture, screen, what }) {
 const args = process.argv.slice(2);
 const battle = args.includes('--battle');
 const profiling = args.includes('--profile');
+const tracing = battle && args.includes('--trace');
 const [site, visits = '3', width = '1280', height = '720'] = args.filter((arg) => !arg.startsWith('--'));
 if (!site) throw new Error('Usage: node bench/picture_tasks.mjs SITE [VISITS] [WIDTH HEIGHT] [--battle] [--profile]');
 const viewport = { width: Number(width), height: Number(height) };
@@ -210,7 +253,7 @@ const browser = await launchChromium();
 try {
   for (let round = 1; round <= Number(visits); ++round) {
     const load = loadavg()[0];
-    const { tasks, busiest: stretches } = await visit(browser, url, viewport, { battle, profiling });
+    const { tasks, busiest: stretches, fare } = await visit(browser, url, viewport, { battle, profiling, tracing });
     const longest = Math.max(0, ...tasks.map(({ ms }) => ms));
     const near = tasks.filter(({ picture }) => picture && picture.ago <= 700).length;
     console.log(`visit ${round}${battle ? ' into a battle' : ''} at ${width}x${height} (load ${load.toFixed(1)} before, ${loadavg()[0].toFixed(1)} after): ` +
@@ -218,6 +261,11 @@ try {
     tasks.forEach(say);
     if (stretches.length) console.log(`  the ${stretches.length} longest stretches of the page's thread never idle, as sampled:`);
     stretches.forEach(say);
+    if (fare.length) {
+      const frames = fare.map(({ at, ms, compiling, functions }) =>
+        `${ms.toFixed(1)} ms at ${at.toFixed(0)} ms (${compiling.toFixed(1)} ms compiling ${functions} functions)`);
+      console.log(`  the longest frames from the fare's tap on, traced: ${frames.join(', ')}`);
+    }
   }
 } finally {
   await browser.close();

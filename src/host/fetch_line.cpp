@@ -46,6 +46,9 @@ void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFi
                       Need need) {
   const std::size_t rank = rankOf(path);
   transfers_.push_back({.path = path, .file = std::move(file), .need = need, .rank = rank});
+  // A plan comes before the files that it ranks first are asked for: one on its way whole that
+  // ranks after this one gives it the line now.
+  if (rangesIgnored_ && need == Need::ahead) yieldLowered();
   pump();
 }
 

@@ -21,11 +21,11 @@ namespace isles::host {
 /// once its length is known, which its first piece tells. A server that answers a piece with the
 /// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
 /// when a scene waits for another, to be asked for again once the scene's files are in, or when
-/// the plan comes to rank before it a file still to be asked for, which then takes its turn. A
-/// server whose pieces will not do (they give no length, or the site's worker had to answer one
-/// with the whole file, fetched and checked) has ranges all the same: from then on a file ahead
-/// comes whole, one at a time too, but goes on to its end, as it would cost its host's oddness
-/// twice if broken off.
+/// a file still to be asked for ranks before it, by a new plan or as it comes to the line after
+/// one, and then takes its turn. A server whose pieces will not do (they give no length, or the
+/// site's worker had to answer one with the whole file, fetched and checked) has ranges all the
+/// same: from then on a file ahead comes whole, one at a time too, but goes on to its end, as it
+/// would cost its host's oddness twice if broken off.
 ///
 /// A file has one request at a time for any of its bytes: one that is raised keeps what is on its
 /// way, waited for from then on, and one broken off is broken off before its bytes are asked for
@@ -180,8 +180,8 @@ class FetchLine {
   void pumpAhead(std::size_t onTheLine);
   /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
   void yieldAhead();
-  /// Breaks off what comes whole ahead of need that the plan now ranks after a file still to be
-  /// asked for: it gives the line to that one, and comes again in its turn. Nothing of it is here
+  /// Breaks off what comes whole ahead of need that the plan ranks after a file still to be asked
+  /// for: it gives the line to that one, and comes again in its turn. Nothing of it is here
   /// yet, as a whole file comes at once.
   void yieldLowered();
   void arrive(int number, std::string bytes, std::optional<std::size_t> length,

@@ -704,6 +704,21 @@ TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
   EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
   server.answerWhole("battle.mp3");
   EXPECT_EQ(battle->contents(), Line::file(3 * kPiece));
+  // A plan comes as its scene opens, before the files that it ranks first are asked for: the
+  // title's track, on its way since the comic's pictures came, gives the line to the home's first
+  // file as soon as that is asked for.
+  server.lengths["menu.mp3"] = 3 * kPiece;
+  auto menu = server.fetch("menu.mp3");
+  EXPECT_THAT(server.requests().back(), "menu.mp3@0+");
+  server.lengths["home.xml"] = 10;
+  server.line.rank({"home.", "sfx.", "menu."});
+  EXPECT_TRUE(server.open("menu.mp3"));
+  auto descriptor = server.fetch("home.xml");
+  EXPECT_FALSE(server.open("menu.mp3"));
+  server.answerWhole("home.xml");
+  EXPECT_TRUE(descriptor->ready());
+  server.answerWhole("menu.mp3");
+  EXPECT_EQ(menu->contents(), Line::file(3 * kPiece));
   // A plan that changes nothing of the order breaks nothing off.
   const std::size_t dropped = server.dropped.size();
   server.lengths["sfx.mp3"] = 10;
