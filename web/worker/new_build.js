@@ -33,8 +33,9 @@ async function gatherFile(cache, file, before, store) {
   let bytes;
   let kind;
   let ours = false;
+  let copied;
   if (copy) {
-    bytes = await copy.arrayBuffer();
+    bytes = copied = await copy.arrayBuffer();
     kind = kindOf(copy.headers);
     ours = await isOurs(file, bytes);
   }
@@ -54,9 +55,15 @@ async function gatherFile(cache, file, before, store) {
     store.full = true;
     if (ours) return;
     if (!copy) throw error;
-    // The store is full: another build's copy before makes room for this one's.
+    // The store is full: another build's copy before makes room for this one's. Should the room
+    // be taken meanwhile, that copy goes back, for the build before.
     await before.delete(addressOf(file));
-    await keep(cache, file, bytes, kind);
+    try {
+      await keep(cache, file, bytes, kind);
+    } catch (again) {
+      await keep(before, file, copied, kindOf(copy.headers)).catch(() => {});
+      throw again;
+    }
   }
 }
 
