@@ -91,14 +91,14 @@
     document.addEventListener(gesture, wake, { capture: true, passive: true });
   }
 
-  // The program's drawing context, made by the page once its cover has been drawn, while the
-  // program comes: a browser takes tens to hundreds of milliseconds of the page's thread to set up
-  // a page's first WebGL, which the program's start would otherwise wait for. It is asked of the
-  // program's canvas as the program asks for it (SDL's renderer, through emscripten: WebGL 1, no
-  // alpha, depth, stencil or antialiasing), so that the program's own request gets this very
-  // context; and in a task after it, every extension that emscripten turns on as the program's
-  // drawing starts is turned on: all that the browser offers, but those that lose the context or
-  // debug. Made at the latest when the program is ready, as a hidden page draws no frames.
+  // The program's drawing context, made by the page as it sees that the browser can draw the game:
+  // a page's first WebGL holds its thread for tens to hundreds of milliseconds, and the program
+  // would then set up a second. It is asked of the program's canvas as the program asks for it
+  // (SDL's renderer, through emscripten: WebGL 1, no alpha, depth, stencil or antialiasing), so
+  // that the program's own request gets this very context; and in a task after it, every extension
+  // that emscripten turns on as the program's drawing starts is turned on: all that the browser
+  // offers, but those that lose the context or debug. Made any earlier, while the program comes, it
+  // held up the program's script and compiling by as much as it saved, or more.
   const canvas = document.getElementById("canvas");
   let drawingContext;
   const makeDrawing = () => {
@@ -116,7 +116,6 @@
     return drawingContext;
   };
   const drawsWebGl = () => Boolean(makeDrawing());
-  requestAnimationFrame(() => setTimeout(makeDrawing));
 
   // One tab at a time plays on the record, as one copy of the game at a time does on the desktop:
   // another waits, and says so, until the first is closed. A page that the browser gives no locks

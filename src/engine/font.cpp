@@ -13,7 +13,6 @@ const Font::Strike& Font::Glyph::strikeFor(double pixels) const {
 Font::Font(const ApplicationFolder& files, Graphics& graphics, const std::string& path) {
   const Descriptor descriptor(files, path + ".xml");
   texture_ = graphics.load(path + ".png", descriptor.textureSize());
-  texture_->waitedFor();  // Nothing of the game is drawn before its fonts.
   capHeight_ = descriptor.number(descriptor.root(), "capHeight");
   for (const auto element : descriptor.root().children("glyph")) {
     Glyph& glyph = glyphs_[element.attribute("code").as_uint()];

@@ -16,12 +16,11 @@ using ApplicationFiles = HttpFolder;
 using UserFiles = LocalStorageFolder;
 
 /// The page has one thread, which no task may hold for long: a large atlas goes to the GPU over
-/// several frames, a few milliseconds of each. While a scene waits for it, only the loader moves,
-/// so it takes more of each frame: 20 ms, which leaves the frame under the 50 ms that a task may
-/// last.
+/// several frames, a few milliseconds of each, and more of each while a scene waits for it, which
+/// leaves the frame time to draw the loader.
 inline UploadAllowance uploadAllowance() {
   return {std::chrono::milliseconds(4), std::size_t{256} << 10, &UploadAllowance::Clock::now,
-          std::chrono::milliseconds(20)};
+          std::chrono::milliseconds(10)};
 }
 
 /// What the page asks of SDL before the window opens.
