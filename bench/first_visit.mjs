@@ -122,19 +122,26 @@ function broughtBy(entry, at) {
   return Math.max(0, Math.min(came, (entry.to ?? Infinity) - entry.from));
 }
 
+/// Whether the answer to `entry` was broken off before all of it had come: the server saw it, or,
+/// as it may have written all of it into the connection by then, the line did.
+function brokenOff(entry) {
+  if (entry.cut !== undefined) return true;
+  return Boolean(entry.arrivals?.cut) && cameBy(entry.arrivals, Infinity) < (entry.to ?? Infinity);
+}
+
 /// What came over the line from `from` until `to`, by the clock, of answers that were not broken
 /// off, whose bytes were of use: whole files and pieces.
 function cameOverTheLine(from, to) {
-  return visitLog().filter((entry) => entry.cut === undefined)
+  return visitLog().filter((entry) => !brokenOff(entry))
     .reduce((sum, entry) => sum + broughtBy(entry, to) - broughtBy(entry, from), 0);
 }
 
 /// What the server was asked for from `from` until `to`, by the clock, and the last few asked
 /// before: for a step that took longer than its bytes allow.
 function askedDuring(from, to) {
-  const name = ({ path, range, at, cut }) =>
-    `${path.replace(/.*\//, '')}${range ? ` ${range.replace('bytes=', '')}` : ''} at ${((at - from) / 1000).toFixed(1)} s` +
-    (cut !== undefined ? `, cut after ${mb(cut)}` : '');
+  const name = (entry) =>
+    `${entry.path.replace(/.*\//, '')}${entry.range ? ` ${entry.range.replace('bytes=', '')}` : ''} at ${((entry.at - from) / 1000).toFixed(1)} s` +
+    (brokenOff(entry) ? ', broken off' : '');
   const before = visitLog().filter(({ at }) => at < from).slice(-4);
   return [...before, ...visitLog().filter(({ at }) => at >= from && at <= to)].map(name).join('; ');
 }
@@ -155,10 +162,10 @@ function byKind(entries) {
   for (const [kind, { requests, bytes }] of rows) {
     if (requests) lines.push(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${mb(bytes)}`);
   }
-  const cut = entries.filter((entry) => entry.cut !== undefined);
+  const cut = entries.filter(brokenOff);
   if (cut.length) {
     // Over a slow line, what reached the browser before the cut; else what the server had sent.
-    const cost = cut.reduce((sum, entry) => sum + (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut), 0);
+    const cost = cut.reduce((sum, entry) => sum + (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut ?? 0), 0);
     lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
   }
   return lines.join('\n');
@@ -297,7 +304,7 @@ async function atlasFiles(site, height, atlases) {
 function missingAt(files, at) {
   let missing = 0;
   for (const { name, size } of files) {
-    const given = visitLog().filter(({ path, cut }) => path.endsWith(`/${name}`) && cut === undefined)
+    const given = visitLog().filter((entry) => entry.path.endsWith(`/${name}`) && !brokenOff(entry))
       .reduce((sum, entry) => sum + broughtBy(entry, at), 0);
     missing += Math.max(0, size - given);
   }

@@ -49,7 +49,8 @@ export function cameBy(arrivals, at) {
 /// the line; what a connection that the browser breaks off still had to send leaves the line once
 /// that has reached the server, half a round trip later. Gives the proxy, its URL, `busy`: each
 /// stretch of time in which the line sends toward the browser, by the clock, and `arrivalsOf(port)`:
-/// what the connection to the server from `port` brings, for cameBy().
+/// what the connection to the server from `port` brings, for cameBy(), marked `cut` if the browser
+/// broke it off before it had brought all that the server wrote.
 export async function slowLine(target, { latency, bitsPerSecond }) {
   const bytesPerMs = bitsPerSecond / 8 / 1000;
   const busy = [];
@@ -99,6 +100,7 @@ export async function slowLine(target, { latency, bitsPerSecond }) {
     }, Math.max(0, Math.max(up.last(), connection.down.last()) - Date.now()) + latency);
     // Broken off by the browser: what it had still to send goes no further.
     const cut = () => setTimeout(() => {
+      if (waiting.some((packet) => packet.connection === connection)) connection.arrivals.cut = true;
       waiting = waiting.filter((packet) => packet.connection !== connection);
       connection.unsent = 0;
       server.destroy();
