@@ -26,6 +26,8 @@ import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
+import { shortName, startProfile, stopProfile } from './profile.mjs';
+
 const kCategories = [
   'devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute', 'v8.wasm',
   'disabled-by-default-v8.wasm.detailed', 'blink', 'loading', 'ServiceWorker', 'toplevel',
@@ -163,29 +165,6 @@ function watchTheStart() {
   });
 }
 
-/// With `profiling`, samples the page's thread of `page` every half millisecond from now on.
-async function startProfile(page, profiling) {
-  if (!profiling) return null;
-  const session = await page.context().newCDPSession(page);
-  await session.send('Profiler.enable');
-  await session.send('Profiler.setSamplingInterval', { interval: 500 });
-  await session.send('Profiler.start');
-  return session;
-}
-
-/// A function's name without its template arguments, its parameters and the standard library's
-/// inner namespace.
-function shortName(name) {
-  let out = '';
-  let depth = 0;
-  for (const c of name) {
-    if (c === '<' || c === '(') depth += 1;
-    else if ((c === '>' || c === ')') && depth > 0) depth -= 1;
-    else if (depth === 0) out += c;
-  }
-  return (out || name).replaceAll('std::__2::', 'std::');
-}
-
 /// The program's functions that the samples of `profile` from `from` to `to` ms on the page's clock
 /// fell in, each with all that it called, the most first: each function once a sample, however
 /// often it is on the sample's stack. The clocks are put together by `main`, which starts at `from`:
@@ -252,7 +231,7 @@ async function tracedVisit(browser, context, url, { untraced, profiling }) {
     requests: performance.getEntriesByType('resource').map(({ name, startTime, responseEnd }) => ({ name, startTime, responseEnd })),
     start: window.benchStart,
   }));
-  const profile = sampling && (await sampling.send('Profiler.stop')).profile;
+  const { profile } = await stopProfile(sampling);
   const trace = untraced ? null : JSON.parse(await browser.stopTracing());
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   return { page, title: titleAt / 1000, looked: (seen - origin) / 1000, titleAt, requests, trace, start, profile };

@@ -23,6 +23,7 @@ import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game, recordNow, storageWith } from '../web/test/game.mjs';
 import { screens, taps } from '../web/test/screens.mjs';
 
+import { shortName, startProfile, stopProfile } from './profile.mjs';
 import { toFirstBattle } from './to_battle.mjs';
 
 /// How long the player lingers on each screen, while what is planned ahead comes.
@@ -74,19 +75,6 @@ function frameOf(task, frames) {
   const scripts = frame.scripts.filter(({ ms }) => ms >= 1).sort((a, b) => b.ms - a.ms)
     .map(({ what, ms }) => `${what} ${ms.toFixed(0)} ms`);
   return `; a frame of ${frame.ms.toFixed(0)} ms: ${[...scripts, `rendering ${frame.rendering.toFixed(0)} ms`].join(', ')}`;
-}
-
-/// A function's name without its template arguments, its parameters and the standard library's
-/// inner namespace: `isles::units::Parser::number` for a long signature.
-function shortName(name) {
-  let out = '';
-  let depth = 0;
-  for (const c of name) {
-    if (c === '<' || c === '(') depth += 1;
-    else if ((c === '>' || c === ')') && depth > 0) depth -= 1;
-    else if (depth === 0) out += c;
-  }
-  return (out || name).replaceAll('std::__2::', 'std::');
 }
 
 /// The samples of `profile` (whose clock is `offset` ms ahead of the page's) on the page's clock,
@@ -155,23 +143,6 @@ function fareFrames(trace) {
       const compiling = compiles.reduce((sum, { dur }) => sum + dur, 0);
       return { at: (frame.ts - first) / 1000, ms: frame.dur / 1000, compiling: compiling / 1000, functions: compiles.length };
     });
-}
-
-/// With `profiling`, samples the page's thread every half millisecond from now on.
-async function startProfile(page, profiling) {
-  if (!profiling) return null;
-  const session = await page.context().newCDPSession(page);
-  await session.send('Profiler.enable');
-  await session.send('Profiler.setSamplingInterval', { interval: 500 });
-  await session.send('Profiler.start');
-  const now = await page.evaluate(() => performance.now());
-  return { session, started: now };
-}
-
-async function stopProfile(sampling) {
-  if (!sampling) return {};
-  const { profile } = await sampling.session.send('Profiler.stop');
-  return { profile, offset: profile.startTime / 1000 - sampling.started };
 }
 
 async function visit(browser, url, viewport, { battle, profiling, tracing }) {
