@@ -190,6 +190,19 @@ function watchTheStart() {
     timed(gl, 'texSubImage2D', (args) => (args.length === 9 ? args[4] * args[5] * 4 : 0), send);
     timed(gl, 'readPixels', () => 0, (ms) => { readBack += ms; });
   }
+  // When the page's picture workers hand back each picture that they decoded.
+  seen.decoded = [];
+  const OwnWorker = window.Worker;
+  if (OwnWorker) {
+    window.Worker = class extends OwnWorker {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener('message', ({ data }) => {
+          if (data?.width) seen.decoded.push({ at: performance.now(), size: `${data.width}×${data.height}` });
+        });
+      }
+    };
+  }
   const frame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => frame((time) => {
     const from = performance.now();
@@ -330,6 +343,8 @@ function framesSaid({ start, titleAt, trace }, navigation) {
     }
     lines.push(row);
   });
+  const decoded = (start.decoded ?? []).map(({ at, size }) => `${size} at ${(at - first).toFixed(0)}`);
+  if (decoded.length) lines.push(`  pictures decoded, from the first frame: ${decoded.join(', ')}`);
   return lines.join('\n');
 }
 

@@ -21,7 +21,7 @@ using UserFiles = LocalStorageFolder;
 /// the loader, whose frames may be longer.
 inline UploadAllowance uploadAllowance() {
   using std::chrono::milliseconds;
-  return {{.perFrame = milliseconds(4), .waited = milliseconds(10), .starting = milliseconds(24)},
+  return {{.perFrame = milliseconds(4), .waited = milliseconds(10), .starting = milliseconds(18)},
           std::size_t{256} << 10};
 }
 
