@@ -178,6 +178,10 @@ class Graphics {
   virtual std::shared_ptr<const void> expect(const std::string& /*path*/, Need /*need*/) {
     return {};
   }
+  /// Whether the game is starting: until its first scene opens, nothing is shown but the loader,
+  /// so a device that spreads the loading over frames may give what a scene waits for more of
+  /// each.
+  virtual void setStarting(bool /*starting*/) {}
 };
 
 /// One playing of a sound. Destroying it stops it.

@@ -16,8 +16,7 @@ constexpr int kIndicesPerQuad = 6;
 
 class Renderer::Texture final : public engine::Texture {
  public:
-  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size,
-          engine::Need need)
+  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size, engine::Need need)
       : renderer_(renderer), path_(std::move(path)), size_(size) {
     revise();
     decoding_ = decodePicture(renderer_.files_, path_, size_, need);

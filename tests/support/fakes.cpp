@@ -14,8 +14,9 @@ class FakeTexture : public engine::Texture {
   FakeTexture(FakeGraphics& graphics, std::string path)
       : graphics_(graphics), path_(std::move(path)) {}
   bool ready() override {
+    ++graphics_.asked[path_];
     if (graphics_.broken.contains(path_)) throw engine::AssetError(path_ + " is broken");
-    return !graphics_.stalled;
+    return !graphics_.stalled && !graphics_.held.contains(path_);
   }
   const std::string& path() const override { return path_; }
   void waitedFor() override { graphics_.waitedFor.push_back(path_); }
