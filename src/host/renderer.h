@@ -22,7 +22,9 @@ class Renderer final : public engine::Graphics {
   Renderer(SDL_Window& window, engine::ApplicationFolder& files,
            UploadAllowance allowance = UploadAllowance::unlimited());
 
-  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  using engine::Graphics::load;
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size,
+                                        engine::Need need) override;
   /// Takes the png at whatever size it has.
   std::shared_ptr<engine::Texture> load(const std::string& path);
   std::shared_ptr<const void> expect(const std::string& path, engine::Need need) override;

@@ -109,7 +109,9 @@ void HeldFetches::deliver(const std::string& prefix) {
   }
 }
 
-std::shared_ptr<engine::Texture> FakeGraphics::load(const std::string& path, engine::Size) {
+std::shared_ptr<engine::Texture> FakeGraphics::load(const std::string& path, engine::Size,
+                                                    engine::Need need) {
+  if (need == engine::Need::ahead) loadedAhead.push_back(path);
   std::erase_if(textures_, [](const auto& texture) { return texture.expired(); });
   auto texture = std::make_shared<FakeTexture>(*this, path);
   textures_.push_back(texture);

@@ -103,7 +103,9 @@ class MemoryFiles : public HeldFetches {
 /// Decodes nothing. Its textures are ready at once, unless `stalled` or `held`.
 class FakeGraphics : public engine::Graphics {
  public:
-  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  using engine::Graphics::load;
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size,
+                                        engine::Need need) override;
   void setStarting(bool now) override { starting = now; }
   /// The paths of the textures that are still held, in the order of loading.
   std::vector<std::string> alive();
@@ -119,6 +121,8 @@ class FakeGraphics : public engine::Graphics {
   std::set<std::string> broken;
   /// The paths of the textures that a scene has said it waits for, in the order it said so.
   std::vector<std::string> waitedFor;
+  /// The paths of the textures loaded ahead of need, in the order of loading.
+  std::vector<std::string> loadedAhead;
 
  private:
   std::vector<std::weak_ptr<engine::Texture>> textures_;
