@@ -186,7 +186,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
 void FetchLine::yieldAhead() {
   for (Transfer& transfer : transfers_) {
     if (wantedNow(transfer)) continue;
-    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
+    breakOff(transfer);
   }
 }
 
@@ -202,7 +202,7 @@ void FetchLine::yieldLowered() {
   if (!first) return;
   for (Transfer& transfer : transfers_) {
     if (wantedNow(transfer) || transfer.whole || transfer.rank <= *first) continue;
-    for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
+    breakOff(transfer);
   }
 }
 
@@ -280,7 +280,7 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
     transfer.answers = 1;
     transfer.unchecked = !piece.checked;
     transfer.early.clear();
-    for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
+    breakOff(transfer);
   }
   if (transfer.bytes.size() >= *transfer.length) complete(at);
   sayTrouble();
@@ -307,7 +307,7 @@ void FetchLine::complete(std::vector<Transfer>::iterator at) {
   }
   Transfer done = std::move(transfer);
   transfers_.erase(at);
-  for (const Piece& other : done.asking) device_.drop(other.number);
+  breakOff(done);
   done.file->arrive(std::move(done.bytes));
 }
 
@@ -329,7 +329,11 @@ void FetchLine::startOver(Transfer& transfer) {
   transfer.length.reset();
   transfer.answers = 0;
   transfer.unchecked = false;
-  for (const Piece& other : std::exchange(transfer.asking, {})) device_.drop(other.number);
+  breakOff(transfer);
+}
+
+void FetchLine::breakOff(Transfer& transfer) {
+  for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
 }
 
 bool FetchLine::noBuild(Transfer& transfer) {
@@ -364,7 +368,7 @@ void FetchLine::listed(std::optional<Build> build) {
 }
 
 void FetchLine::giveUp(std::vector<Transfer>::iterator transfer, const std::string& why) {
-  for (const Piece& other : transfer->asking) device_.drop(other.number);
+  breakOff(*transfer);
   const auto file = std::move(transfer->file);
   transfers_.erase(transfer);
   file->fail(why);

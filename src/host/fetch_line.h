@@ -203,6 +203,8 @@ class FetchLine {
   bool ofABuild(const Transfer& transfer) const;
   /// Forgets what came of the file and breaks off what is on its way, for it to be asked for anew.
   void startOver(Transfer& transfer);
+  /// Breaks off every request of the file that is on its way.
+  void breakOff(Transfer& transfer);
   /// What came was no build's: the file is asked for again, whole, unless a deploy has had its
   /// time, and then it goes to its file as it is.
   bool noBuild(Transfer& transfer);

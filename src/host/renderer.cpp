@@ -16,9 +16,10 @@ constexpr int kIndicesPerQuad = 6;
 
 class Renderer::Texture final : public engine::Texture {
  public:
-  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size)
+  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size, engine::Need need)
       : renderer_(renderer), path_(std::move(path)), size_(size) {
-    reload();
+    revise();
+    decoding_ = decodePicture(renderer_.files_, path_, size_, need);
   }
 
   const std::string& path() const override { return path_; }
@@ -33,7 +34,10 @@ class Renderer::Texture final : public engine::Texture {
     return upload(renderer_.allowance_);
   }
 
-  void waitedFor() override { waited_ = true; }
+  void waitedFor() override {
+    if (!waited_ && decoding_) decoding_->waitedFor();
+    waited_ = true;
+  }
 
   /// Waits for the decoder if it must, and uploads whatever is left at once.
   SDL_Texture* handle() {
@@ -44,11 +48,12 @@ class Renderer::Texture final : public engine::Texture {
     return uploaded_.get();
   }
 
+  /// After the context was lost: whatever showed it is waited for.
   void reload() {
     upload_.reset();
     uploaded_.reset();
     revise();
-    if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_);
+    if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_, engine::Need::waited);
   }
 
  private:
@@ -83,12 +88,13 @@ Renderer::Renderer(SDL_Window& window, engine::ApplicationFolder& files, UploadA
   createContext();
 }
 
-std::shared_ptr<engine::Texture> Renderer::load(const std::string& path, engine::Size size) {
-  return track(std::make_shared<Texture>(*this, path, size));
+std::shared_ptr<engine::Texture> Renderer::load(const std::string& path, engine::Size size,
+                                                engine::Need need) {
+  return track(std::make_shared<Texture>(*this, path, size, need));
 }
 
 std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
-  return track(std::make_shared<Texture>(*this, path, std::nullopt));
+  return track(std::make_shared<Texture>(*this, path, std::nullopt, engine::Need::waited));
 }
 
 std::shared_ptr<const void> Renderer::expect(const std::string& path, engine::Need need) {

@@ -22,10 +22,15 @@ class Renderer final : public engine::Graphics {
   Renderer(SDL_Window& window, engine::ApplicationFolder& files,
            UploadAllowance allowance = UploadAllowance::unlimited());
 
-  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  using engine::Graphics::load;
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size,
+                                        engine::Need need) override;
   /// Takes the png at whatever size it has.
   std::shared_ptr<engine::Texture> load(const std::string& path);
   std::shared_ptr<const void> expect(const std::string& path, engine::Need need) override;
+  void setStarting(bool starting) override { allowance_.setStarting(starting); }
+  /// A pass of the main loop begins: the uploads have a frame's shares again.
+  void beginFrame() { allowance_.beginFrame(); }
 
   /// Shows the list's stage stretched over `viewport`, in the window's pixels, with black around
   /// it, unless the window shows that very picture already: gives whether it presented. A texture

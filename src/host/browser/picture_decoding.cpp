@@ -73,11 +73,13 @@ BrowserDecoding* decoding(Pictures& calls, int id) {
 class BrowserDecoding final : public PictureDecoding {
  public:
   BrowserDecoding(engine::ApplicationFolder& files, std::string path,
-                  std::optional<engine::Size> size)
-      : path_(servedPath(path)),
+                  std::optional<engine::Size> size, engine::Need need)
+      : files_(files),
+        path_(servedPath(path)),
         size_(size),
-        // Fetched ahead already, as it was expected, where it comes from far.
-        file_(files.fetch(path_, engine::Need::waited)),
+        // Fetched ahead already, as it was expected, where it comes from far: an atlas ahead of
+        // need keeps its picture so, which would otherwise be raised as its descriptor came.
+        file_(files.fetch(path_, need)),
         calls_(pageCalls(files).pictures),
         id_(calls_.add(this)) {
     file_->then([&calls = calls_, id = id_] {
@@ -91,6 +93,10 @@ class BrowserDecoding final : public PictureDecoding {
   bool ready() override {
     if (failure_) throw engine::AssetError(*failure_);
     return done_;
+  }
+
+  void waitedFor() override {
+    if (file_) files_.fetch(path_, engine::Need::waited);  // Raised, if it is still on its way.
   }
 
   Prepared prepared() override {
@@ -158,6 +164,7 @@ class BrowserDecoding final : public PictureDecoding {
     file_.reset();  // The browser has its own copy.
   }
 
+  engine::ApplicationFolder& files_;
   std::string path_;
   std::optional<engine::Size> size_;
   std::shared_ptr<engine::PendingFile> file_;
@@ -201,8 +208,9 @@ std::shared_ptr<const void> fetchAhead(engine::ApplicationFolder& files, const s
 }
 
 std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
-                                               std::optional<engine::Size> size) {
-  return std::make_unique<BrowserDecoding>(files, std::move(path), size);
+                                               std::optional<engine::Size> size,
+                                               engine::Need need) {
+  return std::make_unique<BrowserDecoding>(files, std::move(path), size, need);
 }
 
 }  // namespace isles::host
