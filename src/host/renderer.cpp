@@ -33,7 +33,10 @@ class Renderer::Texture final : public engine::Texture {
     return upload(renderer_.allowance_);
   }
 
-  void waitedFor() override { waited_ = true; }
+  void waitedFor() override {
+    waited_ = true;
+    if (decoding_) decoding_->waitedFor();
+  }
 
   /// Waits for the decoder if it must, and uploads whatever is left at once.
   SDL_Texture* handle() {
@@ -48,7 +51,12 @@ class Renderer::Texture final : public engine::Texture {
     upload_.reset();
     uploaded_.reset();
     revise();
-    if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_);
+    if (decoding_) return;
+    // What was expected ahead of need stays so until a scene waits for it; anything else, such
+    // as a picture that comes again after the context was lost, is waited for.
+    const bool ahead = !waited_ && renderer_.expected(path_);
+    decoding_ = decodePicture(renderer_.files_, path_, size_,
+                              ahead ? engine::Need::ahead : engine::Need::waited);
   }
 
  private:
@@ -92,7 +100,15 @@ std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
 }
 
 std::shared_ptr<const void> Renderer::expect(const std::string& path, engine::Need need) {
-  return fetchAhead(files_, path, need);
+  std::erase_if(expected_, [](const auto& one) { return one.second.expired(); });
+  auto expected = fetchAhead(files_, path, need);
+  expected_[path] = expected;
+  return expected;
+}
+
+bool Renderer::expected(const std::string& path) const {
+  const auto found = expected_.find(path);
+  return found != expected_.end() && !found->second.expired();
 }
 
 bool Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ class Renderer final : public engine::Graphics {
   class Texture;
 
   std::shared_ptr<Texture> track(std::shared_ptr<Texture> texture);
+  /// Whether the picture has been expected (expect), and what that gave is still kept.
+  bool expected(const std::string& path) const;
   void createContext();
   void draw(const engine::DrawList& list, const SDL_Rect& viewport);
   void indexQuads(int count);
@@ -67,6 +70,8 @@ class Renderer final : public engine::Graphics {
   UploadAllowance allowance_;
   SdlPtr<SDL_Renderer> context_;
   std::vector<std::weak_ptr<Texture>> textures_;
+  /// What each expected picture's `expect` gave, by its path.
+  std::map<std::string, std::weak_ptr<const void>> expected_;
   std::vector<int> indices_;  ///< Two triangles to a quad; every batch uses the same ones.
   std::uint64_t lastRevision_ = 0;
   /// What the window was last given, unless it may have lost it since.

@@ -73,11 +73,13 @@ BrowserDecoding* decoding(Pictures& calls, int id) {
 class BrowserDecoding final : public PictureDecoding {
  public:
   BrowserDecoding(engine::ApplicationFolder& files, std::string path,
-                  std::optional<engine::Size> size)
-      : path_(servedPath(path)),
+                  std::optional<engine::Size> size, engine::Need need)
+      : files_(files),
+        path_(servedPath(path)),
         size_(size),
-        // Fetched ahead already, as it was expected, where it comes from far.
-        file_(files.fetch(path_, engine::Need::waited)),
+        // Joins the request that fetches it ahead, where it was expected: one ahead of need stays
+        // so, and holds back nothing that a scene waits for, until a scene waits for it.
+        file_(files.fetch(path_, need)),
         calls_(pageCalls(files).pictures),
         id_(calls_.add(this)) {
     file_->then([&calls = calls_, id = id_] {
@@ -140,6 +142,11 @@ class BrowserDecoding final : public PictureDecoding {
 
   void broken() { failure_ = path_ + " is broken: the browser cannot decode it"; }
 
+  void waitedFor() override {
+    // The same request, now waited for; once it has come there is nothing to raise.
+    if (file_) files_.fetch(path_, engine::Need::waited);
+  }
+
  private:
   void decode() {
     try {
@@ -158,6 +165,7 @@ class BrowserDecoding final : public PictureDecoding {
     file_.reset();  // The browser has its own copy.
   }
 
+  engine::ApplicationFolder& files_;
   std::string path_;
   std::optional<engine::Size> size_;
   std::shared_ptr<engine::PendingFile> file_;
@@ -201,8 +209,9 @@ std::shared_ptr<const void> fetchAhead(engine::ApplicationFolder& files, const s
 }
 
 std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
-                                               std::optional<engine::Size> size) {
-  return std::make_unique<BrowserDecoding>(files, std::move(path), size);
+                                               std::optional<engine::Size> size,
+                                               engine::Need need) {
+  return std::make_unique<BrowserDecoding>(files, std::move(path), size, need);
 }
 
 }  // namespace isles::host

@@ -36,7 +36,8 @@ class ThreadDecoding final : public PictureDecoding {
 }  // namespace
 
 std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
-                                               std::optional<engine::Size> size) {
+                                               std::optional<engine::Size> size,
+                                               engine::Need /*need*/) {
   return std::make_unique<ThreadDecoding>(files, std::move(path), size);
 }
 
