@@ -122,6 +122,14 @@ function broughtBy(entry, at) {
   return Math.max(0, Math.min(came, (entry.to ?? Infinity) - entry.from));
 }
 
+/// When the last byte of the answer to `entry` reached the browser over the slow line, by the
+/// clock; null if it has not.
+function lastByteAt(entry) {
+  if (!entry.arrivals || entry.to === undefined) return null;
+  const last = entry.arrivals.find(([, brought]) => brought >= entry.to);
+  return last ? last[0] : null;
+}
+
 /// Whether the answer to `entry` was broken off before all of it had come: the server saw it, or,
 /// as it may have written all of it into the connection by then, the line did.
 function brokenOff(entry) {
@@ -256,13 +264,20 @@ const drawnTitle = async (page) => (await drawnAt(page)) / 1000;
 /// Notes in the page each part of every answer that the game is given, as it comes, with its
 /// length and when it came, and each answer that was broken off before its end: a file on its way
 /// whole has come in part long before it is all in, and what came of one broken off must come again.
+/// Notes too each request as the page sends it, and each picture as the program has it decoded,
+/// from its call to its pixels, to say where a step's time went.
 function noteArrivals() {
   const fetchOfPage = window.fetch;
   window.islesArrivals = [];
   window.islesCut = [];
+  window.islesAsked = [];
+  window.islesDecoded = [];
   let requests = 0;
   window.fetch = async (...args) => {
+    const asked = { path: new URL(args[0]?.url ?? args[0], document.baseURI).pathname, range: args[1]?.headers?.Range, at: Date.now() };
+    window.islesAsked.push(asked);
     const response = await fetchOfPage(...args);
+    asked.answered = Date.now();
     // A piece is fetched ahead of need; what a screen waits for is asked for whole.
     const ahead = Boolean(args[1]?.headers?.Range);
     const request = ++requests;
@@ -276,6 +291,49 @@ function noteArrivals() {
     reader && read().catch(() => window.islesCut.push(request));
     return response;
   };
+  // Each of the program's frames, the last few hundred, with how long it ran.
+  window.islesFrames = [];
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => frame((time) => {
+    const from = performance.now();
+    try {
+      callback(time);
+    } finally {
+      window.islesFrames.push({ at: Date.now(), ms: performance.now() - from });
+      if (window.islesFrames.length > 1200) window.islesFrames.splice(0, 600);
+    }
+  });
+  // The program hands each picture to the page's decoders by its path (take), and else as bytes
+  // alone (pixelsOf) at once after.
+  let decoders;
+  Object.defineProperty(window, 'islesPictureDecoders', {
+    configurable: true,
+    get: () => decoders,
+    set: (make) => {
+      decoders = (...args) => {
+        const made = make(...args);
+        let last = null;
+        const timed = (promise) => {
+          const entry = last;
+          last = null;
+          if (!entry || !promise) return promise;
+          return promise.then((pixels) => {
+            entry.done = Date.now();
+            return pixels;
+          });
+        };
+        const { take, pixelsOf } = made;
+        made.take = (path, bytes) => {
+          last = { path, asked: Date.now() };
+          window.islesDecoded.push(last);
+          const taken = take(path, bytes);
+          return taken ? timed(taken) : taken;
+        };
+        made.pixelsOf = (blob) => timed(pixelsOf(blob));
+        return made;
+      };
+    },
+  });
 }
 
 /// What has come to the page, part by part, leaving out the answers broken off.
@@ -285,11 +343,11 @@ const arrivalsOf = (page) => page.evaluate(() => {
 });
 
 /// The files of the site's `atlases` for a stage of `height` pixels, as the game chooses their
-/// tier, each with its length.
+/// tier, each with its length: the table and the regions, the largest, come in sd on every stage.
 async function atlasFiles(site, height, atlases) {
   const files = [];
   for (const atlas of atlases) {
-    const folder = height >= 640 && atlas !== 'atlas_table' ? 'hd' : 'sd';
+    const folder = height >= 640 && atlas !== 'atlas_table' && !atlas.startsWith('atlas_region') ? 'hd' : 'sd';
     for (const ending of ['.webp', '.xml']) {
       const name = `head/${folder}/${atlas}${ending}`;
       files.push({ name, size: (await stat(join(site, name))).size });
@@ -339,6 +397,41 @@ async function effectHeard(page, effect, opened) {
 /// How long a player lingers on a screen: as long as `bytes` take on the line, and half a second.
 const lingering = (bytes, speed) => (bytes * 8) / (Number(speed) * 1e6) + 0.5;
 
+/// Where the time of a step went, for each of the files that it shows, in seconds from the tap:
+/// when the page asked for it, when its last byte reached the browser over the line, when the page
+/// had all of it, and when the program had its pixels.
+async function whereItWent(page, files, tapped, shown) {
+  const { asked, arrivals, decoded, frames } = await page.evaluate(() => {
+    const cut = new Set(window.islesCut ?? []);
+    return {
+      frames: window.islesFrames ?? [],
+      asked: window.islesAsked ?? [],
+      arrivals: (window.islesArrivals ?? []).filter(({ request }) => !cut.has(request)),
+      decoded: window.islesDecoded ?? [],
+    };
+  });
+  const s = (at) => (at === null || at === undefined || !Number.isFinite(at) ? '-' : `${((at - tapped) / 1000).toFixed(2)}`);
+  const lines = [];
+  for (const { name } of files) {
+    // The page's requests and its decoders name a file by its path in the site, or from the root.
+    const ours = (path) => path === name || path.endsWith(`/${name}`);
+    const requests = asked.filter(({ path }) => ours(path));
+    const said = requests.slice(-3).map(({ at, range }) => `${s(at)}${range ? ` ${range.replace('bytes=', '')}` : ''}`);
+    const overTheLine = visitLog().filter((entry) => ours(entry.path) && !brokenOff(entry)).map(lastByteAt);
+    const lastOver = overTheLine.includes(null) ? null : Math.max(...overTheLine);
+    const atThePage = Math.max(...arrivals.filter(({ path }) => ours(path)).map(({ at }) => at));
+    const pixels = decoded.filter(({ path }) => ours(path)).at(-1);
+    lines.push(`    ${name.replace(/.*\//, '')}: asked ${requests.length}× (the last ${said.join(', ')}); its last byte over the line ${s(lastOver)}, ` +
+      `at the page ${s(atThePage)}` + (name.endsWith('.webp') ? `; decoded from ${s(pixels?.asked)} to ${s(pixels?.done)}` : ''));
+  }
+  // The program's frames from the tap to the screen, and the longest of them.
+  const during = frames.filter(({ at }) => at >= tapped && at <= tapped + shown * 1000);
+  const longest = [...during].sort((a, b) => b.ms - a.ms).slice(0, 4).map(({ at, ms }) => `${ms.toFixed(0)} ms at ${s(at)}`);
+  lines.push(`    shown ${shown.toFixed(2)}; ${during.length} frames since the tap, ${during.reduce((sum, { ms }) => sum + ms, 0).toFixed(0)} ms ` +
+    `of them in the program, the longest ${longest.join(', ')}`);
+  return lines.join('\n');
+}
+
 /// Does `act`, a tap, and times it until the frame that shows `screen`. With `needs`, the files
 /// that the screen shows and the line's speed, also says what of them was still to come at the
 /// tap, and what that allows: their time on the line and a second.
@@ -351,6 +444,7 @@ async function step(game, what, screen, act, needs) {
     const allowed = (missing * 8) / (Number(needs.speed) * 1e6) + 1;
     still = `; still to come at the tap ${mb(missing)}, which allows ${allowed.toFixed(2)} s`;
     if (seen.title > allowed) still += ` — over; asked meanwhile, or on its way at the tap: ${askedDuring(tapped, tapped + seen.title * 1000)}`;
+    still += `\n  where its time went, from the tap, in s:\n${await whereItWent(game.page, needs.files, tapped, seen.title)}`;
   }
   console.log(`  ${what.padEnd(22)} ${seen.title.toFixed(2)} s; black ${seen.black.toFixed(2)} s, longest ${seen.longest.toFixed(2)} s${still}`);
   await keepShot(game, what);

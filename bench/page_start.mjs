@@ -12,8 +12,14 @@
 // program linked with its functions' names (`--profiling-funcs`) says them. With --under NAME, only
 // the samples in that function are counted, and every function among them, the page's too.
 //
+// With --frames, each frame from the program's first to the title is said: how long the program
+// took in it, what it sent to the GPU and how long the page's thread spent sending it, how long the
+// title's probe then waited to read pixels back (which waits for the GPU to have done all that it
+// was given), how long until the next frame began, and, when traced, how busy the GPU's process
+// was meanwhile.
+//
 // Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile]
-//        [--under NAME] [--no-trace]
+//        [--under NAME] [--no-trace] [--frames]
 // With --trace, the last visit's trace is written there, for Chromium's own viewer. --no-trace
 // leaves the browser untraced, which tracing slows.
 
@@ -44,10 +50,11 @@ function options(args) {
     else if (args[i] === '--profile') chosen.profile = true;
     else if (args[i] === '--under') chosen.under = args[++i];
     else if (args[i] === '--no-trace') chosen.untraced = true;
+    else if (args[i] === '--frames') chosen.frames = true;
     else if (!chosen.site) chosen.site = args[i];
   }
   if (!chosen.site) {
-    throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] [--no-trace]');
+    throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] [--no-trace] [--frames]');
   }
   return chosen;
 }
@@ -154,13 +161,46 @@ function watchTheStart() {
       });
     },
   });
+  // What each frame sends to the GPU, and how long the page's thread spends in the calls that
+  // send it; and how long the look of the title's probe (drawn.mjs) waits after the frame, as it
+  // reads pixels back and so waits for the GPU to have done all that it was given.
+  let sent = { calls: 0, bytes: 0, ms: 0 };
+  let readBack = 0;
+  const timed = (prototype, name, bytesOf, onEnd) => {
+    const own = prototype[name];
+    prototype[name] = function (...args) {
+      const from = performance.now();
+      try {
+        return own.apply(this, args);
+      } finally {
+        onEnd(performance.now() - from, bytesOf(args));
+      }
+    };
+  };
+  const send = (ms, bytes) => {
+    sent.calls += 1;
+    sent.bytes += bytes;
+    sent.ms += ms;
+  };
+  if (typeof WebGLRenderingContext !== 'undefined') {
+    const gl = WebGLRenderingContext.prototype;
+    // texImage2D(target, level, format, width, height, border, format, type, pixels) makes room;
+    // texSubImage2D(target, level, x, y, width, height, format, type, pixels) sends rows.
+    timed(gl, 'texImage2D', (args) => (args.length === 9 && args[8] ? args[3] * args[4] * 4 : 0), send);
+    timed(gl, 'texSubImage2D', (args) => (args.length === 9 ? args[4] * args[5] * 4 : 0), send);
+    timed(gl, 'readPixels', () => 0, (ms) => { readBack += ms; });
+  }
   const frame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => frame((time) => {
     const from = performance.now();
+    const before = seen.frames.at(-1);
+    if (before) before.readBack = readBack;
+    readBack = 0;
+    sent = { calls: 0, bytes: 0, ms: 0 };
     try {
       callback(time);
     } finally {
-      if (seen.main && seen.frames.length < 60) seen.frames.push({ from, ms: performance.now() - from });
+      if (seen.main && seen.frames.length < 60) seen.frames.push({ from, ms: performance.now() - from, sent });
     }
   });
 }
@@ -217,10 +257,10 @@ function spentWithin(profile, from, to, top, under) {
 /// `profiling`. Gives the time to the title, from the page's request and on the page's own clock, by
 /// the frame that drew it and by the look that saw it, the page's requests, where its start went,
 /// the trace and the profile.
-async function tracedVisit(browser, context, url, { untraced, profiling }) {
+async function tracedVisit(browser, context, url, { untraced, profiling, frames }) {
   const page = await context.newPage();
   const game = new Game(page, { shots: '/tmp/page-start' });
-  if (!untraced) await browser.startTracing(page, { categories: kCategories });
+  if (!untraced) await browser.startTracing(page, { categories: frames ? [...kCategories, 'gpu', 'viz'] : kCategories });
   const sampling = await startProfile(page, profiling);
   await page.goto(url, { waitUntil: 'commit' });
   await game.waitFor(screens.title, { timeout: 120_000, every: kLookEvery });
@@ -252,6 +292,45 @@ function startSaid({ start, titleAt }) {
     `  ${before.length} frames to the title, ${before.reduce((sum, { ms: length }) => sum + length, 0).toFixed(0)} ms of them ` +
       `in the program; the longest: ${longest.join(', ')}`,
   ].join('\n');
+}
+
+/// The time that a thread's outermost events cover within [from, to), in µs.
+function busyWithin(events, from, to) {
+  return busy(events.flatMap(({ ts, dur }) => {
+    const begin = Math.max(ts, from);
+    const end = Math.min(ts + dur, to);
+    return end > begin ? [{ ts: begin, dur: end - begin }] : [];
+  }));
+}
+
+/// Each frame from the program's first to the title: when it began after the first, how long the
+/// program took in it and how much of that went to sending pictures to the GPU (calls, bytes), how
+/// long the title's probe then waited to read pixels back, and, when traced, how busy the GPU's
+/// process was until the next frame began (its main thread, and SwiftShader's own threads).
+function framesSaid({ start, titleAt, trace }, navigation) {
+  const frames = start.frames.filter(({ from }) => from <= titleAt);
+  if (!frames.length) return '  (no frame before the title)';
+  const threads = trace ? byThread(trace, navigation) : [];
+  const gpuMain = threads.filter(({ name }) => name === 'CrGpuMain').flatMap(({ events }) => events);
+  const drawing = threads.filter(({ name }) => /swiftshader|^VizCompositor/i.test(name));
+  const first = frames[0].from;
+  const lines = ['  frame   at  program  sent: calls    MB     ms  read back  to next' +
+    (trace ? '  GPU main  viz and SwiftShader' : '')];
+  frames.forEach((frame, i) => {
+    const next = start.frames[start.frames.indexOf(frame) + 1];
+    const end = next ? next.from : frame.from + frame.ms;
+    let row = `  ${String(i + 1).padStart(5)} ${(frame.from - first).toFixed(0).padStart(4)} ${frame.ms.toFixed(1).padStart(8)}` +
+      ` ${String(frame.sent.calls).padStart(11)} ${(frame.sent.bytes / 1e6).toFixed(1).padStart(5)} ${frame.sent.ms.toFixed(1).padStart(6)}` +
+      ` ${(frame.readBack ?? 0).toFixed(1).padStart(10)} ${(end - frame.from).toFixed(1).padStart(8)}`;
+    if (trace) {
+      const from = navigation + frame.from * 1000;
+      const to = navigation + end * 1000;
+      const others = drawing.map(({ events }) => busyWithin(events, from, to)).reduce((a, b) => a + b, 0);
+      row += ` ${(busyWithin(gpuMain, from, to) / 1000).toFixed(1).padStart(9)} ${(others / 1000).toFixed(1).padStart(10)}`;
+    }
+    lines.push(row);
+  });
+  return lines.join('\n');
 }
 
 /// The page's start in order, in ms from its time origin: its requests, the scripts that it ran, the
@@ -315,10 +394,13 @@ try {
   await context.addInitScript(watchTheStart);
   let last;
   for (let visit = 0; visit <= chosen.returns; ++visit) {
-    const seen = await tracedVisit(browser, context, url, { untraced: chosen.untraced, profiling: chosen.profile && visit > 0 });
+    const seen = await tracedVisit(browser, context, url, { untraced: chosen.untraced, profiling: chosen.profile && visit > 0, frames: chosen.frames });
     console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}: page to title ${seen.title.toFixed(2)} s, by the frame that drew it ` +
       `(seen by a look ${seen.looked.toFixed(2)} s after the page)`);
     console.log(startSaid(seen));
+    if (chosen.frames && seen.start?.frames) {
+      console.log(framesSaid(seen, seen.trace ? navigationStart(seen.trace) : 0));
+    }
     if (seen.trace) {
       const start = navigationStart(seen.trace);
       console.log(milestones(seen, start));

@@ -43,7 +43,8 @@ bool Atlas::ready() {
 
 void Atlas::describe(const Descriptor& descriptor) {
   std::vector<Picture> pictures;
-  texture_ = graphics_.load(path_ + ".png", descriptor.textureSize());
+  texture_ = graphics_.load(path_ + ".png", descriptor.textureSize(),
+                            waited_ ? Need::waited : Need::ahead);
   if (waited_) texture_->waitedFor();
   expected_.reset();
   for (const auto element : descriptor.root().children("picture")) {

@@ -158,21 +158,30 @@ class Texture {
   /// Whether loading has finished. Throws AssetError if it failed.
   virtual bool ready() = 0;
   /// A scene waits for it from now on: a device that spreads the loading over frames may give it
-  /// more of each.
+  /// more of each, and one whose files have far to come lets its file go first.
   virtual void waitedFor() {}
 };
 
 class Graphics {
  public:
   virtual ~Graphics() = default;
-  /// Starts loading a picture of the application folder, by the path of its png. It is an error if
-  /// it isn't of that size.
-  virtual std::shared_ptr<Texture> load(const std::string& path, Size size) = 0;
+  /// Starts loading a picture of the application folder, by the path of its png, which a scene
+  /// waits for. It is an error if it isn't of that size.
+  std::shared_ptr<Texture> load(const std::string& path, Size size) {
+    return load(path, size, Need::waited);
+  }
+  /// The same, with its file fetched as `need` says: one ahead of need stays so, joining what is
+  /// on its way already, until Texture::waitedFor().
+  virtual std::shared_ptr<Texture> load(const std::string& path, Size size, Need need) = 0;
   /// Says that the picture will be loaded soon, so that a device whose files have far to come can
   /// start fetching it now, as `need` says. What it gives must be kept until then.
   virtual std::shared_ptr<const void> expect(const std::string& /*path*/, Need /*need*/) {
     return {};
   }
+  /// Whether the game is starting: until its first scene opens, nothing is shown but the loader,
+  /// so a device that spreads the loading over frames may give what a scene waits for more of
+  /// each.
+  virtual void setStarting(bool /*starting*/) {}
 };
 
 /// One playing of a sound. Destroying it stops it.

@@ -19,6 +19,7 @@ void MainLoop::turn() {
 }
 
 void MainLoop::pass() {
+  renderer_.beginFrame();
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) handle(event);
   for (int due = pace_.take(std::chrono::steady_clock::now()); due > 0; --due) step();
   if (!minimised_ && !screenLost_ && (focused_ || damaged_)) draw();

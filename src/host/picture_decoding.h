@@ -18,14 +18,12 @@ class PictureDecoding {
   virtual bool ready() = 0;
   /// Waits for it where the device can wait. Throws AssetError. Lives as long as the decoding.
   virtual Prepared prepared() = 0;
-  /// A scene waits for it from now on: a device whose files have far to come asks for its file
-  /// before what is ahead of need.
+  /// A scene waits for it from now on, where it was fetched ahead of need.
   virtual void waitedFor() {}
 };
 
-/// Starts it. It is an error if the picture isn't of `size`, where that is given. Its file is
-/// fetched as `need` says: ahead of need only where it was expected so (fetchAhead), until the
-/// decoding is waited for. `files` must outlive the decoding.
+/// Starts it, with its file fetched as `need` says. It is an error if the picture isn't of `size`,
+/// where that is given. `files` must outlive the decoding.
 std::unique_ptr<PictureDecoding> decodePicture(engine::ApplicationFolder& files, std::string path,
                                                std::optional<engine::Size> size, engine::Need need);
 

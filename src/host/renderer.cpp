@@ -16,9 +16,10 @@ constexpr int kIndicesPerQuad = 6;
 
 class Renderer::Texture final : public engine::Texture {
  public:
-  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size)
+  Texture(Renderer& renderer, std::string path, std::optional<engine::Size> size, engine::Need need)
       : renderer_(renderer), path_(std::move(path)), size_(size) {
-    reload();
+    revise();
+    decoding_ = decodePicture(renderer_.files_, path_, size_, need);
   }
 
   const std::string& path() const override { return path_; }
@@ -34,8 +35,8 @@ class Renderer::Texture final : public engine::Texture {
   }
 
   void waitedFor() override {
+    if (!waited_ && decoding_) decoding_->waitedFor();
     waited_ = true;
-    if (decoding_) decoding_->waitedFor();
   }
 
   /// Waits for the decoder if it must, and uploads whatever is left at once.
@@ -47,16 +48,12 @@ class Renderer::Texture final : public engine::Texture {
     return uploaded_.get();
   }
 
+  /// After the context was lost: whatever showed it is waited for.
   void reload() {
     upload_.reset();
     uploaded_.reset();
     revise();
-    if (decoding_) return;
-    // What was expected ahead of need stays so until a scene waits for it; anything else, such
-    // as a picture that comes again after the context was lost, is waited for.
-    const bool ahead = !waited_ && renderer_.expected(path_);
-    decoding_ = decodePicture(renderer_.files_, path_, size_,
-                              ahead ? engine::Need::ahead : engine::Need::waited);
+    if (!decoding_) decoding_ = decodePicture(renderer_.files_, path_, size_, engine::Need::waited);
   }
 
  private:
@@ -91,24 +88,17 @@ Renderer::Renderer(SDL_Window& window, engine::ApplicationFolder& files, UploadA
   createContext();
 }
 
-std::shared_ptr<engine::Texture> Renderer::load(const std::string& path, engine::Size size) {
-  return track(std::make_shared<Texture>(*this, path, size));
+std::shared_ptr<engine::Texture> Renderer::load(const std::string& path, engine::Size size,
+                                                engine::Need need) {
+  return track(std::make_shared<Texture>(*this, path, size, need));
 }
 
 std::shared_ptr<engine::Texture> Renderer::load(const std::string& path) {
-  return track(std::make_shared<Texture>(*this, path, std::nullopt));
+  return track(std::make_shared<Texture>(*this, path, std::nullopt, engine::Need::waited));
 }
 
 std::shared_ptr<const void> Renderer::expect(const std::string& path, engine::Need need) {
-  std::erase_if(expected_, [](const auto& one) { return one.second.expired(); });
-  auto expected = fetchAhead(files_, path, need);
-  expected_[path] = expected;
-  return expected;
-}
-
-bool Renderer::expected(const std::string& path) const {
-  const auto found = expected_.find(path);
-  return found != expected_.end() && !found->second.expired();
+  return fetchAhead(files_, path, need);
 }
 
 bool Renderer::present(const engine::DrawList& list, const SDL_Rect& viewport) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +22,15 @@ class Renderer final : public engine::Graphics {
   Renderer(SDL_Window& window, engine::ApplicationFolder& files,
            UploadAllowance allowance = UploadAllowance::unlimited());
 
-  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  using engine::Graphics::load;
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size,
+                                        engine::Need need) override;
   /// Takes the png at whatever size it has.
   std::shared_ptr<engine::Texture> load(const std::string& path);
   std::shared_ptr<const void> expect(const std::string& path, engine::Need need) override;
+  void setStarting(bool starting) override { allowance_.setStarting(starting); }
+  /// A pass of the main loop begins: the uploads have a frame's shares again.
+  void beginFrame() { allowance_.beginFrame(); }
 
   /// Shows the list's stage stretched over `viewport`, in the window's pixels, with black around
   /// it, unless the window shows that very picture already: gives whether it presented. A texture
@@ -47,8 +51,6 @@ class Renderer final : public engine::Graphics {
   class Texture;
 
   std::shared_ptr<Texture> track(std::shared_ptr<Texture> texture);
-  /// Whether the picture has been expected (expect), and what that gave is still kept.
-  bool expected(const std::string& path) const;
   void createContext();
   void draw(const engine::DrawList& list, const SDL_Rect& viewport);
   void indexQuads(int count);
@@ -70,8 +72,6 @@ class Renderer final : public engine::Graphics {
   UploadAllowance allowance_;
   SdlPtr<SDL_Renderer> context_;
   std::vector<std::weak_ptr<Texture>> textures_;
-  /// What each expected picture's `expect` gave, by its path.
-  std::map<std::string, std::weak_ptr<const void>> expected_;
   std::vector<int> indices_;  ///< Two triangles to a quad; every batch uses the same ones.
   std::uint64_t lastRevision_ = 0;
   /// What the window was last given, unless it may have lost it since.

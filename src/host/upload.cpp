@@ -12,7 +12,6 @@ namespace {
 
 /// The smallest size that shows whether SDL pads textures to powers of two, as old cards need.
 constexpr engine::Size kProbe{3, 3};
-constexpr auto kFrame = std::chrono::duration<double>(1.0 / engine::kFramesPerSecond);
 
 template <class Function>
 Function* openGl(const char* name) {
@@ -59,15 +58,21 @@ void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engi
 }
 
 UploadAllowance UploadAllowance::unlimited() {
-  return {Clock::duration::max(), std::numeric_limits<std::size_t>::max()};
+  constexpr auto kAll = Clock::duration::max();
+  return {{kAll, kAll, kAll}, std::numeric_limits<std::size_t>::max()};
 }
 
-UploadAllowance::UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now,
-                                 Clock::duration waitedPerFrame)
-    : perFrame_(perFrame),
-      waitedPerFrame_(std::max(perFrame, waitedPerFrame)),
-      bandBytes_(bandBytes),
-      now_(std::move(now)) {}
+UploadAllowance::UploadAllowance(Shares shares, std::size_t bandBytes, Now now)
+    : shares_(shares), bandBytes_(bandBytes), now_(std::move(now)) {
+  shares_.waited = std::max(shares_.perFrame, shares_.waited);
+  shares_.starting = std::max(shares_.waited, shares_.starting);
+}
+
+void UploadAllowance::beginFrame() {
+  begun_ = now_();
+  spent_ = {};
+  bands_ = 0;
+}
 
 int UploadAllowance::bandRows(int bytesPerRow) const {
   const std::size_t rows = bandBytes_ / static_cast<std::size_t>(std::max(bytesPerRow, 1));
@@ -76,12 +81,13 @@ int UploadAllowance::bandRows(int bytesPerRow) const {
 
 bool UploadAllowance::allows(const std::function<void()>& band, bool waited) {
   const Clock::time_point start = now_();
-  if (start - frameStart_ >= kFrame) {
-    frameStart_ = start;
-    spent_ = {};
-    bands_ = 0;
+  if (bands_ > 0) {
+    // While the game starts, what a scene waits for has the frame until it has lasted its share,
+    // and never less than it would have otherwise.
+    const bool spent = spent_ >= (waited ? shares_.waited : shares_.perFrame) &&
+                       (!waited || !starting_ || start - begun_ >= shares_.starting);
+    if (spent) return false;
   }
-  if (bands_ > 0 && spent_ >= (waited ? waitedPerFrame_ : perFrame_)) return false;
   band();
   ++bands_;
   spent_ += now_() - start;

@@ -27,20 +27,34 @@ void checkAndPrepare(Pixels& pixels, const std::string& path, std::optional<engi
 /// at a time, and within a frame one band follows another only while the frame's share of time
 /// lasts; the first band of a frame always goes, so that every upload ends. A picture that a scene
 /// waits for may have a larger share, counted with the others' in the same frame: nothing else
-/// moves on the screen meanwhile but the loader. A frame is a sixtieth of a second by the clock,
-/// whether or not anything is shown in it.
+/// moves on the screen meanwhile but the loader; and a larger one still while the game starts, as
+/// nothing at all but the loader has been shown yet. A frame is a pass of the main loop, however
+/// many frames of logic it runs: each begins with `beginFrame`.
 class UploadAllowance {
  public:
   using Clock = std::chrono::steady_clock;
   using Now = std::function<Clock::time_point()>;
 
+  /// The shares of a frame, each at least the one before.
+  struct Shares {
+    Clock::duration perFrame{};
+    /// For what a scene waits for.
+    Clock::duration waited{};
+    /// For what a scene waits for while the game starts: until the frame has lasted this long
+    /// since it began, the game's own work in it counted too, and at least `waited`.
+    Clock::duration starting{};
+  };
+
   /// As much as a frame may take: the whole of each picture at once.
   static UploadAllowance unlimited();
 
-  /// Bands of about `bandBytes` each. What a scene waits for has `waitedPerFrame` of each frame,
-  /// or `perFrame` if that is longer.
-  UploadAllowance(Clock::duration perFrame, std::size_t bandBytes, Now now = &Clock::now,
-                  Clock::duration waitedPerFrame = {});
+  /// Bands of about `bandBytes` each.
+  UploadAllowance(Shares shares, std::size_t bandBytes, Now now = &Clock::now);
+
+  /// A new frame, with its shares whole.
+  void beginFrame();
+  /// Whether the game is starting: what a scene waits for has the share for that.
+  void setStarting(bool starting) { starting_ = starting; }
 
   /// The rows of one band, for rows of `bytesPerRow`: at least one.
   int bandRows(int bytesPerRow) const;
@@ -49,11 +63,11 @@ class UploadAllowance {
   bool allows(const std::function<void()>& band, bool waited = false);
 
  private:
-  Clock::duration perFrame_;
-  Clock::duration waitedPerFrame_;
+  Shares shares_;
   std::size_t bandBytes_;
   Now now_;
-  Clock::time_point frameStart_{};
+  bool starting_ = false;
+  Clock::time_point begun_{};
   Clock::duration spent_{};
   int bands_ = 0;
 };

@@ -11,6 +11,7 @@ App::App(Context& context, const SceneTable& scenes)
       zoneMain_(add()),
       zoneLoader_(add()),
       advertWaiter_(frames(), *this, [this] { waitVideoAds_f(); }) {
+  context.device.graphics.setStarting(true);  // Until the title opens.
   sceneAssets_.load(AssetSet::loader, [this] { openLoader(); });
 }
 
@@ -28,6 +29,7 @@ void App::open_assets(AssetSet set, SceneId next) {
 }
 
 void App::open(SceneId id) {
+  context_.device.graphics.setStarting(false);
   free();
   if (id != SceneId::game) stake_.reset();  // A voyage never outlasts its battle.
   sceneId_ = id;

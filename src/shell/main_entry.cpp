@@ -40,6 +40,7 @@ void Main::resized() {
 
 void Main::initEngine() {
   context_ = std::make_unique<Context>(device_, settings_, hostFrames_);
+  context_->font1.texture().waitedFor();
   app_ = &context_->stage.add<App>(*context_, scenes_);
   context_->stage.start();
 }
@@ -57,9 +58,11 @@ void Main::step() {
   if (context_->pause.deactivateMode()) return;
   context_->stage.step();
   context_->sounds.update();
-  if (context_->font1.texture().ready() && context_->font2.texture().ready()) {
-    context_->assets.update();
-  }
+  // The loader writes in font1 and waits for it with its own pictures. No screen writes in font2
+  // before the title, so it goes up behind the scenes' own, once none waits.
+  engine::Texture& font2 = context_->font2.texture();
+  if (!context_->assets.loading()) font2.ready();
+  if (context_->font1.texture().ready()) context_->assets.update();
 }
 
 void Main::turnEnded() {

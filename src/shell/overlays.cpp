@@ -1,5 +1,7 @@
 #include "shell/overlays.h"
 
+#include <utility>
+
 #include "shell/app.h"
 
 namespace isles::shell {
@@ -37,6 +39,7 @@ void Loader::showFull(int afterFrames, Awaits awaits) {
   framesHidden_ = afterFrames;
   awaits_ = awaits;
   visible = afterFrames == 0;
+  if (visible && !firstShownIn_) firstShownIn_ = _app.turnsEnded();
   texts_->visible = true;
   alpha = 1;
   n_tx->setText({});
@@ -66,7 +69,16 @@ void Loader::setProgress(double ratio) {
   say();
 }
 
+void Loader::onceDrawn(std::function<void()> then) {
+  if (visible && firstShownIn_ == _app.turnsEnded()) {
+    afterDrawn_ = std::move(then);
+  } else {
+    then();
+  }
+}
+
 void Loader::wait_f() {
+  if (afterDrawn_ && firstShownIn_ != _app.turnsEnded()) return std::exchange(afterDrawn_, {})();
   if (framesHidden_ > 0 && --framesHidden_ == 0) visible = true;
   // Back on the network, the line is given its time again before it is called slow.
   const bool offline = _app.files().waitingForNetwork();

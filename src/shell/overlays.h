@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ class Loader : public DataF {
   void showVeil();
   void hide();
   void setProgress(double ratio);
+  /// Runs `then` at once, unless the loader is showing for the first time and has not yet been
+  /// drawn: then once it has, so that the game's start shows it before the title however soon
+  /// the title's pictures are in.
+  void onceDrawn(std::function<void()> then);
 
  private:
   void wait_f();
@@ -45,6 +51,8 @@ class Loader : public DataF {
   int framesHidden_ = 0;  ///< Until it shows.
   Awaits awaits_ = Awaits::scene;
   bool offline_ = false;
+  std::optional<int> firstShownIn_;  ///< The turn in which it first showed.
+  std::function<void()> afterDrawn_;
 };
 
 /// Covers the stage while the game waits for an advert. It starts hidden.

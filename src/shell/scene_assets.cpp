@@ -107,8 +107,15 @@ void SceneAssets::load(AssetSet set, std::function<void()> then) {
   context_.assets.loadQueue([this, then = std::move(then)](double ratio) {
     if (loader_) loader_->setProgress(ratio);
     if (ratio < 1) return;
-    if (loader_) loader_->hide();
-    then();
+    const auto open = [this, then] {
+      if (loader_) loader_->hide();
+      then();
+    };
+    if (loader_) {
+      loader_->onceDrawn(open);
+    } else {
+      open();
+    }
   });
 }
 

@@ -343,8 +343,10 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   EXPECT_TRUE(assets.soundsLoaded());
   EXPECT_THAT(graphics.alive(),
               ElementsAre("hd/a.png", "b.png", "e.png", "c.png", "d.png", "f.png"));
-  // Those that the scene waited for, from the first: not those that came ahead unasked.
+  // Those that the scene waited for, from the first: not those that came ahead unasked, whose
+  // pictures stay ahead of need as their descriptors come.
   EXPECT_THAT(graphics.waitedFor, ElementsAre("hd/a.png", "b.png", "c.png", "d.png", "f.png"));
+  EXPECT_THAT(graphics.loadedAhead, ElementsAre("e.png"));
 }
 
 TEST_F(Display, WhatALaterPlanPutsLastHoldsNoPlaceOfTheTwo) {

@@ -88,34 +88,47 @@ struct HeldClock {
   UploadAllowance::Now reader() {
     return [this] { return now; };
   }
-  void nextFrame() { now += std::chrono::milliseconds(17); }
 };
 
-TEST(UploadAllowance, GivesAFrameBandsWhileItsTimeLastsAndAlwaysOne) {
+TEST(UploadAllowance, GivesAFrameBandsWhileItsShareLastsAndAlwaysOne) {
   // Bands of pictures ahead, then of pictures waited for, in each frame.
   const struct {
     int perFrameMs;
     int waitedMs;
+    int startingMs;
+    bool starting;
+    int logicMs;  ///< Of the frame, before its first band.
     int bandMs;
     int aheadFirst;
     int bandsAhead;
     int bandsWaited;
   } cases[] = {
-      {4, 0, 3, 100, 2, 0},
-      {4, 0, 4, 100, 1, 0},
-      {0, 0, 1, 100, 1, 0},
-      {10, 0, 0, 100, 100, 100},
+      {4, 0, 0, false, 0, 3, 100, 2, 0},
+      {4, 0, 0, false, 0, 4, 100, 1, 0},
+      {0, 0, 0, false, 0, 1, 100, 1, 0},
+      {10, 0, 0, false, 0, 0, 100, 100, 100},
       // What a scene waits for has more of the frame, and what went ahead of it counts.
-      {4, 10, 3, 0, 0, 4},
-      {4, 10, 3, 100, 2, 2},
-      {4, 10, 3, 1, 1, 3},
+      {4, 10, 0, false, 0, 3, 0, 0, 4},
+      {4, 10, 0, false, 0, 3, 100, 2, 2},
+      {4, 10, 0, false, 0, 3, 1, 1, 3},
       // A share for the waited shorter than the others' is theirs.
-      {4, 2, 3, 0, 0, 2},
+      {4, 2, 0, false, 0, 3, 0, 0, 2},
+      // While the game starts, more still; and what goes ahead has no more than ever.
+      {4, 10, 24, true, 0, 3, 0, 0, 8},
+      {4, 10, 24, true, 0, 3, 100, 2, 6},
+      {4, 10, 24, false, 0, 3, 0, 0, 4},
+      {4, 10, 6, true, 0, 3, 0, 0, 4},
+      // The frame's own work counts; yet it never leaves less than what a scene waits for has.
+      {4, 10, 24, true, 12, 3, 0, 0, 4},
+      {4, 10, 24, true, 6, 3, 0, 0, 6},
   };
   for (const auto& c : cases) {
     HeldClock clock;
-    UploadAllowance allowance(std::chrono::milliseconds(c.perFrameMs), 1, clock.reader(),
-                              std::chrono::milliseconds(c.waitedMs));
+    UploadAllowance allowance(
+        {std::chrono::milliseconds(c.perFrameMs), std::chrono::milliseconds(c.waitedMs),
+         std::chrono::milliseconds(c.startingMs)},
+        1, clock.reader());
+    allowance.setStarting(c.starting);
     const auto bandsOf = [&](bool waited, int most) {
       int bands = 0;
       while (bands < most && allowance.allows(
@@ -128,14 +141,39 @@ TEST(UploadAllowance, GivesAFrameBandsWhileItsTimeLastsAndAlwaysOne) {
       return bands;
     };
     for (int frame = 0; frame < 2; ++frame) {
+      allowance.beginFrame();
+      clock.now += std::chrono::milliseconds(c.logicMs);
       const int ahead = bandsOf(false, c.aheadFirst);
       const int waited = bandsOf(true, 100);
       EXPECT_EQ(std::pair(ahead, waited), std::pair(c.bandsAhead, c.bandsWaited))
           << c.perFrameMs << " ms a frame, " << c.waitedMs << " for what is waited for, "
-          << c.bandMs << " a band, " << c.aheadFirst << " ahead first";
-      clock.nextFrame();
+          << c.startingMs << (c.starting ? " while starting, " : " not starting, ") << c.logicMs
+          << " before the first band, " << c.bandMs << " a band, " << c.aheadFirst
+          << " ahead first";
     }
   }
+}
+
+TEST(UploadAllowance, AFrameIsAPassOfTheLoopHoweverLongItLasts) {
+  // A pass that runs several frames of logic, each asking for bands, as a slow one does: the clock
+  // goes past a sixtieth of a second, and yet the share is the pass's, once.
+  HeldClock clock;
+  UploadAllowance allowance({std::chrono::milliseconds(4), std::chrono::milliseconds(10)}, 1,
+                            clock.reader());
+  allowance.beginFrame();
+  int bands = 0;
+  for (int step = 0; step < 3; ++step) {
+    clock.now += std::chrono::milliseconds(17);
+    const auto band = [&] {
+      clock.now += std::chrono::milliseconds(3);
+      ++bands;
+    };
+    while (allowance.allows(band, true)) {
+    }
+  }
+  EXPECT_EQ(bands, 4);
+  allowance.beginFrame();
+  EXPECT_TRUE(allowance.allows([] {}, true));
 }
 
 /// Each row a colour of its own, and each column a green of its own.
@@ -160,7 +198,7 @@ TEST_F(ContextTest, ALargePictureGoesUpInBandsOverFramesToTheSameTexture) {
   Renderer banded(*second, files, {{}, std::size_t{64} * kTall.width * 4, clock.reader()});
   const auto texture = banded.load("tall.png", kTall);
   int frames = 1;
-  for (; !texture->ready(); ++frames) clock.nextFrame();
+  for (; !texture->ready(); ++frames) banded.beginFrame();
   EXPECT_GE(frames, 4);  // 200 rows in bands of 64.
 
   const auto whole = renderer.load("tall.png", kTall);
@@ -218,14 +256,14 @@ TEST_F(ContextTest, APictureHeldElsewhereGoesUpBandByBandFromItsOwnRows) {
   UploadAllowance allowance({}, std::size_t{64} * kTall.width * 4, clock.reader());
   Upload upload(*context, &held, "no texture");
   int frames = 1;
-  for (; !upload.more(allowance); ++frames) clock.nextFrame();
+  for (; !upload.more(allowance); ++frames) allowance.beginFrame();
   EXPECT_EQ(frames, 4);
   EXPECT_EQ(held.sent, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 64}, {192, 8}}));
   EXPECT_EQ(texels(*upload.take(), kTall), stripes(kTall).data);
 
   // Waited for, with a share of the frame that its bands, of no time on this clock, never use up.
-  UploadAllowance waitedFor({}, std::size_t{64} * kTall.width * 4, clock.reader(),
-                            std::chrono::milliseconds(1));
+  UploadAllowance waitedFor({.waited = std::chrono::milliseconds(1)},
+                            std::size_t{64} * kTall.width * 4, clock.reader());
   Upload waited(*context, &held, "no texture");
   EXPECT_TRUE(waited.more(waitedFor, true));
   EXPECT_EQ(texels(*waited.take(), kTall), stripes(kTall).data);

@@ -61,6 +61,51 @@ TEST(StartUp, TheScreenFixesTheStageAndTheTier) {
   }
 }
 
+TEST(StartUp, TheLoaderShowsOnceItsFontAndPicturesAreUpAndTheTitleOnceAllOfItsOwnAre) {
+  Player player({.web = true, .fromTheFirstFrame = true});
+  auto& graphics = player.host.graphics;
+  graphics.held = {"fonts/font1.png", "fonts/font2.png"};
+  player.run(5);
+  EXPECT_FALSE(player.image("runeLoader"));  // It writes in font1.
+  EXPECT_TRUE(graphics.starting);
+  EXPECT_THAT(graphics.waitedFor, Contains("fonts/font1.png"));
+
+  // No screen writes in font2 before the title, which waits for its own pictures alone.
+  graphics.held = {"fonts/font2.png", "head/hd/atlas_menu.png"};
+  player.run();
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_TRUE(player.text("loading..."));
+  player.run(5);
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_NE(player.app().sceneId(), SceneId::menu);
+  EXPECT_TRUE(graphics.starting);
+  // Nor does font2 take a share of the loader's frames.
+  EXPECT_EQ(graphics.asked["fonts/font2.png"], 0);
+
+  graphics.held = {"fonts/font2.png"};
+  player.run();
+  EXPECT_EQ(player.app().sceneId(), SceneId::menu);
+  EXPECT_FALSE(player.image("runeLoader"));
+  EXPECT_FALSE(graphics.starting);
+  // It goes up now that no scene waits, and so is there long before a screen writes in it.
+  player.run();
+  EXPECT_GT(graphics.asked["fonts/font2.png"], 0);
+  EXPECT_THAT(graphics.waitedFor, Not(Contains("fonts/font2.png")));
+}
+
+TEST(StartUp, TheLoaderIsDrawnBeforeTheTitleHoweverSoonTheTitlesPicturesAreIn) {
+  Player player({.web = true, .fromTheFirstFrame = true});
+  // Several frames of logic in one turn of the host, as a slow one runs them: the loader opens in
+  // the first, and all of the title's pictures are in by the next.
+  for (int frame = 0; frame < 4; ++frame) player.main().frame();
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_NE(player.app().sceneId(), SceneId::menu);
+  player.main().turnEnded();
+  player.run();
+  EXPECT_EQ(player.app().sceneId(), SceneId::menu);
+  EXPECT_FALSE(player.image("runeLoader"));
+}
+
 TEST(SceneAssets, ABattleLoadsItsBossAndItsLandscape) {
   Player player({.record = afterTutorial(), .screen = k4by3});
   EXPECT_THAT(battleTextures(player, {.location = 68, .locationType = 5}),

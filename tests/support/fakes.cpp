@@ -14,8 +14,9 @@ class FakeTexture : public engine::Texture {
   FakeTexture(FakeGraphics& graphics, std::string path)
       : graphics_(graphics), path_(std::move(path)) {}
   bool ready() override {
+    ++graphics_.asked[path_];
     if (graphics_.broken.contains(path_)) throw engine::AssetError(path_ + " is broken");
-    return !graphics_.stalled;
+    return !graphics_.stalled && !graphics_.held.contains(path_);
   }
   const std::string& path() const override { return path_; }
   void waitedFor() override { graphics_.waitedFor.push_back(path_); }
@@ -108,7 +109,9 @@ void HeldFetches::deliver(const std::string& prefix) {
   }
 }
 
-std::shared_ptr<engine::Texture> FakeGraphics::load(const std::string& path, engine::Size) {
+std::shared_ptr<engine::Texture> FakeGraphics::load(const std::string& path, engine::Size,
+                                                    engine::Need need) {
+  if (need == engine::Need::ahead) loadedAhead.push_back(path);
   std::erase_if(textures_, [](const auto& texture) { return texture.expired(); });
   auto texture = std::make_shared<FakeTexture>(*this, path);
   textures_.push_back(texture);

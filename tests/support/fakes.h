@@ -100,18 +100,29 @@ class MemoryFiles : public HeldFetches {
   std::map<std::string, std::string> files;
 };
 
-/// Decodes nothing. Its textures are ready at once, unless `stalled`.
+/// Decodes nothing. Its textures are ready at once, unless `stalled` or `held`.
 class FakeGraphics : public engine::Graphics {
  public:
-  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size) override;
+  using engine::Graphics::load;
+  std::shared_ptr<engine::Texture> load(const std::string& path, engine::Size size,
+                                        engine::Need need) override;
+  void setStarting(bool now) override { starting = now; }
   /// The paths of the textures that are still held, in the order of loading.
   std::vector<std::string> alive();
 
   bool stalled = false;
+  /// The paths of pictures that are not ready until they leave it.
+  std::set<std::string> held;
+  /// How often each picture was asked whether it is ready, by path: a device uploads as it is.
+  std::map<std::string, int> asked;
+  /// As the game last said.
+  bool starting = false;
   /// The paths of pictures that turn out to be broken when they have loaded.
   std::set<std::string> broken;
   /// The paths of the textures that a scene has said it waits for, in the order it said so.
   std::vector<std::string> waitedFor;
+  /// The paths of the textures loaded ahead of need, in the order of loading.
+  std::vector<std::string> loadedAhead;
 
  private:
   std::vector<std::weak_ptr<engine::Texture>> textures_;

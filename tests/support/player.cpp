@@ -56,6 +56,11 @@ Player::Player(const Setup& setup)
   if (setup.record)
     engine::Store(device_.userFiles, device_.log, "record").flush(setup.record->toValues());
   host.files.slow = setup.filesHeld;
+  if (setup.fromTheFirstFrame) {
+    main_ = game::makeGame(device_, settings_);
+    main_->resized();
+    return;
+  }
   launch();
 }
 

@@ -38,6 +38,8 @@ struct Setup {
   host::Host* realHost = nullptr;
   /// With a real host, its own adverts in place of the test's.
   bool hostAdverts = false;
+  /// Starts at the game's first frame, not at the title.
+  bool fromTheFirstFrame = false;
 };
 
 /// Runs the real game on a test host, and sees and taps it as a player would. It starts on the

@@ -17,10 +17,12 @@ using UserFiles = LocalStorageFolder;
 
 /// The page has one thread, which no task may hold for long: a large atlas goes to the GPU over
 /// several frames, a few milliseconds of each, and more of each while a scene waits for it, which
-/// leaves the frame time to draw the loader.
+/// leaves the frame time to draw the loader. While the game starts, nothing has been shown yet but
+/// the loader, whose frames may be longer.
 inline UploadAllowance uploadAllowance() {
-  return {std::chrono::milliseconds(4), std::size_t{256} << 10, &UploadAllowance::Clock::now,
-          std::chrono::milliseconds(10)};
+  using std::chrono::milliseconds;
+  return {{.perFrame = milliseconds(4), .waited = milliseconds(10), .starting = milliseconds(24)},
+          std::size_t{256} << 10};
 }
 
 /// What the page asks of SDL before the window opens.

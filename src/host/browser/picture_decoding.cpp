@@ -77,8 +77,8 @@ class BrowserDecoding final : public PictureDecoding {
       : files_(files),
         path_(servedPath(path)),
         size_(size),
-        // Joins the request that fetches it ahead, where it was expected: one ahead of need stays
-        // so, and holds back nothing that a scene waits for, until a scene waits for it.
+        // Fetched ahead already, as it was expected, where it comes from far: an atlas ahead of
+        // need keeps its picture so, which would otherwise be raised as its descriptor came.
         file_(files.fetch(path_, need)),
         calls_(pageCalls(files).pictures),
         id_(calls_.add(this)) {
@@ -93,6 +93,10 @@ class BrowserDecoding final : public PictureDecoding {
   bool ready() override {
     if (failure_) throw engine::AssetError(*failure_);
     return done_;
+  }
+
+  void waitedFor() override {
+    if (file_) files_.fetch(path_, engine::Need::waited);  // Raised, if it is still on its way.
   }
 
   Prepared prepared() override {
@@ -141,11 +145,6 @@ class BrowserDecoding final : public PictureDecoding {
   }
 
   void broken() { failure_ = path_ + " is broken: the browser cannot decode it"; }
-
-  void waitedFor() override {
-    // The same request, now waited for; once it has come there is nothing to raise.
-    if (file_) files_.fetch(path_, engine::Need::waited);
-  }
 
  private:
   void decode() {
