@@ -19,9 +19,11 @@
 // was meanwhile.
 //
 // Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile]
-//        [--under NAME] [--no-trace] [--frames]
+//        [--under NAME] [--no-trace] [--frames] [--js-flags FLAGS]
 // With --trace, the last visit's trace is written there, for Chromium's own viewer. --no-trace
-// leaves the browser untraced, which tracing slows.
+// leaves the browser untraced, which tracing slows. --js-flags gives the browser's script engine
+// flags of its own, such as `--wasm-caching-timeout-ms=0`, with which it keeps the program's
+// compiled code as soon as it has optimised some, where it would wait for a pause in optimising.
 
 import { writeFile } from 'node:fs/promises';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -51,10 +53,12 @@ function options(args) {
     else if (args[i] === '--under') chosen.under = args[++i];
     else if (args[i] === '--no-trace') chosen.untraced = true;
     else if (args[i] === '--frames') chosen.frames = true;
+    else if (args[i] === '--js-flags') chosen.jsFlags = args[++i];
     else if (!chosen.site) chosen.site = args[i];
   }
   if (!chosen.site) {
-    throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] [--no-trace] [--frames]');
+    throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] ' +
+      '[--no-trace] [--frames] [--js-flags FLAGS]');
   }
   return chosen;
 }
@@ -402,7 +406,7 @@ function navigationStart(trace) {
 
 const chosen = options(process.argv.slice(2));
 const { server, url } = await serve(chosen.site, { base: '/isles/' });
-const browser = await launchChromium();
+const browser = await launchChromium({ args: chosen.jsFlags ? [`--js-flags=${chosen.jsFlags}`] : [] });
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await watchForDrawing(context, screens.title);

@@ -6,6 +6,7 @@
 // ISLES_SITE names another site; CHROMIUM, another browser.
 
 import assert from 'node:assert/strict';
+import { stat } from 'node:fs/promises';
 import { createServer, request as ask } from 'node:http';
 import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
@@ -45,17 +46,25 @@ async function hostileHost(target, misbehave) {
   return { server, log, url: `http://127.0.0.1:${server.address().port}${base}` };
 }
 
-/// Sends the head and half of the body, and breaks off.
+/// Sends the head and half of the body, and breaks off: also where the whole body came from the
+/// server in one go, as a small one does. An answer whose whole body had been written, and left
+/// open, would hold every later request on its connection unanswered for good.
 function cut(request, response, target) {
   const forward = ask(new URL(request.url, target), { headers: request.headers }, (answer) => {
-    const length = Number(answer.headers['content-length']);
+    let left = Math.floor(Number(answer.headers['content-length']) / 2) || 0;
     response.writeHead(answer.statusCode, answer.headers);
-    let sent = 0;
+    const breakOff = () => {
+      answer.destroy();
+      response.destroy();
+    };
+    if (left === 0) return response.write('', breakOff);
     answer.on('data', (chunk) => {
-      if (sent >= length / 2) return response.destroy();
-      sent += chunk.length;
-      response.write(chunk);
+      if (left === 0) return;
+      const part = chunk.subarray(0, left);
+      left -= part.length;
+      response.write(part, left === 0 ? breakOff : undefined);
     });
+    answer.on('end', () => left > 0 && breakOff());
   });
   forward.end();
 }
@@ -86,10 +95,11 @@ after(async () => {
   served?.server.closeAllConnections();
 });
 
-/// Opens the site behind a host that misbehaves as `misbehave` says.
-async function open(name, misbehave) {
+/// Opens the site behind a host that misbehaves as `misbehave` says, in a browser context with
+/// these `options` besides.
+async function open(name, misbehave, options = {}) {
   const host = await hostileHost(served.url, (entry, request, response) => misbehave(entry, request, response, served.url));
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
   const page = await context.newPage();
   const game = new Game(page, { shots: path.join(shots, name) });
   const close = async () => {
@@ -165,6 +175,31 @@ describe('the line behind a host that misbehaves', () => {
     await page.screenshot({ path: path.join(shots, 'stall-comic.png') });
     const comic = log.filter(({ path: asked }) => asked.endsWith('atlas_comics.webp'));
     assert.ok(comic.length >= 2, 'the stalled piece was asked for again');
+    await close();
+  });
+
+  test('a picture fetched ahead stays ahead until a screen waits for it', { timeout: 180_000 }, async () => {
+    // The comic's picture, which the title fetches ahead: its description comes first, and then the
+    // picture too comes in pieces of its own size, one after the other, as what is ahead does. A
+    // file that a screen waits for would be asked for whole, or to its end at once, ahead of the
+    // sounds. Without the site's worker, which asks for a file whole where it took the page over
+    // between its pieces.
+    let tapped = false;
+    const { game, page, log, close } = await open('picture-ahead', (entry) => {
+      entry.tapped = tapped;
+      return false;
+    }, { serviceWorkers: 'block' });
+    const { size } = await stat(path.join(site, 'head/sd/atlas_comics.webp'));
+    const comic = () => log.filter((entry) => entry.path.endsWith('/head/sd/atlas_comics.webp') && !entry.tapped);
+    const endOf = ({ range }) => /^bytes=\d+-(\d*)$/.exec(range ?? '')?.[1];
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    await game.poll('the comic has been asked for to its end', () => comic().some((entry) => !endOf(entry) || Number(endOf(entry)) >= size - 1), { timeout: kFirstLoad });
+    const asked = comic().map(({ range }) => range ?? 'whole');
+    assert.deepEqual(asked.filter((range) => !/^bytes=\d+-\d+$/.test(range)), [], `the comic was asked for as ${asked.join(', ')}`);
+    tapped = true;
+    await game.click(taps.play);
+    await game.waitFor(screens.comic, { timeout: kFirstLoad });
+    assert.equal(await page.evaluate(() => Module.hasFailed()), false);
     await close();
   });
 
