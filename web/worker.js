@@ -144,10 +144,26 @@ async function answer(event, file) {
   if (event.request.mode === "navigate") checkedCopies.clear();
   const found = (await kept(file)) ?? (await fetchingWhole.get(file)?.catch(() => null));
   if (found) return wholeResponse(found);
-  const response = await fetchFresh(file, event.request.signal);
+  const fetched = fetchFresh(file, event.request.signal);
+  if (event.request.mode !== "navigate") noteAsking(file, fetched);
+  const response = await fetched;
   if (!response.ok || !response.body) return response;
   if (event.request.mode === "navigate") return freshPage(file, response);
   return streamChecked(event, file, response);
+}
+
+/// The whole files asked of the server for a page, until their answers begin (when they are
+/// `streaming`), by name: a piece that needs its file whole meanwhile waits for that answer rather
+/// than fetch the file once more.
+const asking = new Map();
+
+function noteAsking(file, fetched) {
+  const begun = fetched.then(
+    () => {},
+    () => {},
+  );
+  asking.set(file, begun);
+  begun.then(() => asking.get(file) === begun && asking.delete(file));
 }
 
 /// The whole files on their way to a page, checked as they come (checked), by name: each gives the
@@ -180,12 +196,16 @@ async function keepPageFile(cache, file) {
   if (await cache.match(addressOf(file))) return;
   const cached = { cache: "only-if-cached", mode: "same-origin" };
   const asks = addressesOf(file).map((address) => [address, cached]);
-  for (const [address, how] of [...asks, [addressOf(file), { cache: "no-cache" }]]) {
+  // Any other file is fetched as every whole of it is, and kept so: one fetch of a file at once,
+  // which the pieces of one that a page has on their way take too.
+  const fresh = kPage.includes(file) ? [[addressOf(file), { cache: "no-cache" }]] : [];
+  for (const [address, how] of [...asks, ...fresh]) {
     const response = await fetch(address, { ...how, credentials: "same-origin" }).catch(() => null);
     if (!response?.ok) continue;
     const bytes = await response.arrayBuffer();
     if (await isOurs(file, bytes)) return keep(cache, file, bytes, kindOf(response.headers));
   }
+  if (!kPage.includes(file)) await checkedWhole(file).catch(() => {});
 }
 
 async function keepPage() {

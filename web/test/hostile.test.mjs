@@ -173,6 +173,13 @@ function listingHangsWorker(folder) {
   return Buffer.concat([Buffer.from(hangs), readFileSync(path.join(folder, 'worker.js'))]);
 }
 
+/// Whether the range `bytes=a-b` asked of a file of `length` reaches its last byte: the line may ask
+/// for more than is left.
+function reachesEnd(range, length) {
+  const [, end] = /^bytes=\d+-(\d*)$/.exec(range) ?? [];
+  return end === '' || Number(end) >= length - 1;
+}
+
 /// A range of a file fetched ahead, as a piece of the comic's picture.
 const aheadPiece = (ask) => ask.file === kComic && ask.range;
 
@@ -243,9 +250,8 @@ export const cases = [
   {
     name: 'a cache in front that holds the pieces of another build',
     host: {
-      // Every piece but the last, which it had not held.
-      misbehave: (ask) =>
-        aheadPiece(ask) && !ask.range.endsWith(`-${staleComic.length - 1}`) ? { bytes: staleComic } : null,
+      // Every piece but the last, which it had not held: the one that reaches the file's end.
+      misbehave: (ask) => (aheadPiece(ask) && !reachesEnd(ask.range, staleComic.length) ? { bytes: staleComic } : null),
     },
     sees: comicPlaysAndIsKept,
   },

@@ -3,7 +3,7 @@
 // checked file wherever a piece misses.
 
 // What the other parts of the worker define.
-/* global addressOf, anotherBuild, fetchFresh, isOurs, keepFetched, kept, kindOf, newerBuild,
+/* global addressOf, anotherBuild, asking, checkedCopies, fetchFresh, isOurs, keepFetched, kept, kindOf, newerBuild,
     streamChecked, streaming, wholeResponse */
 
 /// The pieces of each file that have passed on their way from the server to the page, by where
@@ -67,8 +67,13 @@ function checkedWhole(file, clientId) {
 }
 
 async function fetchWhole(file, clientId) {
+  await asking.get(file);
   const streamed = await streaming.get(file)?.catch(() => null);
   if (streamed) return streamed;
+  // Checked already in this visit: a piece that misses after its file was fetched whole, or came
+  // whole by its pieces, takes that copy rather than fetch it once more.
+  const checked = await checkedCopies.get(file)?.catch(() => null);
+  if (checked) return checked;
   for (let tries = 0; ; ++tries) {
     const response = await fetchFresh(file);
     if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
