@@ -249,15 +249,19 @@ void FetchLine::learnHost(Host kind) {
 }
 
 void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t> length) {
-  arrive(number, std::move(bytes), length, false);
+  arrive(number, std::move(bytes), length, Whole::asSent);
 }
 
 void FetchLine::arrivedInstead(int number, std::string bytes) {
-  arrive(number, std::move(bytes), std::nullopt, true);
+  arrive(number, std::move(bytes), std::nullopt, Whole::inPlaceOfAPiece);
+}
+
+void FetchLine::arrivedChanged(int number, std::string bytes) {
+  arrive(number, std::move(bytes), std::nullopt, Whole::changed);
 }
 
 void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t> length,
-                       bool inPlaceOfAPiece) {
+                       Whole whole) {
   const auto found = answering(number);
   if (!found) return;
   const auto& [at, piece] = *found;
@@ -273,8 +277,8 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
     transfer.unchecked = transfer.unchecked || !piece.checked;
     give(transfer, piece, std::move(bytes));
   } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
-    if (piece.from > 0 || piece.to)
-      learnHost(inPlaceOfAPiece ? Host::unusablePieces : Host::noRanges);
+    if ((piece.from > 0 || piece.to) && whole != Whole::changed)
+      learnHost(whole == Whole::inPlaceOfAPiece ? Host::unusablePieces : Host::noRanges);
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();
     transfer.answers = 1;

@@ -115,6 +115,10 @@ class FetchLine {
   /// The whole file, which the site's worker fetched and checked in the place of request `number`,
   /// a piece: the server's answer to it would not do.
   void arrivedInstead(int number, std::string bytes);
+  /// The whole file, which the server sent for request `number`, a piece that carried what the
+  /// server said of the file with an earlier one: the file has changed on the server since, which
+  /// says nothing of the host's ranges.
+  void arrivedChanged(int number, std::string bytes);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
   /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
   /// say the file's length, as a server of unknown lengths gives it.
@@ -192,8 +196,13 @@ class FetchLine {
   /// for: it gives the line to that one, and comes again in its turn. Nothing of it is here
   /// yet, as a whole file comes at once.
   void yieldLowered();
-  void arrive(int number, std::string bytes, std::optional<std::size_t> length,
-              bool inPlaceOfAPiece);
+  /// How a whole file came where a piece was asked for.
+  enum class Whole {
+    asSent,           ///< The server sends whole files only.
+    inPlaceOfAPiece,  ///< The site's worker gave it, as the server's piece would not do.
+    changed,          ///< The file changed on the server since an earlier piece.
+  };
+  void arrive(int number, std::string bytes, std::optional<std::size_t> length, Whole whole);
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
   void give(Transfer& transfer, const Piece& piece, std::string bytes);

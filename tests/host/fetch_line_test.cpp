@@ -555,6 +555,14 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanw
          server.line.raise("track.mp3");
          server.fetch("comic.webp", false);
        }},
+      {"a file that changed between its pieces, and a scene waits for another file",
+       Answers::pieces, false,
+       [](Line& server) {
+         server.fetch("title.mp3");
+         server.line.arrivedChanged(server.asked.back().number, server.bytesOf("title.mp3"));
+         server.fetch("track.mp3");
+         server.fetch("comic.webp", false);
+       }},
       {"with ranges, a scene waits for the track and another file", Answers::pieces, false,
        [](Line& server) {
          server.fetch("track.mp3");

@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
   // sent nor said to have failed: it waits for the page to go to the new version, asking nothing.
   $islesFetches: function() {
     // What an answer handed to the program is (Answer, http_folder.cpp).
-    const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2};
+    const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2, changed: 3};
     const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
     const leaving = {now: false};
     addEventListener("pagehide", function() { leaving.now = true; });
@@ -103,9 +103,12 @@ mergeInto(LibraryManager.library, {
               const tag = response.headers.get("ETag");
               const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
               if (validator) validators.set(path, validator);
-              // The whole file: as the server sent it, or as the site's worker gave it in the place
-              // of a piece whose answer would not do.
-              let answer = response.headers.has("X-Whole-In-Place-Of-Piece") ? kAnswer.wholeInPlaceOfAPiece : kAnswer.whole;
+              // The whole file: as the server sent it, as the site's worker gave it in the place of
+              // a piece whose answer would not do, or as the server sends a file that has changed
+              // since the piece whose validator this one carried.
+              let answer = kAnswer.whole;
+              if (response.headers.has("X-Whole-In-Place-Of-Piece")) answer = kAnswer.wholeInPlaceOfAPiece;
+              else if (headers["If-Range"]) answer = kAnswer.changed;
               let length = 0;
               if (response.status === 206) {
                 // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when

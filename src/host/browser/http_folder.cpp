@@ -17,6 +17,9 @@ enum class Answer : int {
   /// The whole file, which the site's worker fetched and checked in the place of the piece that
   /// was asked for, as the server's answer to it would not do.
   wholeInPlaceOfAPiece = 2,
+  /// The whole file, which the server sent for a piece that carried what it said of the file with
+  /// an earlier one (If-Range): the file has changed on the server since.
+  changed = 3,
 };
 
 }  // namespace
@@ -65,6 +68,7 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, int answer, d
     case Answer::wholeInPlaceOfAPiece:
       line.arrivedInstead(request->request, std::move(request->bytes));
       return;
+    case Answer::changed: line.arrivedChanged(request->request, std::move(request->bytes)); return;
     case Answer::whole: break;
   }
   line.arrived(request->request, std::move(request->bytes), std::nullopt);
