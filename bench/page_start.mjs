@@ -30,7 +30,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
-import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
+import { drawnAt, kTitleScene, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
@@ -54,6 +54,7 @@ function options(args) {
     else if (args[i] === '--no-trace') chosen.untraced = true;
     else if (args[i] === '--frames') chosen.frames = true;
     else if (args[i] === '--js-flags') chosen.jsFlags = args[++i];
+    else if (args[i] === '--probe') chosen.probe = args[++i];
     else if (!chosen.site) chosen.site = args[i];
   }
   if (!chosen.site) {
@@ -134,7 +135,7 @@ function summary(trace, start, top) {
 /// is first shown, by wrapping the calls of the page's `Module` as the page and the program's script
 /// set them.
 function watchTheStart() {
-  const seen = { frames: [] };
+  const seen = { frames: [], pictures: [] };
   window.benchStart = seen;
   const wrapped = (own, name) => function (...args) {
     const from = performance.now();
@@ -154,6 +155,31 @@ function watchTheStart() {
       module = value;
       for (const [call, name] of [['onRuntimeInitialized', 'runtime'], ['drawing', 'loader']]) {
         if (typeof value[call] === 'function') value[call] = wrapped(value[call], name);
+      }
+      // Each picture's way into the program: when the program asked for its file of what the page
+      // had fetched early, when it asked for its decoding with the file's bytes in, and when the
+      // decoded picture was handed to it.
+      const pictureOf = (path) => {
+        const name = path.split('/').pop().replace(/\.webp$/, '');
+        return seen.pictures.find((one) => one.name === name) ?? seen.pictures[seen.pictures.push({ name }) - 1];
+      };
+      if (typeof value.takeEarly === 'function') {
+        const takeEarly = value.takeEarly;
+        value.takeEarly = (path) => {
+          if (path.endsWith('.webp')) pictureOf(path).asked ??= performance.now();
+          return takeEarly(path);
+        };
+      }
+      const decoders = value.islesPictureDecoders;
+      if (decoders && typeof decoders.take === 'function') {
+        const take = decoders.take.bind(decoders);
+        decoders.take = (path, bytes) => {
+          const picture = pictureOf(path);
+          picture.decoding ??= performance.now();
+          const taken = take(path, bytes);
+          taken?.then?.(() => { picture.handed ??= performance.now(); }, () => {});
+          return taken;
+        };
       }
       let callMain;
       Object.defineProperty(value, 'callMain', {
@@ -349,6 +375,10 @@ function framesSaid({ start, titleAt, trace }, navigation) {
   });
   const decoded = (start.decoded ?? []).map(({ at, size }) => `${size} at ${(at - first).toFixed(0)}`);
   if (decoded.length) lines.push(`  pictures decoded, from the first frame: ${decoded.join(', ')}`);
+  const at = (time) => (time === undefined ? '-' : (time - first).toFixed(0));
+  const ways = (start.pictures ?? []).map(({ name, asked, decoding, handed }) =>
+    `${name} ${at(asked)}/${at(decoding)}/${at(handed)}`);
+  if (ways.length) lines.push(`  each picture's file asked for, its decoding asked for, handed over, from the first frame: ${ways.join(', ')}`);
   return lines.join('\n');
 }
 
@@ -409,7 +439,7 @@ const { server, url } = await serve(chosen.site, { base: '/isles/' });
 const browser = await launchChromium({ args: chosen.jsFlags ? [`--js-flags=${chosen.jsFlags}`] : [] });
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  await watchForDrawing(context, screens.title);
+  await watchForDrawing(context, screens.title, chosen.probe === 'every' ? {} : { scene: kTitleScene });
   await context.addInitScript(watchTheStart);
   let last;
   for (let visit = 0; visit <= chosen.returns; ++visit) {
