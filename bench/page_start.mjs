@@ -18,8 +18,12 @@
 // was given), how long until the next frame began, and, when traced, how busy the GPU's process
 // was meanwhile.
 //
+// The title's probe reads pixels back only once the program says that the title is up, as reading
+// back after every frame would make each frame wait for the GPU, which the page alone never does;
+// `--probe every` reads after every frame, as the other benches do.
+//
 // Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile]
-//        [--under NAME] [--no-trace] [--frames] [--js-flags FLAGS]
+//        [--under NAME] [--no-trace] [--frames] [--js-flags FLAGS] [--probe every]
 // With --trace, the last visit's trace is written there, for Chromium's own viewer. --no-trace
 // leaves the browser untraced, which tracing slows. --js-flags gives the browser's script engine
 // flags of its own, such as `--wasm-caching-timeout-ms=0`, with which it keeps the program's
@@ -59,7 +63,7 @@ function options(args) {
   }
   if (!chosen.site) {
     throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] ' +
-      '[--no-trace] [--frames] [--js-flags FLAGS]');
+      '[--no-trace] [--frames] [--js-flags FLAGS] [--probe every]');
   }
   return chosen;
 }
