@@ -398,9 +398,11 @@ mergeInto(LibraryManager.library, {
     const held = new Map();
     return {
       /// Decodes the picture `bytes` of the file at `path`: a view of the program's memory, read
-      /// before this returns.
-      decode: function(calls, id, path, bytes) {
-        const decoding = decoders.take(path, bytes) || decoders.pixelsOf(new Blob([bytes]));
+      /// before this returns. Unless `waited`, no screen waits for it yet, and raise() says when
+      /// one does.
+      decode: function(calls, id, path, bytes, waited) {
+        const decoding = decoders.take(path, bytes) ||
+          decoders.pixelsOf(new Blob([bytes]), {waited: waited, name: calls + "/" + id});
         decoding.then(function(decoded) {
           if (decoded.prepared) {
             const number = ++lastHeld;
@@ -414,6 +416,7 @@ mergeInto(LibraryManager.library, {
           _isles_picture_done(calls, id);
         }).catch(function() { _isles_picture_failed(calls, id); });
       },
+      raise: function(calls, id) { decoders.raise(calls + "/" + id); },
       /// Rows of a picture that the page holds, into the same rows of the texture that is bound, as
       /// SDL's own uploads send them.
       sendRows: function(number, first, count) {
@@ -436,8 +439,11 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_decode_picture__deps: ["$islesPictures"],
-  isles_decode_picture: function(calls, id, path, bytes, size) {
+  isles_decode_picture: function(calls, id, path, bytes, size, waited) {
     if (!Module.islesPictures) Module.islesPictures = islesPictures();
-    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size));
+    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size), Boolean(waited));
+  },
+  isles_raise_picture: function(calls, id) {
+    if (Module.islesPictures) Module.islesPictures.raise(calls, id);
   },
 });
