@@ -93,8 +93,10 @@ mergeInto(LibraryManager.library, {
           const asked = function() {
             return fetch(address, {headers: headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default"});
           };
+          const sentAt = performance.now();
           (early ? early.catch(asked) : asked())
             .then(function(response) {
+              const headAt = performance.now();
               if (!response.ok) {
                 over();
                 if (response.body) response.body.cancel().catch(function() {});
@@ -126,6 +128,11 @@ mergeInto(LibraryManager.library, {
               allow(told);
               const chunks = [];
               let had = 0;
+              // Whether all but a round trip of it has come, as the time that the answer took to
+              // begin tells a round trip, and its bytes so far the line's rate: the program then
+              // sends what comes next, so that the line is not idle while that goes out.
+              const roundTrip = headAt - sentAt;
+              let nearly = Boolean(early) || !(told > 0);
               const reader = response.body.getReader();
               const read = function() {
                 return reader.read().then(function(part) {
@@ -133,6 +140,11 @@ mergeInto(LibraryManager.library, {
                   chunks.push(part.value);
                   had += part.value.byteLength;
                   allow(told - had);
+                  const since = performance.now() - headAt;
+                  if (!nearly && had < told && since >= roundTrip && (told - had) * since <= roundTrip * had) {
+                    nearly = true;
+                    _isles_fetch_nearly(calls, id);
+                  }
                   return read();
                 });
               };
