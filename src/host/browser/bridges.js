@@ -54,6 +54,24 @@ mergeInto(LibraryManager.library, {
         ticking = 0;
       }
     };
+    // The line's rate, in bytes a millisecond, as the answers so far have shown it: for a short
+    // answer, which has come before it can show its own. One that is longer is judged by its own
+    // bytes alone, so that no rate of the site's worker's copies takes it for nearly in.
+    let lineRate = 0;
+    const kRateSample = 16 * 1024;
+    /// Whether all but a round trip of an answer has come: `had` of `told` bytes, `since` ms after
+    /// it began, which took `roundTrip` ms and tells the line's round trip. The program then asks
+    /// for what comes next, so that the line is not idle while that goes out.
+    const nearlyIn = function(had, told, since, roundTrip) {
+      const own = since >= roundTrip && had > 0;
+      if (!own && told > kRateSample) return false;
+      const rate = own ? had / since : lineRate;
+      return rate > 0 && told - had <= rate * roundTrip;
+    };
+    const learnRate = function(had, since) {
+      if (had < kRateSample || since <= 0) return;
+      lineRate = lineRate ? 0.7 * lineRate + 0.3 * (had / since) : had / since;
+    };
     return {
       start: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
         const key = calls + "/" + id;
@@ -93,8 +111,10 @@ mergeInto(LibraryManager.library, {
           const asked = function() {
             return fetch(address, {headers: headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default"});
           };
+          const sentAt = performance.now();
           (early ? early.catch(asked) : asked())
             .then(function(response) {
+              const headAt = performance.now();
               if (!response.ok) {
                 over();
                 if (response.body) response.body.cancel().catch(function() {});
@@ -126,6 +146,15 @@ mergeInto(LibraryManager.library, {
               allow(told);
               const chunks = [];
               let had = 0;
+              // An answer that the page had already tells nothing of the line.
+              const roundTrip = headAt - sentAt;
+              let nearly = Boolean(early) || !(told > 0);
+              const sayIfNearlyIn = function() {
+                if (nearly || had >= told || !nearlyIn(had, told, performance.now() - headAt, roundTrip)) return;
+                nearly = true;
+                _isles_fetch_nearly(calls, id);
+              };
+              sayIfNearlyIn();
               const reader = response.body.getReader();
               const read = function() {
                 return reader.read().then(function(part) {
@@ -133,10 +162,12 @@ mergeInto(LibraryManager.library, {
                   chunks.push(part.value);
                   had += part.value.byteLength;
                   allow(told - had);
+                  sayIfNearlyIn();
                   return read();
                 });
               };
               return read().then(function() {
+                if (!early) learnRate(had, performance.now() - headAt);
                 over();
                 const at = _isles_fetch_buffer(calls, id, had);
                 if (!at) return;
@@ -398,9 +429,11 @@ mergeInto(LibraryManager.library, {
     const held = new Map();
     return {
       /// Decodes the picture `bytes` of the file at `path`: a view of the program's memory, read
-      /// before this returns.
-      decode: function(calls, id, path, bytes) {
-        const decoding = decoders.take(path, bytes) || decoders.pixelsOf(new Blob([bytes]));
+      /// before this returns. Unless `waited`, no screen waits for it yet, and raise() says when
+      /// one does.
+      decode: function(calls, id, path, bytes, waited) {
+        const decoding = decoders.take(path, bytes) ||
+          decoders.pixelsOf(new Blob([bytes]), {waited: waited, name: calls + "/" + id});
         decoding.then(function(decoded) {
           if (decoded.prepared) {
             const number = ++lastHeld;
@@ -414,6 +447,7 @@ mergeInto(LibraryManager.library, {
           _isles_picture_done(calls, id);
         }).catch(function() { _isles_picture_failed(calls, id); });
       },
+      raise: function(calls, id) { decoders.raise(calls + "/" + id); },
       /// Rows of a picture that the page holds, into the same rows of the texture that is bound, as
       /// SDL's own uploads send them.
       sendRows: function(number, first, count) {
@@ -436,8 +470,11 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_decode_picture__deps: ["$islesPictures"],
-  isles_decode_picture: function(calls, id, path, bytes, size) {
+  isles_decode_picture: function(calls, id, path, bytes, size, waited) {
     if (!Module.islesPictures) Module.islesPictures = islesPictures();
-    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size));
+    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size), Boolean(waited));
+  },
+  isles_raise_picture: function(calls, id) {
+    if (Module.islesPictures) Module.islesPictures.raise(calls, id);
   },
 });
