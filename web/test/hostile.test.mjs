@@ -237,7 +237,8 @@ export const cases = [
       const game = await t.visit();
       await t.toComic(game);
       await t.quiet();
-      assert.deepEqual(game.errors, []);
+      // Each piece that tells no length is broken off as it comes, unread.
+      assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
       assert.ok(t.host.asked.includes('/isles/sounds/music/Music_menu.mp3'), 'the title\'s music was never asked for whole');
       await atMostOneMore(t.host);
     },
