@@ -79,8 +79,8 @@ void Boat::makePanel() {
   _make_button("delete_vik", *this, xy(middle - 55, 436), calls::kRemove);
   _make_button("gain_vik", *this, xy(middle + 55, 436), calls::kAuto);
   _sp(*this, "food_panel_mc", xy(right - 60, 26));
-  _tx(*this, {62, 28, 23}, convertText(_app.record().amount(shell::Resource::food)),
-      xy(right - 46, 26));
+  foodCount_ = &_tx(*this, {62, 28, 23}, convertText(_app.record().amount(shell::Resource::food)),
+                    xy(right - 46, 26));
 }
 
 void Boat::offerVideo() {
@@ -177,6 +177,8 @@ void Boat::toPlay() {
   if (record.army == 0 || sailing()) return;
   _app.setSail();
   fare_.pay();
+  // The departure stays on screen for the frame of the save: it shows the food that is left.
+  foodCount_->setText(convertText(record.amount(shell::Resource::food)));
   ++record.day;
   record.dayGo = true;
 

@@ -61,6 +61,7 @@ class Boat : public shell::Scene {
   engine::Container& zone_desk;
   CrewPanel& crewPanel_;
   Fare& fare_;
+  engine::TextField* foodCount_ = nullptr;
   Horn* horn_ = nullptr;
   DeckCrew* crew_ = nullptr;
   Arrival* arrival_ = nullptr;

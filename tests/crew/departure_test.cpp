@@ -82,6 +82,7 @@ TEST(Departure, IsPaidByFoodAFreeRunOrNothing) {
               std::tuple(c.foodLeft, c.freeRunsLeft, 2, true, onDeck));
     EXPECT_EQ(player.app().handover.locationType, c.landscape);
     EXPECT_EQ(player.host.mixer.timesPlayed("click"), clicks);
+    EXPECT_TRUE(player.text(std::to_string(c.foodLeft))) << "the counter shows the food left";
 
     player.run();
     EXPECT_TRUE(boatOf(player).sailing()) << "the frame of the save shows the departure";
