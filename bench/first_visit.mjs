@@ -150,7 +150,14 @@ function askedDuring(from, to) {
   const name = (entry) =>
     `${entry.path.replace(/.*\//, '')}${entry.range ? ` ${entry.range.replace('bytes=', '')}` : ''} at ${((entry.at - from) / 1000).toFixed(1)} s` +
     (brokenOff(entry) ? ', broken off' : '');
-  const before = visitLog().filter(({ at }) => at < from).slice(-4);
+  // What was asked before and still came over the line after `from`, or was still to come.
+  const comingStill = (entry) => {
+    if (!entry.arrivals) return false;
+    const last = lastByteAt(entry);
+    return last === null ? broughtBy(entry, Infinity) > broughtBy(entry, from) || !entry.sent : last > from;
+  };
+  const earlier = visitLog().filter(({ at }) => at < from);
+  const before = [...new Set([...earlier.slice(-4), ...earlier.filter(comingStill)])].sort((a, b) => a.at - b.at);
   return [...before, ...visitLog().filter(({ at }) => at >= from && at <= to)].map(name).join('; ');
 }
 
@@ -329,7 +336,17 @@ function noteArrivals() {
           const taken = take(path, bytes);
           return taken ? timed(taken) : taken;
         };
-        made.pixelsOf = (blob) => timed(pixelsOf(blob));
+        made.pixelsOf = (blob, need) => {
+          if (last) Object.assign(last, { waited: need?.waited ?? true, name: need?.name });
+          return timed(pixelsOf(blob, need));
+        };
+        // A picture that a screen comes to wait for once the page has it to decode.
+        const { raise } = made;
+        made.raise = (name) => {
+          const entry = window.islesDecoded.findLast((one) => one.name === name);
+          if (entry && !entry.waited) entry.raised = Date.now();
+          return raise?.(name);
+        };
         return made;
       };
     },
@@ -421,8 +438,13 @@ async function whereItWent(page, files, tapped, shown) {
     const lastOver = overTheLine.includes(null) ? null : Math.max(...overTheLine);
     const atThePage = Math.max(...arrivals.filter(({ path }) => ours(path)).map(({ at }) => at));
     const pixels = decoded.filter(({ path }) => ours(path)).at(-1);
+    // The other pictures that the page decoded meanwhile, and whether a screen waited for them.
+    const beside = pixels ? decoded.filter((other) => other !== pixels && other.asked < (pixels.done ?? Infinity) && (other.done ?? Infinity) > pixels.asked)
+      .map((other) => `${other.path.replace(/.*\//, '')} ${other.waited === false && !other.raised ? 'ahead' : 'waited'} ${s(other.asked)}–${s(other.done)}`) : [];
+    const decoding = pixels ? `; decoded from ${s(pixels.asked)} to ${s(pixels.done)}` + (pixels.waited === false ? `, ahead of need${pixels.raised ? ` until ${s(pixels.raised)}` : ''}` : '') +
+      (beside.length ? ` (beside ${beside.join(', ')})` : '') : '';
     lines.push(`    ${name.replace(/.*\//, '')}: asked ${requests.length}× (the last ${said.join(', ')}); its last byte over the line ${s(lastOver)}, ` +
-      `at the page ${s(atThePage)}` + (name.endsWith('.webp') ? `; decoded from ${s(pixels?.asked)} to ${s(pixels?.done)}` : ''));
+      `at the page ${s(atThePage)}` + (name.endsWith('.webp') ? decoding || '; not decoded' : ''));
   }
   // The program's frames from the tap to the screen, and the longest of them.
   const during = frames.filter(({ at }) => at >= tapped && at <= tapped + shown * 1000);

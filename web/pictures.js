@@ -42,38 +42,68 @@ window.islesPictureDecoders = () => {
   });
 
   // Each worker draws and reads back one picture at a time, on its own thread. A picture decoded
-  // ahead is not decoded on the page's thread: where the workers cannot have it, the program's own
-  // request decodes it.
+  // ahead as the page starts is not decoded on the page's thread: where the workers cannot have it,
+  // the program's own request decodes it.
+  //
+  // What a screen waits for goes to a worker at once, the one with the fewest such pictures to do,
+  // and never to one that decodes a picture ahead of need. A picture ahead of need waits here
+  // until a worker is free, and takes it only while another stays free for what a screen may wait
+  // for next (where the page has but one worker, only while that one has nothing to do): so a
+  // picture that a screen waits for never waits behind one that no screen waits for yet. Raised,
+  // as a screen comes to wait for it, one that waits here goes to a worker at once.
   const kWorkers = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
   let decoders = null;
   let lastId = 0;
   const waiting = new Map();
-  const orElse = (entry) => (entry.ahead ? null : byWebGl(entry.blob));
+  const queued = [];
+  const byName = new Map();
+  const orElse = (entry) => (entry.early ? null : byWebGl(entry.blob));
+  const settle = (entry, worker) => {
+    waiting.delete(entry.id);
+    if (entry.name !== undefined) byName.delete(entry.name);
+    worker?.jobs.delete(entry);
+  };
   const giveUpOnWorkers = () => {
     for (const decoder of decoders || []) decoder.terminate();
     decoders = [];
-    for (const entry of waiting.values()) entry.resolve(orElse(entry));
+    const left = [...waiting.values(), ...queued.splice(0)];
     waiting.clear();
+    byName.clear();
+    for (const entry of left) entry.resolve(orElse(entry));
+  };
+  const hand = (decoder, entry) => {
+    decoder.jobs.add(entry);
+    waiting.set(entry.id, entry);
+    decoder.postMessage({ id: entry.id, blob: entry.blob });
+  };
+  const holdsAhead = (decoder) => [...decoder.jobs].some((job) => !job.waited);
+  /// Hands what waits here to the workers that may take it.
+  const handOn = () => {
+    while (queued.length && decoders.length) {
+      const free = decoders.filter((decoder) => decoder.jobs.size === 0);
+      if (free.length < Math.min(2, decoders.length)) return;
+      hand(free[0], queued.shift());
+    }
   };
   const startWorker = (program) => {
     const started = new Worker(program);
-    started.busy = 0;
+    started.jobs = new Set();
     started.onmessage = (event) => {
       const answer = event.data;
       const entry = waiting.get(answer.id);
       if (!entry) return;
-      waiting.delete(answer.id);
-      --started.busy;
+      settle(entry, started);
       if (answer.pixels) {
         entry.resolve({ width: answer.width, height: answer.height, pixels: new Uint8Array(answer.pixels), prepared: true });
       } else if (answer.inexact) {
         entry.resolve(orElse(entry));
-        giveUpOnWorkers();
-      } else if (entry.ahead) {
+        return giveUpOnWorkers();
+      } else if (entry.early) {
         entry.resolve(null);  // The program's own request hears why.
       } else {
         entry.reject(new Error("not decoded"));
       }
+      handOn();
     };
     started.onerror = giveUpOnWorkers;
     return started;
@@ -89,17 +119,37 @@ window.islesPictureDecoders = () => {
       giveUpOnWorkers();
     }
   };
-  /// The picture's pixels; or, `ahead`, null where the workers cannot give them.
-  const pixelsOf = (blob, ahead = false) => {
+  const handWaited = (entry) => {
+    const open = decoders.filter((decoder) => !holdsAhead(decoder));
+    const among = open.length ? open : decoders;
+    hand(among.reduce((idlest, next) => (next.jobs.size < idlest.jobs.size ? next : idlest)), entry);
+  };
+  /// The picture's pixels; or, `early` (decoded as the page starts), null where the workers cannot
+  /// give them. Unless `waited`, no screen waits for it yet; `name`, if given, raises it later.
+  const pixelsOf = (blob, { early = false, waited = true, name } = {}) => {
     start();
-    if (!decoders.length) return ahead ? Promise.resolve(null) : byWebGl(blob);
-    const decoder = decoders.reduce((idlest, next) => (next.busy < idlest.busy ? next : idlest));
-    ++decoder.busy;
+    if (!decoders.length) return early ? Promise.resolve(null) : byWebGl(blob);
     const id = ++lastId;
     return new Promise((resolve, reject) => {
-      waiting.set(id, { blob, ahead, resolve, reject });
-      decoder.postMessage({ id, blob });
+      const entry = { id, blob, early, waited, name, resolve, reject };
+      if (name !== undefined) byName.set(name, entry);
+      if (waited) {
+        handWaited(entry);
+      } else {
+        queued.push(entry);
+        handOn();
+      }
     });
+  };
+  /// A screen waits from now on for the picture asked for as `name`, if it is still to be decoded.
+  const raise = (name) => {
+    const entry = byName.get(name);
+    if (!entry || entry.waited) return;
+    entry.waited = true;
+    const at = queued.indexOf(entry);
+    if (at < 0) return;  // A worker has it already, and has nothing else.
+    queued.splice(at, 1);
+    handWaited(entry);
   };
 
   /// Whether two runs of bytes are the same, a word at a time where both lie so.
@@ -123,13 +173,14 @@ window.islesPictureDecoders = () => {
   const told = { decoded: [], taken: [], anew: [], dropped: [] };
   return {
     start,
-    pixelsOf: (blob) => pixelsOf(blob),
+    pixelsOf: (blob, need) => pixelsOf(blob, need),
+    raise,
     way: () => (decoders && decoders.length ? "worker" : "webgl"),
     workers: () => (decoders ? decoders.length : 0),
     /// Decodes the picture `bytes` of the file at `path`, which the program is about to ask for.
     decodeAhead: (path, bytes) => {
       if (ahead.has(path)) return;
-      const decoded = pixelsOf(new Blob([bytes]), true).catch(() => null);
+      const decoded = pixelsOf(new Blob([bytes]), { early: true }).catch(() => null);
       ahead.set(path, { bytes, decoded });
       told.decoded.push(path);
     },

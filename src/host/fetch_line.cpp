@@ -78,6 +78,10 @@ bool FetchLine::wantedNow(const Transfer& transfer) {
   return transfer.need == Need::waited;
 }
 
+bool FetchLine::nearlyIn(const Transfer& transfer) {
+  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, &Piece::nearlyIn);
+}
+
 std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
   if (!transfer.length && !transfer.asking.empty()) return std::nullopt;
   // Walk over what is here or on its way, from the end of what came without a gap.
@@ -159,9 +163,15 @@ void FetchLine::pumpAhead(std::size_t busy) {
   std::stable_sort(ranked.begin(), ranked.end(), [](const Transfer* one, const Transfer* other) {
     return one->rank < other->rank;
   });
-  // Without pieces a file comes whole, and the first alone: two would each come later.
+  // Without pieces a file comes whole, and the first alone: two would each come later. One that
+  // is nearly in holds no place, so that the next is on its way as it ends.
   const bool whole = host_ != Host::ranges;
   const std::size_t atOnce = whole ? 1 : engine::kAheadAtOnce;
+  if (whole) {
+    for (const Transfer& transfer : transfers_) {
+      busy -= static_cast<std::size_t>(std::ranges::count_if(transfer.asking, &Piece::nearlyIn));
+    }
+  }
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
     if (transfer.resting) continue;
@@ -185,7 +195,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
 
 void FetchLine::yieldAhead() {
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer)) continue;
+    if (wantedNow(transfer) || nearlyIn(transfer)) continue;
     breakOff(transfer);
   }
 }
@@ -201,7 +211,9 @@ void FetchLine::yieldLowered() {
   }
   if (!first) return;
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || transfer.whole || transfer.rank <= *first) continue;
+    if (wantedNow(transfer) || transfer.whole || nearlyIn(transfer) || transfer.rank <= *first) {
+      continue;
+    }
     breakOff(transfer);
   }
 }
@@ -378,6 +390,17 @@ void FetchLine::giveUp(std::vector<Transfer>::iterator transfer, const std::stri
   file->fail(why);
   sayTrouble();
   pump();
+}
+
+void FetchLine::nearlyIn(int number) {
+  for (Transfer& transfer : transfers_) {
+    const auto piece = std::ranges::find(transfer.asking, number, &Piece::number);
+    if (piece == transfer.asking.end()) continue;
+    if (piece->nearlyIn) return;
+    piece->nearlyIn = true;
+    if (host_ != Host::ranges && !piece->waited) pump();
+    return;
+  }
 }
 
 void FetchLine::failed(int number, int status) {

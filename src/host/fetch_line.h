@@ -119,6 +119,12 @@ class FetchLine {
   /// server said of the file with an earlier one: the file has changed on the server since, which
   /// says nothing of the host's ranges.
   void arrivedChanged(int number, std::string bytes);
+  /// Request `number`, an answer on its way, is nearly in: what is still to come of it would take
+  /// the line no longer than a round trip. Behind a server without ranges, the next file ahead is
+  /// asked for then, so that the line is not idle while that request goes out; and what is nearly
+  /// in goes on to its end, whatever a scene comes to wait for, as broken off it would come again
+  /// from its start.
+  void nearlyIn(int number);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
   /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
   /// say the file's length, as a server of unknown lengths gives it.
@@ -151,9 +157,10 @@ class FetchLine {
     int number;
     std::size_t from;
     std::optional<std::size_t> to;
-    bool waited;   ///< Whether a scene waits for it.
-    double sent;   ///< When it leaves, by the device's clock.
-    bool checked;  ///< Whether it is checked on its way against the build.
+    bool waited;            ///< Whether a scene waits for it.
+    double sent;            ///< When it leaves, by the device's clock.
+    bool checked;           ///< Whether it is checked on its way against the build.
+    bool nearlyIn = false;  ///< Whether all but a round trip of it has come.
   };
   struct Transfer {
     std::string path;
@@ -183,6 +190,8 @@ class FetchLine {
   };
 
   static bool wantedNow(const Transfer& transfer);
+  /// Whether what is on its way of the file is nearly in: it is not broken off to give way.
+  static bool nearlyIn(const Transfer& transfer);
   std::size_t rankOf(const std::string& path) const;
   /// The first gap that may be asked for now: none while the file's length is still to come.
   static std::optional<Gap> firstGap(const Transfer& transfer);

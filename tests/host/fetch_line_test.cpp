@@ -456,6 +456,52 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene
   EXPECT_THAT(server.twice, ElementsAre());
 }
 
+TEST(FetchLine, BehindAServerWithoutRangesTheNextFileAheadGoesAsTheOneBeforeIsNearlyIn) {
+  Line server;
+  server.lengths = {{"sfx.mp3", 10},
+                    {"music.mp3", 3 * kPiece},
+                    {"track.mp3", 3 * kPiece},
+                    {"later.mp3", 3 * kPiece},
+                    {"comic.webp", 100}};
+  server.fetch("sfx.mp3");
+  server.answerWhole("sfx.mp3");
+  ASSERT_TRUE(server.line.rangesIgnored());
+  auto music = server.fetch("music.mp3");
+  auto track = server.fetch("track.mp3");
+  auto later = server.fetch("later.mp3");
+  EXPECT_EQ(server.requests().back(), "music.mp3@0+");
+  // The line would be idle for a round trip between the two: the next goes as the music is nearly
+  // in, and no further one, however often that is said.
+  server.line.nearlyIn(server.asked.back().number);
+  server.line.nearlyIn(server.asked.back().number - 1);
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
+  EXPECT_EQ(server.asked.size(), 3);
+  // A scene's file: what is nearly in goes on to its end, and what has just begun gives way.
+  auto comic = server.fetch("comic.webp", false);
+  EXPECT_TRUE(server.open("music.mp3"));
+  EXPECT_FALSE(server.open("track.mp3"));
+  EXPECT_EQ(server.requests().back(), "comic.webp@0+");
+  server.answerWhole("comic.webp");
+  server.answerWhole("music.mp3");
+  EXPECT_TRUE(comic->ready());
+  EXPECT_EQ(music->contents(), Line::file(3 * kPiece));
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
+  // So does one that a new plan ranks lower.
+  server.line.nearlyIn(server.asked.back().number);
+  EXPECT_EQ(server.requests().back(), "later.mp3@0+");
+  server.lengths["home.webp"] = kPiece;
+  server.line.rank({"home."});
+  auto home = server.fetch("home.webp");
+  EXPECT_TRUE(server.open("track.mp3"));
+  EXPECT_FALSE(server.open("later.mp3"));
+  EXPECT_EQ(server.requests().back(), "home.webp@0+");
+  for (const char* path : {"track.mp3", "home.webp", "later.mp3"}) server.answerWhole(path);
+  EXPECT_TRUE(track->ready());
+  EXPECT_TRUE(home->ready());
+  EXPECT_TRUE(later->ready());
+  EXPECT_THAT(server.twice, ElementsAre());
+}
+
 TEST(FetchLine, EveryRequestSaysTheBytesThatItShouldBringAsFarAsTheFilesLengthIsKnown) {
   Line server;
   server.lengths = {{"comic.webp", 10 * kPiece + 5}, {"home.webp", 3 * kPiece}};

@@ -140,9 +140,9 @@ function handOther({ path: changed, base64 }) {
       const { takeEarly } = value;
       value.takeEarly = (name) => (name === changed ? takeEarly(name)?.then(() => new Response(other)) : takeEarly(name));
       const { pixelsOf } = value.islesPictureDecoders;
-      value.islesPictureDecoders.pixelsOf = (blob) => {
+      value.islesPictureDecoders.pixelsOf = (blob, need) => {
         window.decodedAtAsking.push(blob.size);
-        return pixelsOf(blob);
+        return pixelsOf(blob, need);
       };
     },
   });

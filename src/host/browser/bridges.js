@@ -93,8 +93,10 @@ mergeInto(LibraryManager.library, {
           const asked = function() {
             return fetch(address, {headers: headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default"});
           };
+          const sentAt = performance.now();
           (early ? early.catch(asked) : asked())
             .then(function(response) {
+              const headAt = performance.now();
               if (!response.ok) {
                 over();
                 if (response.body) response.body.cancel().catch(function() {});
@@ -129,6 +131,11 @@ mergeInto(LibraryManager.library, {
               allow(told);
               const chunks = [];
               let had = 0;
+              // Whether all but a round trip of it has come, as the time that the answer took to
+              // begin tells a round trip, and its bytes so far the line's rate: the program then
+              // sends what comes next, so that the line is not idle while that goes out.
+              const roundTrip = headAt - sentAt;
+              let nearly = Boolean(early) || !(told > 0);
               const reader = response.body.getReader();
               const read = function() {
                 return reader.read().then(function(part) {
@@ -136,6 +143,11 @@ mergeInto(LibraryManager.library, {
                   chunks.push(part.value);
                   had += part.value.byteLength;
                   allow(told - had);
+                  const since = performance.now() - headAt;
+                  if (!nearly && had < told && since >= roundTrip && (told - had) * since <= roundTrip * had) {
+                    nearly = true;
+                    _isles_fetch_nearly(calls, id);
+                  }
                   return read();
                 });
               };
@@ -401,9 +413,11 @@ mergeInto(LibraryManager.library, {
     const held = new Map();
     return {
       /// Decodes the picture `bytes` of the file at `path`: a view of the program's memory, read
-      /// before this returns.
-      decode: function(calls, id, path, bytes) {
-        const decoding = decoders.take(path, bytes) || decoders.pixelsOf(new Blob([bytes]));
+      /// before this returns. Unless `waited`, no screen waits for it yet, and raise() says when
+      /// one does.
+      decode: function(calls, id, path, bytes, waited) {
+        const decoding = decoders.take(path, bytes) ||
+          decoders.pixelsOf(new Blob([bytes]), {waited: waited, name: calls + "/" + id});
         decoding.then(function(decoded) {
           if (decoded.prepared) {
             const number = ++lastHeld;
@@ -417,6 +431,7 @@ mergeInto(LibraryManager.library, {
           _isles_picture_done(calls, id);
         }).catch(function() { _isles_picture_failed(calls, id); });
       },
+      raise: function(calls, id) { decoders.raise(calls + "/" + id); },
       /// Rows of a picture that the page holds, into the same rows of the texture that is bound, as
       /// SDL's own uploads send them.
       sendRows: function(number, first, count) {
@@ -439,8 +454,11 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_decode_picture__deps: ["$islesPictures"],
-  isles_decode_picture: function(calls, id, path, bytes, size) {
+  isles_decode_picture: function(calls, id, path, bytes, size, waited) {
     if (!Module.islesPictures) Module.islesPictures = islesPictures();
-    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size));
+    Module.islesPictures.decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size), Boolean(waited));
+  },
+  isles_raise_picture: function(calls, id) {
+    if (Module.islesPictures) Module.islesPictures.raise(calls, id);
   },
 });

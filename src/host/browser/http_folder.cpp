@@ -74,6 +74,12 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, int answer, d
   line.arrived(request->request, std::move(request->bytes), std::nullopt);
 }
 
+/// All but a round trip of the answer to the call `id` of `calls` has come, by the rate at which
+/// its bytes come and the time that its answer took to begin.
+EMSCRIPTEN_KEEPALIVE void isles_fetch_nearly(Fetches* calls, int id) {
+  if (FetchCall* request = calls->find(id)) request->line->nearlyIn(request->request);
+}
+
 /// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
 /// answer at all.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {

@@ -21,8 +21,11 @@
 // Decodes the picture of the file at `path` for the call `id` of `calls`, which hears back below:
 // in bridges.js and web/pictures.js, which say how the browser's pixels come to premultiply to the
 // desktop's, and how the page may have decoded the same bytes already.
+// Unless `waited`, no scene waits for it yet: the page then decodes it only while it has room
+// for what a scene may come to wait for, until isles_raise_picture.
 extern "C" void isles_decode_picture(void* calls, int id, const char* path, const char* bytes,
-                                     int size);
+                                     int size, bool waited);
+extern "C" void isles_raise_picture(void* calls, int id);
 /// The page's side of what it holds of a decoded picture, by the number that it gave it.
 extern "C" void isles_picture_rows(int held, int first, int count);
 extern "C" void isles_picture_release(int held);
@@ -81,7 +84,8 @@ class BrowserDecoding final : public PictureDecoding {
         // need keeps its picture so, which would otherwise be raised as its descriptor came.
         file_(files.fetch(path_, need)),
         calls_(pageCalls(files).pictures),
-        id_(calls_.add(this)) {
+        id_(calls_.add(this)),
+        waited_(need == engine::Need::waited) {
     file_->then([&calls = calls_, id = id_] {
       if (BrowserDecoding* waiting = decoding(calls, id)) waiting->decode();
     });
@@ -96,7 +100,13 @@ class BrowserDecoding final : public PictureDecoding {
   }
 
   void waitedFor() override {
-    if (file_) files_.fetch(path_, engine::Need::waited);  // Raised, if it is still on its way.
+    if (waited_) return;
+    waited_ = true;
+    if (file_) {
+      files_.fetch(path_, engine::Need::waited);  // Raised, if it is still on its way.
+    } else if (!done_ && !failure_) {
+      isles_raise_picture(&calls_, id_);  // The page has it to decode.
+    }
   }
 
   Prepared prepared() override {
@@ -159,7 +169,7 @@ class BrowserDecoding final : public PictureDecoding {
       failure_ = path_ + " is broken: it is empty";
     } else {
       isles_decode_picture(&calls_, id_, path_.c_str(), bytes.data(),
-                           static_cast<int>(bytes.size()));
+                           static_cast<int>(bytes.size()), waited_);
     }
     file_.reset();  // The browser has its own copy.
   }
@@ -174,6 +184,7 @@ class BrowserDecoding final : public PictureDecoding {
   std::optional<PagePicture> held_;
   bool done_ = false;
   std::optional<std::string> failure_;
+  bool waited_;  ///< Whether a scene waits for it.
 };
 
 extern "C" {
