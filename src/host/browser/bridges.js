@@ -54,6 +54,24 @@ mergeInto(LibraryManager.library, {
         ticking = 0;
       }
     };
+    // The line's rate, in bytes a millisecond, as the answers so far have shown it: for a short
+    // answer, which has come before it can show its own. One that is longer is judged by its own
+    // bytes alone, so that no rate of the site's worker's copies takes it for nearly in.
+    let lineRate = 0;
+    const kRateSample = 16 * 1024;
+    /// Whether all but a round trip of an answer has come: `had` of `told` bytes, `since` ms after
+    /// it began, which took `roundTrip` ms and tells the line's round trip. The program then asks
+    /// for what comes next, so that the line is not idle while that goes out.
+    const nearlyIn = function(had, told, since, roundTrip) {
+      const own = since >= roundTrip && had > 0;
+      if (!own && told > kRateSample) return false;
+      const rate = own ? had / since : lineRate;
+      return rate > 0 && told - had <= rate * roundTrip;
+    };
+    const learnRate = function(had, since) {
+      if (had < kRateSample || since <= 0) return;
+      lineRate = lineRate ? 0.7 * lineRate + 0.3 * (had / since) : had / since;
+    };
     return {
       start: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
         const key = calls + "/" + id;
@@ -131,11 +149,15 @@ mergeInto(LibraryManager.library, {
               allow(told);
               const chunks = [];
               let had = 0;
-              // Whether all but a round trip of it has come, as the time that the answer took to
-              // begin tells a round trip, and its bytes so far the line's rate: the program then
-              // sends what comes next, so that the line is not idle while that goes out.
+              // An answer that the page had already tells nothing of the line.
               const roundTrip = headAt - sentAt;
               let nearly = Boolean(early) || !(told > 0);
+              const sayIfNearlyIn = function() {
+                if (nearly || had >= told || !nearlyIn(had, told, performance.now() - headAt, roundTrip)) return;
+                nearly = true;
+                _isles_fetch_nearly(calls, id);
+              };
+              sayIfNearlyIn();
               const reader = response.body.getReader();
               const read = function() {
                 return reader.read().then(function(part) {
@@ -143,15 +165,12 @@ mergeInto(LibraryManager.library, {
                   chunks.push(part.value);
                   had += part.value.byteLength;
                   allow(told - had);
-                  const since = performance.now() - headAt;
-                  if (!nearly && had < told && since >= roundTrip && (told - had) * since <= roundTrip * had) {
-                    nearly = true;
-                    _isles_fetch_nearly(calls, id);
-                  }
+                  sayIfNearlyIn();
                   return read();
                 });
               };
               return read().then(function() {
+                if (!early) learnRate(had, performance.now() - headAt);
                 over();
                 const at = _isles_fetch_buffer(calls, id, had);
                 if (!at) return;
