@@ -83,6 +83,19 @@ function helpers({ host, context, folder, name }) {
       }, { timeout: kFirstLoad });
       await t.quiet();
     },
+    /// Once the new build, if any, has installed and taken over, as a tab that was the last of the
+    /// build before has gone: the browser stops the build before's worker as the tab goes, and a
+    /// visit that it hands that worker meanwhile is lost with it, never answered. Seen from a page
+    /// of the site's host that no worker serves.
+    async settled() {
+      const watcher = new Game(await context.newPage(), { shots: path.join(shots, name, 'watcher') });
+      await watcher.page.goto(new URL('/elsewhere', host.url).href);
+      await watcher.poll('the new build has taken over', () => watcher.page.evaluate(async (scope) => {
+        const { installing, waiting, active } = (await navigator.serviceWorker.getRegistration(scope)) ?? {};
+        return !installing && !waiting && active?.state === 'activated';
+      }, host.url), { timeout: kFirstLoad });
+      await watcher.page.close();
+    },
     /// Whether the page's store keeps `file` as the build wrote it, or as it unpacks; or as it
     /// lies in `where`.
     async keeps(game, file, where = site) {
@@ -331,6 +344,7 @@ export const cases = [
       const found = await t.visit();
       await t.installed(found);
       await found.page.close();
+      await t.settled();
       const taken = await t.visit();
       await t.quiet();
       assert.deepEqual(taken.errors, []);
@@ -361,6 +375,7 @@ export const cases = [
       assert.deepEqual(stalled.errors, []);
       await stalled.poll('the stalled install is over', async () => !(await registration(stalled)).installing, { timeout: 90_000 });
       await stalled.page.close();
+      await t.settled();
       // Tried again, it installs; the visit after it finds takes it, and clears the build before away.
       for (let visits = 0; ; ++visits) {
         const again = await t.visit();
@@ -369,6 +384,7 @@ export const cases = [
         assert.deepEqual(again.errors, []);
         await again.page.close();
         if (cleared) break;
+        await t.settled();
       }
     },
   },
@@ -388,6 +404,7 @@ export const cases = [
       await found.poll('the new build is found', async () => (await names()).some((name) => name !== old));
       await found.poll('the new build is installed', async () => !(await registration(found)).installing);
       await found.page.close();
+      await t.settled();
       // It takes over as the tab goes, and clears the build before's store away behind the title:
       // the next visit waits for none of that.
       const taken = await t.visit();
@@ -409,6 +426,7 @@ export const cases = [
       const found = await t.visit();
       await t.installed(found);
       await found.page.close();
+      await t.settled();
       const taken = await t.visit();
       await t.quiet();
       assert.deepEqual(taken.errors, []);
