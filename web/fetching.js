@@ -367,30 +367,67 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
     ready.then((ours) => ours.update()).catch(() => {});
   };
 
-  // Waits for the new build to be whole, and reloads into it, unless another tab plays on the
-  // build before ("not alone"), or the new one failed: then this page plays on the build before.
+  // A new build's install tells the pages how far it is (new_build.js): a page waits for it only
+  // while it goes on, and plays on the build before once it has said nothing for this long, as a
+  // stalled install would hold the page without end. The browser tries a failed install again
+  // later, and the new build is taken at a later visit.
+  const kInstallStill = 10_000;
+  // How long the new build is given to take this page over once it said it would: a reload before
+  // that would open the page on the build before.
+  const kTakingOver = 10_000;
+
+  /// Resolves true once `next` controls this page, or false after `ms`.
+  const controlledBy = (next, ms) => new Promise((resolve) => {
+    const done = (result) => {
+      clearTimeout(timer);
+      workers.removeEventListener("controllerchange", check);
+      next.removeEventListener("statechange", check);
+      resolve(result);
+    };
+    const check = () => workers.controller === next && done(true);
+    const timer = setTimeout(() => done(false), ms);
+    workers.addEventListener("controllerchange", check);
+    next.addEventListener("statechange", check);
+    check();
+  });
+
+  // Waits for the new build to be whole, and reloads into it once it controls this page, unless
+  // another tab plays on the build before ("not alone"), the new one failed, stalled or did not
+  // take over: then this page plays on the build before.
   const takeNewBuild = async (next) => {
     const answer = {};
+    let still;
+    const waited = {};
+    const goesOn = () => {
+      clearTimeout(still);
+      still = setTimeout(() => waited.resolve?.("stalled"), kInstallStill);
+    };
     const heard = (event) => {
       const message = event.data?.ninetyIsles;
+      if (message && "installing" in message) goesOn();
       if (message?.of > 0) words.textContent = "Loading the new version… " + fillBar(message.installing / message.of);
       if (message && "takingOver" in message) answer.resolve?.(message.takingOver);
     };
+    const settled = () => next.state !== "installing" && waited.resolve?.(next.state);
     workers.addEventListener("message", heard);
+    next.addEventListener("statechange", settled);
     try {
-      await new Promise((resolve) => {
-        const settled = () => next.state !== "installing" && resolve();
-        next.addEventListener("statechange", settled);
+      const state = await new Promise((resolve) => {
+        waited.resolve = resolve;
+        goesOn();
         settled();
       });
-      if (next.state !== "installed") return "failed";
+      if (state === "stalled") return "stalled";
+      if (state !== "installed") return "failed";
       const takingOver = new Promise((resolve) => (answer.resolve = resolve));
       next.postMessage("ninety-isles: take over");
       const alone = await within(takingOver, 3000);
       if (!alone) return alone === false ? "not alone" : "no answer";
-      await within(controlled, 3000);
+      if (!(await controlledBy(next, kTakingOver))) return "not taken over";
     } finally {
+      clearTimeout(still);
       workers.removeEventListener("message", heard);
+      next.removeEventListener("statechange", settled);
     }
     history.replaceState({ ...history.state, ninetyIslesNewBuild: true }, "");
     location.reload();

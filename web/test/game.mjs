@@ -199,7 +199,16 @@ export class Game {
   async lookFor(screen, timeout, every = kLookEvery) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const look = await this.look();
+      // A page that is being loaded anew has no canvas for a moment, as a tap reloads it into a
+      // new build: that is no look yet.
+      const look = await this.look().catch((error) => {
+        if (Date.now() > deadline || !/no canvas/.test(error.message)) throw error;
+        return null;
+      });
+      if (!look) {
+        await sleep(every);
+        continue;
+      }
       if (Game.shows(look, screen)) {
         await this.keep(screen.name, look.png);
         return { ...look, shown: true };

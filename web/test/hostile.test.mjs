@@ -73,6 +73,16 @@ function helpers({ host, context, folder, name }) {
     async quiet() {
       for (let count = -1; count !== host.asked.length; await sleep(kQuiet)) count = host.asked.length;
     },
+    /// Once the new build that the page in `game` found is installed, and waits for the page to go,
+    /// and the host has been asked nothing for a while. The browser may ask whether a new build is
+    /// out seconds after the page has come, on a busy machine.
+    async installed(game) {
+      await game.poll('the new build is installed', async () => {
+        const { installing, waiting } = await registration(game);
+        return !installing && waiting;
+      }, { timeout: kFirstLoad });
+      await t.quiet();
+    },
     /// Whether the page's store keeps `file` as the build wrote it, or as it unpacks; or as it
     /// lies in `where`.
     async keeps(game, file, where = site) {
@@ -172,6 +182,13 @@ function listingHangsWorker(folder) {
 `;
   return Buffer.concat([Buffer.from(hangs), readFileSync(path.join(folder, 'worker.js'))]);
 }
+
+/// Whether the new build installs or waits, as the page in `game` sees it; installing, where the page
+/// is reloading.
+const registration = (game) => game.page.evaluate(async () => {
+  const { installing, waiting } = (await navigator.serviceWorker.getRegistration()) ?? {};
+  return { installing: Boolean(installing), waiting: Boolean(waiting) };
+}).catch(() => ({ installing: true }));
 
 /// Whether the range `bytes=a-b` asked of a file of `length` reaches its last byte: the line may ask
 /// for more than is left.
@@ -282,7 +299,7 @@ export const cases = [
       await t.newBuild('head/sd/atlas_menu.xml');
       // Found, and installed meanwhile; the next visit reloads into it.
       const found = await t.visit();
-      await t.quiet();
+      await t.installed(found);
       await found.page.close();
       const taken = await t.visit();
       await t.quiet();
@@ -290,6 +307,39 @@ export const cases = [
       assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
       assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
       await t.playsOffline(taken);
+    },
+  },
+  {
+    // The install's fetch of the one file that changed gets no answer: the page that finds the new
+    // build installing waits only while the install goes on, and plays on the build before; the
+    // install gives up on the file in time, and the new build is taken at a later visit.
+    name: 'a new build whose install gets no answer',
+    async sees(t) {
+      const changed = 'head/sd/atlas_menu.xml';
+      const first = await t.visit();
+      await t.quiet();
+      const [old] = await keptNames(first.page);
+      await first.page.close();
+      await t.newBuild(changed);
+      // The first visit fetched it: the next ask is the install's.
+      t.host.misbehave = (ask) => (ask.file === changed && ask.count === 2 ? { silent: true } : null);
+      const found = await t.visit();
+      await found.poll('the install asks for the file that changed', () => t.host.counts.get(changed) === 2);
+      await found.page.close();
+      const stalled = await t.visit();
+      await t.shot(stalled, 'played-on');
+      assert.deepEqual(stalled.errors, []);
+      await stalled.poll('the stalled install is over', async () => !(await registration(stalled)).installing, { timeout: 90_000 });
+      await stalled.page.close();
+      // Tried again, it installs; the visit after it finds takes it, and clears the build before away.
+      for (let visits = 0; ; ++visits) {
+        const again = await t.visit();
+        const cleared = await again.poll('the build before is cleared away', async () => !(await keptNames(again.page).catch(() => [old])).includes(old))
+          .catch((error) => (visits === 2 ? Promise.reject(error) : false));
+        assert.deepEqual(again.errors, []);
+        await again.page.close();
+        if (cleared) break;
+      }
     },
   },
   {
@@ -304,10 +354,6 @@ export const cases = [
       // Found, and installed meanwhile; the page may reload into it. Asked again where it is
       // reloading.
       const found = await t.visit({ to: null });
-      const registration = (game) => game.page.evaluate(async () => {
-        const { installing, waiting } = (await navigator.serviceWorker.getRegistration()) ?? {};
-        return { installing: Boolean(installing), waiting: Boolean(waiting) };
-      }).catch(() => ({ installing: true }));
       const names = () => keptNames(found.page).catch(() => []);
       await found.poll('the new build is found', async () => (await names()).some((name) => name !== old));
       await found.poll('the new build is installed', async () => !(await registration(found)).installing);
@@ -331,7 +377,7 @@ export const cases = [
       const changed = 'head/sd/atlas_menu.xml';
       await t.newBuild(changed);
       const found = await t.visit();
-      await t.quiet();
+      await t.installed(found);
       await found.page.close();
       const taken = await t.visit();
       await t.quiet();

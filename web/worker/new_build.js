@@ -20,6 +20,53 @@ async function keptBefore() {
   return where;
 }
 
+/// The slowest line that an install waits for, in bytes a second, and the time that a fetch of it
+/// is given besides its bytes: one that takes longer is broken off, and the install fails, leaving
+/// the build before whole, for the browser to try again later. A connection that stands still
+/// would otherwise hold the install, and every page that waits for it, without end.
+const kInstallRate = 16_000;
+const kInstallFloor = 30_000;
+
+/// This build's `file` from the server, as { bytes, kind }, within the time that its bytes take at
+/// kInstallRate, and kInstallFloor more. A body of a length not given earns its time as it comes.
+/// Calls `came` as bytes come. Throws if the server does not answer with it, or not in time.
+async function fetchInTime(file, came) {
+  const stop = new AbortController();
+  const started = Date.now();
+  let timer;
+  const allow = (bytes) => {
+    clearTimeout(timer);
+    const left = started + kInstallFloor + (1000 * bytes) / kInstallRate - Date.now();
+    timer = setTimeout(() => stop.abort(new Error(`${file} did not come in time`)), Math.max(0, left));
+  };
+  allow(0);
+  try {
+    const response = await fetchFresh(file, stop.signal);
+    if (!response.ok) {
+      await response.body?.cancel().catch(() => {});
+      throw new Error(`${file}: the server answers ${response.status}`);
+    }
+    const length = Number(response.headers.get("Content-Length")) || 0;
+    allow(length);
+    const chunks = [];
+    let got = 0;
+    if (response.body) {
+      const reader = response.body.getReader();
+      for (let read = await reader.read(); !read.done; read = await reader.read()) {
+        chunks.push(read.value);
+        got += read.value.byteLength;
+        if (got > length) allow(got);
+        came();
+      }
+    }
+    return { bytes: await new Blob(chunks).arrayBuffer(), kind: kindOf(response.headers) };
+  } catch (error) {
+    throw stop.signal.aborted ? stop.signal.reason : error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 /// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this
 /// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses the
 /// server's even once the build before's copy, another build's, has made room for it. Where the
@@ -27,7 +74,7 @@ async function keptBefore() {
 /// there (storesToLookIn): moved, it would be lost if the room that it left were taken meanwhile,
 /// as the build before's pages keep what they fetch. Sets `store.full` once the store has refused
 /// a file.
-async function gatherFile(cache, file, before, store) {
+async function gatherFile(cache, file, before, store, came) {
   if (await cache.match(addressOf(file))) return;
   const copy = await before.match(addressOf(file));
   let bytes;
@@ -40,10 +87,7 @@ async function gatherFile(cache, file, before, store) {
     ours = await isOurs(file, bytes);
   }
   if (!ours) {
-    const response = await fetchFresh(file);
-    if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
-    bytes = await response.arrayBuffer();
-    kind = kindOf(response.headers);
+    ({ bytes, kind } = await fetchInTime(file, came));
     if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
   }
   // Where the store has refused a file already, one that may stay where it is does, untried.
@@ -86,12 +130,22 @@ async function gatherWhole() {
   let done = 0;
   let stopped = null;
   const store = { full: false };
+  // The pages that wait for this build hear that it goes on: from the start, as each file is
+  // taken, and while the bytes of one come, about once a second.
+  let told = Date.now();
+  const tell = () => {
+    told = Date.now();
+    return tellPages({ installing: done, of: files.length });
+  };
+  const came = () => Date.now() - told >= 1000 && tell().catch(() => {});
+  await tell().catch(() => {});
   const gatherer = async (first) => {
     while (next < files.length && !stopped && (first || !store.full)) {
       const file = files[next++];
       try {
-        await gatherFile(cache, file, where.get(file), store);
-        await tellPages({ installing: ++done, of: files.length });
+        await gatherFile(cache, file, where.get(file), store, came);
+        ++done;
+        await tell();
       } catch (error) {
         stopped ??= error;
       }
