@@ -13,11 +13,12 @@
 // the server again.
 //
 // The build joins its parts in where it says so (write_worker.mjs): the checked store
-// (worker/store.js), the pieces (worker/pieces.js) and the new build (worker/new_build.js).
+// (worker/store.js), the whole files on their way (worker/wholes.js), the pieces
+// (worker/pieces.js) and the new build (worker/new_build.js).
 "use strict";
 // What the other parts of the worker define.
-/* global answerPiece, answerUnpacked, checkedCopies, checkedWhole, clearAfterTakingOver,
-    fetchingWhole, isOurs, keep, kept, kindOf, noBuilds, open, wholeResponse */
+/* global answerPiece, answerUnpacked, checkedCopies, checkedWhole, clearAfterTakingOver, fetchWatched,
+    isOurs, keep, kept, kindOf, noBuilds, noteWhole, open, wholeOnItsWay, wholeResponse */
 
 const kSite = /* the site's files */ { build: "", files: {}, unpacked: {} };
 
@@ -141,43 +142,45 @@ async function freshPage(file, response) {
 }
 
 async function answer(event, file) {
-  if (event.request.mode === "navigate") checkedCopies.clear();
-  const found = (await kept(file)) ?? (await fetchingWhole.get(file)?.catch(() => null));
+  const navigating = event.request.mode === "navigate";
+  if (navigating) checkedCopies.clear();
+  const found = (await kept(file)) ?? (await cameWhole(file));
   if (found) return wholeResponse(found);
-  const fetched = fetchFresh(file, event.request.signal);
-  if (event.request.mode !== "navigate") noteAsking(file, fetched);
-  const response = await fetched;
-  if (!response.ok || !response.body) return response;
-  if (event.request.mode === "navigate") return freshPage(file, response);
-  return streamChecked(event, file, response);
+  if (!navigating) return streamWhole(event, file, fetchWatched(file, event.request.signal));
+  const response = await fetchFresh(file, event.request.signal);
+  return response.ok && response.body ? freshPage(file, response) : response;
 }
 
-/// The whole files asked of the server for a page, until their answers begin (when they are
-/// `streaming`), by name: a piece that needs its file whole meanwhile waits for that answer rather
-/// than fetch the file once more.
-const asking = new Map();
-
-function noteAsking(file, fetched) {
-  const begun = fetched.then(
-    () => {},
-    () => {},
-  );
-  asking.set(file, begun);
-  begun.then(() => asking.get(file) === begun && asking.delete(file));
+/// The copy that `file`'s whole on its way gives, or null where none is on its way or it did not
+/// come.
+async function cameWhole(file) {
+  for (let going = wholeOnItsWay(file); going; going = wholeOnItsWay(file)) {
+    const came = await going.catch(() => null);
+    if (came) return came;
+  }
+  return null;
 }
 
-/// The whole files on their way to a page, checked as they come (checked), by name: each gives the
-/// checked copy once it is whole and this build's, or else null. A whole file that the pieces of
-/// one need meanwhile is taken from there rather than fetched once more.
-const streaming = new Map();
-
-function streamChecked(event, file, response) {
+/// Streams `file` to the page as the server's answer, `answered` (a promise of it), gives it, checked
+/// as it comes (checked). It is the file's whole on its way from now on, which gives the checked copy
+/// once it is whole and this build's, or else null: whoever needs the file whole meanwhile, such as
+/// a piece that misses, takes it from there rather than fetch it once more.
+async function streamWhole(event, file, answered) {
   let over;
   const done = new Promise((resolve) => (over = resolve));
   event.waitUntil(done);
-  const whole = done.then(() => checkedCopies.get(file) ?? null);
-  streaming.set(file, whole);
-  whole.finally(() => streaming.get(file) === whole && streaming.delete(file));
+  noteWhole(file, done.then(() => checkedCopies.get(file) ?? null));
+  let response;
+  try {
+    response = await answered;
+  } catch (error) {
+    over();
+    throw error;
+  }
+  if (!response.ok || !response.body) {
+    over();
+    return response;
+  }
   return checked(file, response, { clientId: event.clientId, over });
 }
 
@@ -194,18 +197,16 @@ const addressesOf = (file) => (file === "index.html" ? [kRoot.href, addressOf(fi
 
 async function keepPageFile(cache, file) {
   if (await cache.match(addressOf(file))) return;
-  const cached = { cache: "only-if-cached", mode: "same-origin" };
-  const asks = addressesOf(file).map((address) => [address, cached]);
-  // Any other file is fetched as every whole of it is, and kept so: one fetch of a file at once,
-  // which the pieces of one that a page has on their way take too.
-  const fresh = kPage.includes(file) ? [[addressOf(file), { cache: "no-cache" }]] : [];
-  for (const [address, how] of [...asks, ...fresh]) {
-    const response = await fetch(address, { ...how, credentials: "same-origin" }).catch(() => null);
+  const cached = { cache: "only-if-cached", mode: "same-origin", credentials: "same-origin" };
+  for (const address of addressesOf(file)) {
+    const response = await fetch(address, cached).catch(() => null);
     if (!response?.ok) continue;
     const bytes = await response.arrayBuffer();
     if (await isOurs(file, bytes)) return keep(cache, file, bytes, kindOf(response.headers));
   }
-  if (!kPage.includes(file)) await checkedWhole(file).catch(() => {});
+  // Fetched as every whole of it is, and kept so: one fetch of a file at once, which the pieces of
+  // one that a page has on their way take too.
+  await checkedWhole(file).catch(() => {});
 }
 
 async function keepPage() {

@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 export const kWorker = 'worker.js';
 const kPlace = '/* the site\'s files */ { build: "", files: {}, unpacked: {} }';
 /// The worker's parts, beside it, which are joined in where it says so, in this order.
-export const kParts = ['worker/store.js', 'worker/pieces.js', 'worker/new_build.js'];
+export const kParts = ['worker/store.js', 'worker/wholes.js', 'worker/pieces.js', 'worker/new_build.js'];
 const kPartsPlace = '/* the worker\'s parts */';
 
 /// As the worker compares it: the first 8 bytes of the SHA-256, in hex.

@@ -150,6 +150,19 @@ async function deployComic(folder, { workerAfter }) {
   await writeWorker(path.join(root, 'web/worker.js'), folder);
 }
 
+/// The comic's pieces one byte later than asked, which the worker answers with the whole file, and
+/// its first whole answer never sent, the connection held open.
+function comicWholeStuckOnce() {
+  let stuck = false;
+  return (ask) => {
+    if (ask.file !== kComic) return null;
+    if (ask.range) return { range: 'one off' };
+    if (stuck) return null;
+    stuck = true;
+    return { silent: true };
+  };
+}
+
 /// Every file that the page fetched ahead of need, by pieces, came at most once more whole.
 async function atMostOneMore(host) {
   for (const [file, sent] of host.sent) {
@@ -254,7 +267,8 @@ export const cases = [
       const game = await t.visit();
       await t.toComic(game);
       await t.quiet();
-      assert.deepEqual(game.errors, []);
+      // Each piece that tells no length is broken off as it comes, unread.
+      assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
       assert.ok(t.host.asked.includes('/isles/sounds/music/Music_menu.mp3'), 'the title\'s music was never asked for whole');
       await atMostOneMore(t.host);
     },
@@ -271,6 +285,22 @@ export const cases = [
       misbehave: (ask) => (aheadPiece(ask) && !reachesEnd(ask.range, staleComic.length) ? { bytes: staleComic } : null),
     },
     sees: comicPlaysAndIsKept,
+  },
+  {
+    // Every piece of the comic misses, so the worker fetches it whole for them all: its first whole
+    // answer never comes, and the next asker after that one is broken off fetches it anew.
+    name: 'a whole answer that never comes, for pieces that miss',
+    host: { misbehave: comicWholeStuckOnce() },
+    async sees(t) {
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      await t.shot(game, 'comic');
+      // The pieces that waited on the stuck answer were broken off by the line, and asked for again.
+      const again = (error) => error.includes(kComic) && /ERR_ABORTED|ERR_FAILED|fetched twice|broken off/.test(error);
+      assert.deepEqual(game.errors.filter((error) => !again(error)), []);
+      assert.ok(await t.keeps(game, kComic), `${kComic} is not kept whole`);
+    },
   },
   {
     name: 'a worker that comes late on the first visit',

@@ -1,5 +1,6 @@
 // How the site's worker sees a file that the page asks for a piece at a time, in Node: the page may
 // have two pieces of one file on their way at once, which pass in whatever order the line gives.
+// And how it fetches a file whole, once for every asker, on a line whose answer may stall.
 
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -7,7 +8,7 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 
-import { joined as joinedWorker } from '../write_worker.mjs';
+import { hashOf, joined as joinedWorker } from '../write_worker.mjs';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -41,4 +42,80 @@ test('the end of a file whose earlier piece never passed, nor is on its way, is 
   assert.deepEqual({ ...notePiece('atlas.webp', 0, bytes(0, 4), 10) }, {});
   assert.deepEqual({ ...notePiece('atlas.webp', 8, bytes(8, 2), 10) }, { missed: true });
   assert.equal(passing.size, 0);
+});
+
+/// Once what the worker has to do meanwhile is done.
+const settled = () => new Promise((resolve) => setTimeout(resolve, 10));
+
+/// A clock of the test's own for the worker's timers: `advance` runs those that are due.
+function clock() {
+  let now = 0;
+  let last = 0;
+  const timers = new Map();
+  return {
+    setTimeout: (run, ms) => timers.set(++last, { run, at: now + ms }) && last,
+    clearTimeout: (id) => timers.delete(id),
+    async advance(ms) {
+      await settled();
+      now += ms;
+      for (const [id, { run, at }] of [...timers]) {
+        if (at > now) continue;
+        timers.delete(id);
+        run();
+      }
+      await settled();
+    },
+  };
+}
+
+/// The worker with `files` listed as its build's, whose fetches `answer(count, signal)` answers,
+/// the count of the fetch from 1 on; its store refuses everything, as a full one does.
+async function fetchingWorker(files, answer) {
+  const list = Object.fromEntries(Object.entries(files).map(([file, contents]) => [file, hashOf(contents)]));
+  const text = (await joinedWorker(path.join(web, 'worker.js')))
+    .replace(/\/\* the site's files \*\/ \{[^}]*\{\}[^}]*\{\} \}/, () => JSON.stringify({ build: 'test', files: list, unpacked: {} }));
+  const time = clock();
+  const fetched = [];
+  const scope = {
+    URL, Map, Set, Blob, Response, Headers, ReadableStream, AbortController, AbortSignal, performance, crypto,
+    setTimeout: time.setTimeout, clearTimeout: time.clearTimeout,
+    caches: { open: () => Promise.reject(new Error('the store is full')) },
+    fetch: (address, { signal }) => answer(fetched.push(address), signal),
+    self: { location: { href: 'https://host/isles/worker.js' }, addEventListener() {} },
+  };
+  return { ...vm.runInNewContext(`${text}\n({ checkedWhole })`, scope), fetched, time };
+}
+
+/// An answer that never comes, until `signal` breaks it off.
+const never = (signal) => new Promise((_, reject) => signal.addEventListener('abort', () => reject(signal.reason)));
+
+test('a whole fetch that brings nothing for its patience is broken off, and the next asker fetches anew', async () => {
+  const atlas = bytes(0, 40_000);
+  const { checkedWhole, fetched, time } = await fetchingWorker({ 'atlas.webp': atlas },
+    (count, signal) => (count === 1 ? never(signal) : new Response(atlas)));
+  const waiting = [checkedWhole('atlas.webp'), checkedWhole('atlas.webp')].map((one) => one.then(() => 'came', () => 'cut'));
+  await time.advance(14_000);
+  assert.equal(fetched.length, 1, 'every asker takes the one fetch');
+  await time.advance(2_000);
+  assert.deepEqual(await Promise.all(waiting), ['cut', 'cut']);
+  const again = await checkedWhole('atlas.webp');
+  assert.deepEqual(Buffer.from(await again.bytes.arrayBuffer()), Buffer.from(atlas));
+  assert.equal(fetched.length, 2);
+});
+
+test('a whole fetch whose bytes go on coming is never cut, however long it takes', async () => {
+  const atlas = bytes(0, 10 * 16_384);
+  let more;
+  const body = new ReadableStream({ start: (stream) => (more = stream) });
+  const { checkedWhole, time } = await fetchingWorker({ 'atlas.webp': atlas },
+    () => new Response(body, { headers: { 'Content-Length': String(atlas.length) } }));
+  let over = false;
+  const whole = checkedWhole('atlas.webp').finally(() => (over = true));
+  for (let from = 0; from < atlas.length; from += 16_384) {
+    await time.advance(14_000);
+    assert.equal(over, false);
+    more.enqueue(atlas.subarray(from, from + 16_384));
+  }
+  more.close();
+  assert.deepEqual(Buffer.from(await (await whole).bytes.arrayBuffer()), Buffer.from(atlas));
 });

@@ -3,8 +3,7 @@
 // checked file wherever a piece misses.
 
 // What the other parts of the worker define.
-/* global addressOf, anotherBuild, asking, checkedCopies, fetchFresh, isOurs, keepFetched, kept, kindOf, newerBuild,
-    streamChecked, streaming, wholeResponse */
+/* global addressOf, checkedWhole, isOurs, keepFetched, kept, kindOf, learnRate, streamWhole, wholeResponse */
 
 /// The pieces of each file that have passed on their way from the server to the page, by where
 /// each begins, until the file is whole: a file is checked, and kept, only whole. The page may have
@@ -46,56 +45,6 @@ function noteValidator(file, response) {
   if (validator) validators.set(file, validator);
 }
 
-/// How long a file that the server holds and no build has is taken for one of a deploy under way,
-/// which copies the worker last: it is fetched again, and the server asked for a new build, until
-/// then. After that it is given as it is, and the page finds it broken.
-const kDeploy = [1000, 2000, 4000, 8000, 15000];
-
-/// The files that the server holds and no build has, once a deploy has had its time.
-const noBuilds = new Set();
-
-/// This build's whole `file` from the server, checked and kept, as { bytes, kind }. Throws if the
-/// server holds a newer build's, which the page is told of, or if it cannot be reached; a file of
-/// no build is given as it is once a deploy has had its time. One fetch a file at once.
-const fetchingWhole = new Map();
-function checkedWhole(file, clientId) {
-  if (!fetchingWhole.has(file)) {
-    const fetching = fetchWhole(file, clientId).finally(() => fetchingWhole.delete(file));
-    fetchingWhole.set(file, fetching);
-  }
-  return fetchingWhole.get(file);
-}
-
-async function fetchWhole(file, clientId) {
-  await asking.get(file);
-  const streamed = await streaming.get(file)?.catch(() => null);
-  if (streamed) return streamed;
-  // Checked already in this visit: a piece that misses after its file was fetched whole, or came
-  // whole by its pieces, takes that copy rather than fetch it once more.
-  const checked = await checkedCopies.get(file)?.catch(() => null);
-  if (checked) return checked;
-  for (let tries = 0; ; ++tries) {
-    const response = await fetchFresh(file);
-    if (!response.ok) throw new Error(`${file}: the server answers ${response.status}`);
-    noteValidator(file, response);
-    const bytes = await response.arrayBuffer();
-    const kind = kindOf(response.headers);
-    if (await isOurs(file, bytes)) {
-      await keepFetched(file, bytes, kind);
-      return { bytes: new Blob([bytes]), kind };
-    }
-    if (await newerBuild()) {
-      anotherBuild(clientId, file);
-      throw new Error(`the server holds another build's ${file}`);
-    }
-    if (tries === kDeploy.length) {
-      noBuilds.add(file);
-      return { bytes: new Blob([bytes]), kind };
-    }
-    await new Promise((resolve) => setTimeout(resolve, kDeploy[tries]));
-  }
-}
-
 /// The piece of `response` if it is just the range `asked`, whole, as { from, bytes, length }; or
 /// else null: a server that sends another range, of a length not given, or fewer bytes.
 async function pieceOf(response, asked) {
@@ -130,15 +79,17 @@ async function answerPiece(event, file) {
     // Past the browser's own cache, which would let only one piece of a file be on its way at once.
     // Broken off with the page's request, as the game's line does with one that has stalled.
     const { signal } = event.request;
+    const sent = performance.now();
     response = await fetch(addressOf(file), { cache: "no-store", credentials: "same-origin", headers, signal });
     noteValidator(file, response);
     if (response.status === 206) piece = await pieceOf(response, asked);
+    if (piece) learnRate(sent, piece.bytes.byteLength);
   } finally {
     onItsWay.set(file, onItsWay.get(file) - 1);
   }
   if (response.status !== 206) {
     if (!response.ok || !response.body) return response;
-    return streamChecked(event, file, response);  // It came whole.
+    return streamWhole(event, file, response);  // It came whole.
   }
   // Marked, so that the page takes it for this file's whole and still asks its host for pieces.
   const whole = async () => {

@@ -3,7 +3,7 @@
 // script kept unpacked beside the packed ones.
 
 // What the other parts of the worker define.
-/* global addressOf, fetchFresh, kKept, kOurs, kSite, kUnpacked, keepFetched */
+/* global addressOf, checkedWhole, kKept, kOurs, kSite, kUnpacked */
 
 async function hashOf(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
@@ -91,19 +91,13 @@ async function answerUnpacked(event, file) {
   } catch {
     // Unpacked from the packed one.
   }
+  // Fetched, where it is not kept, as every whole of it is, which keeps it, and this beside it.
   const keptPacked = await kept(packedFile);
-  let bytes = null;
-  let kind;
-  if (keptPacked) {
-    bytes = await keptPacked.bytes.arrayBuffer();
-  } else {
-    const response = await fetchFresh(packedFile);
-    if (response.ok) [bytes, kind] = [await response.arrayBuffer(), kindOf(response.headers)];
-  }
+  const packed = keptPacked ?? (await checkedWhole(packedFile, event.clientId).catch(() => null));
+  const bytes = packed && (await packed.bytes.arrayBuffer());
   // The page then asks for the packed one, which says what is wrong with it.
   if (!bytes || !(await isOurs(packedFile, bytes))) return Response.error();
   if (keptPacked) event.waitUntil(open(kKept).then((cache) => keepUnpacked(cache, file, bytes), () => {}));
-  else event.waitUntil(keepFetched(packedFile, bytes, kind));
   return new Response(await unpacked(bytes), { headers: { "Content-Type": type } });
 }
 

@@ -137,6 +137,9 @@ mergeInto(LibraryManager.library, {
                 const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
                 if (!whole) {
                   over();
+                  // Nobody reads it: left, it would hold its connection, one of the few that the
+                  // browser gives a server, for as long as the server has bytes to send.
+                  response.body.cancel().catch(function() {});
                   return _isles_fetch_failed(calls, id, 206);
                 }
                 answer = kAnswer.piece;
