@@ -18,8 +18,16 @@
 // was given), how long until the next frame began, and, when traced, how busy the GPU's process
 // was meanwhile.
 //
+// The title's probe reads pixels back only once the program says that the title is up, as reading
+// back after every frame would make each frame wait for the GPU, which the page alone never does;
+// `--probe every` reads after every frame, as the other benches do.
+//
+// With --against OTHER_SITE (as often as there are sites), each site is visited in a context of its
+// own, the sites' visits in turns, and the medians of their return visits are said at the end.
+//
 // Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile]
-//        [--under NAME] [--no-trace] [--frames] [--js-flags FLAGS]
+//        [--under NAME] [--no-trace] [--frames] [--js-flags FLAGS] [--probe every]
+//        [--against OTHER_SITE]
 // With --trace, the last visit's trace is written there, for Chromium's own viewer. --no-trace
 // leaves the browser untraced, which tracing slows. --js-flags gives the browser's script engine
 // flags of its own, such as `--wasm-caching-timeout-ms=0`, with which it keeps the program's
@@ -30,7 +38,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
-import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
+import { drawnAt, kTitleScene, watchForDrawing } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
@@ -44,7 +52,7 @@ const kCategories = [
 const kLookEvery = 30;
 
 function options(args) {
-  const chosen = { returns: 2, top: 14 };
+  const chosen = { returns: 2, top: 14, against: [] };
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--returns') chosen.returns = Number(args[++i]);
     else if (args[i] === '--top') chosen.top = Number(args[++i]);
@@ -54,11 +62,13 @@ function options(args) {
     else if (args[i] === '--no-trace') chosen.untraced = true;
     else if (args[i] === '--frames') chosen.frames = true;
     else if (args[i] === '--js-flags') chosen.jsFlags = args[++i];
+    else if (args[i] === '--probe') chosen.probe = args[++i];
+    else if (args[i] === '--against') chosen.against.push(args[++i]);
     else if (!chosen.site) chosen.site = args[i];
   }
   if (!chosen.site) {
     throw new Error('Usage: node bench/page_start.mjs SITE [--returns N] [--top N] [--trace FILE] [--profile] [--under NAME] ' +
-      '[--no-trace] [--frames] [--js-flags FLAGS]');
+      '[--no-trace] [--frames] [--js-flags FLAGS] [--probe every] [--against OTHER_SITE]');
   }
   return chosen;
 }
@@ -134,7 +144,7 @@ function summary(trace, start, top) {
 /// is first shown, by wrapping the calls of the page's `Module` as the page and the program's script
 /// set them.
 function watchTheStart() {
-  const seen = { frames: [] };
+  const seen = { frames: [], pictures: [] };
   window.benchStart = seen;
   const wrapped = (own, name) => function (...args) {
     const from = performance.now();
@@ -154,6 +164,31 @@ function watchTheStart() {
       module = value;
       for (const [call, name] of [['onRuntimeInitialized', 'runtime'], ['drawing', 'loader']]) {
         if (typeof value[call] === 'function') value[call] = wrapped(value[call], name);
+      }
+      // Each picture's way into the program: when the program asked for its file of what the page
+      // had fetched early, when it asked for its decoding with the file's bytes in, and when the
+      // decoded picture was handed to it.
+      const pictureOf = (path) => {
+        const name = path.split('/').pop().replace(/\.webp$/, '');
+        return seen.pictures.find((one) => one.name === name) ?? seen.pictures[seen.pictures.push({ name }) - 1];
+      };
+      if (typeof value.takeEarly === 'function') {
+        const takeEarly = value.takeEarly;
+        value.takeEarly = (path) => {
+          if (path.endsWith('.webp')) pictureOf(path).asked ??= performance.now();
+          return takeEarly(path);
+        };
+      }
+      const decoders = value.islesPictureDecoders;
+      if (decoders && typeof decoders.take === 'function') {
+        const take = decoders.take.bind(decoders);
+        decoders.take = (path, bytes) => {
+          const picture = pictureOf(path);
+          picture.decoding ??= performance.now();
+          const taken = take(path, bytes);
+          taken?.then?.(() => { picture.handed ??= performance.now(); }, () => {});
+          return taken;
+        };
       }
       let callMain;
       Object.defineProperty(value, 'callMain', {
@@ -349,6 +384,10 @@ function framesSaid({ start, titleAt, trace }, navigation) {
   });
   const decoded = (start.decoded ?? []).map(({ at, size }) => `${size} at ${(at - first).toFixed(0)}`);
   if (decoded.length) lines.push(`  pictures decoded, from the first frame: ${decoded.join(', ')}`);
+  const at = (time) => (time === undefined ? '-' : (time - first).toFixed(0));
+  const ways = (start.pictures ?? []).map(({ name, asked, decoding, handed }) =>
+    `${name} ${at(asked)}/${at(decoding)}/${at(handed)}`);
+  if (ways.length) lines.push(`  each picture's file asked for, its decoding asked for, handed over, from the first frame: ${ways.join(', ')}`);
   return lines.join('\n');
 }
 
@@ -404,38 +443,71 @@ function navigationStart(trace) {
   return from.reduce((first, { ts }) => Math.min(first, ts), Infinity);
 }
 
+/// The middle of `values`, or '-' for none.
+function median(values) {
+  if (!values.length) return '-';
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
 const chosen = options(process.argv.slice(2));
-const { server, url } = await serve(chosen.site, { base: '/isles/' });
+const sites = [chosen.site, ...chosen.against];
 const browser = await launchChromium({ args: chosen.jsFlags ? [`--js-flags=${chosen.jsFlags}`] : [] });
+const served = [];
 try {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  await watchForDrawing(context, screens.title);
-  await context.addInitScript(watchTheStart);
+  // Each site in a context of its own, their visits in turns, so that a machine whose load drifts
+  // weighs on each alike.
+  const runs = [];
+  for (const site of sites) {
+    const { server, url } = await serve(site, { base: '/isles/' });
+    served.push(server);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    await watchForDrawing(context, screens.title, chosen.probe === 'every' ? {} : { scene: kTitleScene });
+    await context.addInitScript(watchTheStart);
+    runs.push({ site, url, context, titles: [], frames: [] });
+  }
   let last;
   for (let visit = 0; visit <= chosen.returns; ++visit) {
-    const seen = await tracedVisit(browser, context, url, { untraced: chosen.untraced, profiling: chosen.profile && visit > 0, frames: chosen.frames });
-    console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}: page to title ${seen.title.toFixed(2)} s, by the frame that drew it ` +
-      `(seen by a look ${seen.looked.toFixed(2)} s after the page)`);
-    console.log(startSaid(seen));
-    if (chosen.frames && seen.start?.frames) {
-      console.log(framesSaid(seen, seen.trace ? navigationStart(seen.trace) : 0));
+    for (const run of runs) {
+      const seen = await tracedVisit(browser, run.context, run.url,
+        { untraced: chosen.untraced, profiling: chosen.profile && visit > 0, frames: chosen.frames });
+      const whose = runs.length > 1 ? ` of ${run.site}` : '';
+      console.log(`\n${visit === 0 ? 'First visit' : `Return visit ${visit}`}${whose}: page to title ${seen.title.toFixed(2)} s, ` +
+        `by the frame that drew it (seen by a look ${seen.looked.toFixed(2)} s after the page)`);
+      console.log(startSaid(seen));
+      if (visit > 0) {
+        run.titles.push(seen.titleAt);
+        const first = seen.start?.frames?.[0]?.from;
+        if (first !== undefined) run.frames.push(seen.titleAt - first);
+      }
+      if (chosen.frames && seen.start?.frames) {
+        console.log(framesSaid(seen, seen.trace ? navigationStart(seen.trace) : 0));
+      }
+      if (seen.trace) {
+        const start = navigationStart(seen.trace);
+        console.log(milestones(seen, start));
+        console.log(summary(seen.trace, start, chosen.top));
+        last = seen.trace;
+      }
+      if (seen.profile && seen.start?.main) {
+        console.log(`  from main to the title:\n${spentWithin(seen.profile, seen.start.main.from, seen.titleAt, chosen.top, chosen.under)}`);
+      }
+      // Everything is kept, and the browser has kept what it compiled, before the page goes.
+      await sleep(visit === 0 ? 15_000 : 5_000);
+      await seen.page.close();
     }
-    if (seen.trace) {
-      const start = navigationStart(seen.trace);
-      console.log(milestones(seen, start));
-      console.log(summary(seen.trace, start, chosen.top));
-      last = seen.trace;
+  }
+  if (runs.length > 1 || chosen.returns > 1) {
+    console.log('\nReturn visits, medians:');
+    for (const { site, titles, frames } of runs) {
+      const ms = (value) => (typeof value === 'number' ? `${value.toFixed(0)} ms` : value);
+      console.log(`  ${site}: page to title ${ms(median(titles))}, the first frame to the title ${ms(median(frames))} (${titles.length} visits)`);
     }
-    if (seen.profile && seen.start?.main) {
-      console.log(`  from main to the title:\n${spentWithin(seen.profile, seen.start.main.from, seen.titleAt, chosen.top, chosen.under)}`);
-    }
-    // Everything is kept, and the browser has kept what it compiled, before the page goes.
-    await sleep(visit === 0 ? 15_000 : 5_000);
-    await seen.page.close();
   }
   if (chosen.trace && last) await writeFile(chosen.trace, JSON.stringify(last));
 } finally {
   await browser.close();
-  server.close();
+  for (const server of served) server.close();
 }
 process.exit(0);

@@ -1,6 +1,7 @@
 #include "engine/atlas.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "engine/descriptor.h"
@@ -15,7 +16,10 @@ Atlas::Atlas(ApplicationFolder& files, Graphics& graphics, std::string path, dou
       descriptor_(files.fetch(path_ + ".xml", need)),
       // Both are asked for at once: one round trip, not two.
       expected_(graphics.expect(path_ + ".png", need)),
-      waited_(need == Need::waited) {}
+      waited_(need == Need::waited),
+      self_(std::make_shared<Atlas*>(this)) {
+  describeOnArrival();
+}
 
 std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Graphics& graphics,
                                             const std::string& path, double scale) {
@@ -26,10 +30,29 @@ std::shared_ptr<const Atlas> Atlas::readNow(const ApplicationFolder& files, Grap
 
 void Atlas::raise(ApplicationFolder& files) {
   // Asked for again, as a scene waits for them: each comes once all the same.
-  if (descriptor_) descriptor_ = files.fetch(path_ + ".xml", Need::waited);
+  if (descriptor_) {
+    descriptor_ = files.fetch(path_ + ".xml", Need::waited);
+    describeOnArrival();
+  }
   if (expected_) expected_ = graphics_.expect(path_ + ".png", Need::waited);
   waited_ = true;
   if (texture_) texture_->waitedFor();
+}
+
+void Atlas::describeOnArrival() {
+  descriptor_->then([self = std::weak_ptr<Atlas*>(self_)] {
+    const auto alive = self.lock();
+    if (!alive) return;
+    Atlas& atlas = **alive;
+    try {
+      if (!atlas.descriptor_ || !atlas.descriptor_->ready()) return;
+      atlas.describe(Descriptor(atlas.path_ + ".xml", atlas.descriptor_->contents()));
+      atlas.descriptor_.reset();
+    } catch (const std::exception&) {
+      // Said by the next `ready`, which reads it again, in the frame: nothing may be thrown into
+      // the device's hands.
+    }
+  });
 }
 
 bool Atlas::ready() {

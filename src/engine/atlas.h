@@ -34,6 +34,8 @@ class Atlas {
   /// Fetches the descriptor `path`.xml, and then loads `path`.png, which has `scale` pixels to the
   /// stage unit, as `need` says.
   Atlas(ApplicationFolder& files, Graphics& graphics, std::string path, double scale, Need need);
+  Atlas(const Atlas&) = delete;
+  Atlas& operator=(const Atlas&) = delete;
   /// Reads the descriptor at once, for a caller that cannot wait for it. Throws AssetError.
   static std::shared_ptr<const Atlas> readNow(const ApplicationFolder& files, Graphics& graphics,
                                               const std::string& path, double scale);
@@ -52,6 +54,9 @@ class Atlas {
   Atlas(Graphics& graphics, std::string path, double scale)
       : graphics_(graphics), path_(std::move(path)), scale_(scale) {}
   void describe(const Descriptor& descriptor);
+  /// Reads the descriptor as soon as it comes, between frames as the device fills it in, so that
+  /// the picture is asked for then rather than at the next frame's `ready`.
+  void describeOnArrival();
 
   Graphics& graphics_;
   std::string path_;
@@ -61,6 +66,8 @@ class Atlas {
   std::shared_ptr<Texture> texture_;
   bool waited_ = false;  ///< Whether a scene waits for it.
   std::vector<Picture> pictures_;
+  /// What the descriptor's arrival finds this atlas by, which goes with it.
+  std::shared_ptr<Atlas*> self_;
 };
 
 }  // namespace isles::engine

@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -390,6 +391,25 @@ TEST_F(Display, AFileThatCannotComeIsNamedByTheLoad) {
     EXPECT_THAT([&] { assets.update(); },
                 testing::ThrowsMessage<AssetError>(testing::HasSubstr("head/missing.xml")));
   }
+}
+
+// A device fills files in between frames: the picture is asked for then, so that it is on its way
+// by the next frame, and nothing that goes wrong meanwhile is thrown into the device's hands.
+TEST_F(Display, APictureIsAskedForAsItsDescriptorComesBetweenFrames) {
+  files.slow = true;
+  files.files["c.xml"] = files.files["b.xml"];
+  files.files["gone.xml"] = files.files["b.xml"];
+  files.files["bad.xml"] = "<atlas";
+  assets.enqueue("c", 1);
+  assets.enqueue("bad", 1);
+  assets.loadQueue([](double) {});
+  std::optional<Atlas> gone(std::in_place, files, graphics, "gone", 1, Need::waited);
+  gone.reset();  // Dropped before its descriptor comes.
+  EXPECT_THAT(graphics.alive(), ElementsAre("hd/a.png", "b.png"));
+  EXPECT_NO_THROW(files.deliver());
+  EXPECT_THAT(graphics.alive(), ElementsAre("hd/a.png", "b.png", "c.png"));
+  EXPECT_THAT([&] { assets.update(); },
+              testing::ThrowsMessage<AssetError>(testing::StartsWith("bad.xml: ")));
 }
 
 TEST(PendingFile, TellsEachWhoWaitsOnceWhetherItCameOrNot) {

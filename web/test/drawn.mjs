@@ -4,6 +4,12 @@
 // buffer and before the browser shows it, until one frame shows the screen. A screenshot takes tens
 // to hundreds of milliseconds, and so only bounds that time; this is the frame itself. The probe
 // reads a few pixels a frame, and stops once it has seen the screen.
+//
+// Reading pixels back waits for the GPU to have done all that it was given, so a probe that read
+// after every frame would make each frame before the screen wait for the GPU, which the page alone
+// never does. Given the screen's scene (as `isles_scene` numbers it), the probe reads only once the
+// program says that scene is up and waits for nothing: the first read then waits for all that the
+// frames before it gave the GPU, as the screen's showing does.
 
 import { kPlacedWide } from './screens.mjs';
 
@@ -13,7 +19,7 @@ const kWithin = 40;
 /// Runs in the page before any of its scripts: `probes` are a screen's, in the stage's units of a
 /// stage `placedWide` wide; on a wider stage, what stands in the middle moves with the middle, and
 /// what is placed from the right side stays.
-function watchTheCanvas({ probes, within, placedWide }) {
+function watchTheCanvas({ probes, within, placedWide, scene }) {
   const seen = { at: null, frames: 0 };
   window.islesDrawn = seen;
   let gl = null;
@@ -62,15 +68,20 @@ function watchTheCanvas({ probes, within, placedWide }) {
     } finally {
       if (seen.at === null && gl) {
         seen.frames += 1;
-        if (shows()) seen.at = performance.now();
+        const up = scene === undefined || window.Module?._isles_scene?.() === scene;
+        if (up && shows()) seen.at = performance.now();
       }
     }
   });
 }
 
-/// Has every page of `context` note when it first draws `screen` (one of screens.mjs).
-export async function watchForDrawing(context, screen) {
-  await context.addInitScript(watchTheCanvas, { probes: screen.probes, within: kWithin, placedWide: kPlacedWide });
+/// The title's scene, as the program numbers its scenes for `isles_scene`.
+export const kTitleScene = 1;
+
+/// Has every page of `context` note when it first draws `screen` (one of screens.mjs): with `scene`,
+/// reading pixels only once the program has that scene up, otherwise after every frame.
+export async function watchForDrawing(context, screen, { scene } = {}) {
+  await context.addInitScript(watchTheCanvas, { probes: screen.probes, within: kWithin, placedWide: kPlacedWide, scene });
 }
 
 /// When `page` first drew the screen that its context watches for, in ms from the page's time
