@@ -19,9 +19,10 @@ namespace isles::host {
 /// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
 /// once its length is known, which its first piece tells. A server that answers a piece with the
-/// whole file has no ranges: from then on a file ahead comes whole, one at a time, and is dropped
-/// when a scene waits for another, to be asked for again once the scene's files are in, or when
-/// a file still to be asked for ranks before it, by a new plan or as it comes to the line after
+/// whole file has no ranges: from then on a file ahead comes whole, one at a time (the next asked
+/// for as the one before is nearly in), and is dropped, unless it is nearly in, when a scene waits
+/// for another, to be asked for again once the scene's files are in, or when a file still to be
+/// asked for ranks before it, by a new plan or as it comes to the line after
 /// one, and then takes its turn. A server whose pieces will not do (they give no length, or the
 /// site's worker had to answer one with the whole file, fetched and checked) has ranges all the
 /// same: from then on a file ahead comes whole, one at a time too, but goes on to its end, as it
