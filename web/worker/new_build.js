@@ -3,7 +3,7 @@
 // over once no other tab plays on the build before.
 
 // What the other parts of the worker define.
-/* global StoreError, addressOf, fetchFresh, hashOf, isOurs, kAtOnce, kKept, kOurs, kRoot, kSite,
+/* global StoreError, addressOf, fetchWatched, hashOf, isOurs, kAtOnce, kKept, kOurs, kRoot, kSite,
     kUnpacked, keep, keepCame, kindOf, open, tellPages */
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
@@ -20,51 +20,18 @@ async function keptBefore() {
   return where;
 }
 
-/// The slowest line that an install waits for, in bytes a second, and the time that a fetch of it
-/// is given besides its bytes: one that takes longer is broken off, and the install fails, leaving
-/// the build before whole, for the browser to try again later. A connection that stands still
-/// would otherwise hold the install, and every page that waits for it, without end.
-const kInstallRate = 16_000;
-const kInstallFloor = 30_000;
-
-/// This build's `file` from the server, as { bytes, kind }, within the time that its bytes take at
-/// kInstallRate, and kInstallFloor more. A body of a length not given earns its time as it comes.
-/// Calls `came` as bytes come. Throws if the server does not answer with it, or not in time.
+/// This build's `file` from the server, as { bytes, kind }, by the worker's one watched fetch: a
+/// connection that stands still is broken off (fetchWatched), and the install fails, leaving the
+/// build before whole, for the browser to try again later; it would otherwise hold the install, and
+/// every page that waits for it, without end. Calls `came` as bytes come. Throws if the server does
+/// not answer with it, or not in time.
 async function fetchInTime(file, came) {
-  const stop = new AbortController();
-  const started = Date.now();
-  let timer;
-  const allow = (bytes) => {
-    clearTimeout(timer);
-    const left = started + kInstallFloor + (1000 * bytes) / kInstallRate - Date.now();
-    timer = setTimeout(() => stop.abort(new Error(`${file} did not come in time`)), Math.max(0, left));
-  };
-  allow(0);
-  try {
-    const response = await fetchFresh(file, stop.signal);
-    if (!response.ok) {
-      await response.body?.cancel().catch(() => {});
-      throw new Error(`${file}: the server answers ${response.status}`);
-    }
-    const length = Number(response.headers.get("Content-Length")) || 0;
-    allow(length);
-    const chunks = [];
-    let got = 0;
-    if (response.body) {
-      const reader = response.body.getReader();
-      for (let read = await reader.read(); !read.done; read = await reader.read()) {
-        chunks.push(read.value);
-        got += read.value.byteLength;
-        if (got > length) allow(got);
-        came();
-      }
-    }
-    return { bytes: await new Blob(chunks).arrayBuffer(), kind: kindOf(response.headers) };
-  } catch (error) {
-    throw stop.signal.aborted ? stop.signal.reason : error;
-  } finally {
-    clearTimeout(timer);
+  const response = await fetchWatched(file, null, came);
+  if (!response.ok) {
+    await response.body?.cancel().catch(() => {});
+    throw new Error(`${file}: the server answers ${response.status}`);
   }
+  return { bytes: await response.arrayBuffer(), kind: kindOf(response.headers) };
 }
 
 /// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this

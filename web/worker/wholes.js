@@ -99,8 +99,9 @@ const patienceFor = (bytes) => kPatience + kSlack * Math.max(bytes, 0) * (second
 
 /// `file` whole from the server, as fetchFresh gives it, broken off once it has gone longer without
 /// a byte than its patience for what is still to come: each byte that comes gives it that anew, so
-/// that one that goes on coming is never cut, however long it takes. `signal` breaks it off too.
-async function fetchWatched(file, signal) {
+/// that one that goes on coming is never cut, however long it takes. `signal` breaks it off too;
+/// `came`, if given, is called as bytes come.
+async function fetchWatched(file, signal, came) {
   const deadline = new AbortController();
   const sent = performance.now();
   let timer = 0;
@@ -139,6 +140,7 @@ async function fetchWatched(file, signal) {
         }
         had += value.byteLength;
         allow(told - had);
+        came?.();
         stream.enqueue(value);
       } catch (error) {
         clearTimeout(timer);
