@@ -17,6 +17,11 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
   const kTries = 3;
   const kStill = 5000;
   class CutShort extends Error {}
+  // An answer of a server in passing trouble (busy, timed out, failing for now) is waited out: the
+  // file is asked for again after a while, longer each time, however long the trouble lasts.
+  class ServerTrouble extends Error {}
+  const passing = (status) => status >= 500 || status === 408 || status === 429;
+  const kLongestWait = 15_000;
 
   // The line as the page's own requests find it, so that what the page will surely need is asked
   // for in turn and yet without a pause between: a group of files is asked for once the bytes
@@ -119,6 +124,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
     const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
     if (!response.ok) {
       noted.over();
+      if (passing(response.status)) throw new ServerTrouble(serverSays(name, response.status));
       throw new Failure(serverSays(name, response.status), { again: true });
     }
     // Unpacked on its way by the browser, its length says nothing of how many bytes come.
@@ -187,12 +193,18 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
     }
     return null;
   };
-  /// Tries a download again where the connection cut it short, saying so, up to kTries times.
+  /// Tries a download again where the connection cut it short, saying so, up to kTries times; and
+  /// where the server is in passing trouble, saying so, until it answers.
   const againWhenCut = async (attempt) => {
-    for (let tries = 1; ; ) {
+    for (let tries = 1, waits = 0; ; ) {
       try {
         return await attempt();
       } catch (error) {
+        if (error instanceof ServerTrouble) {
+          words.textContent = error.message + ". Trying again…";
+          await new Promise((resolve) => setTimeout(resolve, Math.min(kLongestWait, 1000 * 2 ** waits++)));
+          continue;
+        }
         if (!(error instanceof CutShort)) throw error;
         if (tries === kTries) {
           throw new Failure("The download of the game was cut short " + kTries + " times. Check the connection", { again: true });

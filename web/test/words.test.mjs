@@ -77,13 +77,23 @@ test('a download that is cut short every time says so, and a tap tries again', {
   await context.close();
 });
 
-test('an error of the server is said as one', { timeout: 60_000 }, async () => {
-  const route = (request) => request.fulfill({ status: 500, body: 'down' });
-  const { game, page, context } = await open('server-error', { route });
-  await game.poll('the game has given up', () => page.evaluate(() => Module.hasFailed()));
-  assert.match(await said(page), /The server could not send ninety-isles\.wasm\.gz: it answers 500\.[^]*Tap to try again/);
-  await page.screenshot({ path: path.join(shots, 'server-error.png') });
-  await context.close();
+test('an error of the server is said and waited out; a missing file is said as one', { timeout: 120_000 }, async () => {
+  let asked = 0;
+  const passing = (request) => (++asked > 2 ? request.continue() : request.fulfill({ status: 500, body: 'down' }));
+  const trouble = await open('server-error', { route: passing });
+  await trouble.game.poll('the page says that it tries again', async () => /Trying again/.test(await said(trouble.page)));
+  assert.match(await said(trouble.page), /The server could not send ninety-isles\.wasm\.gz: it answers 500\. Trying again…/);
+  await trouble.page.screenshot({ path: path.join(shots, 'server-error.png') });
+  await trouble.game.waitFor(screens.title, { timeout: kFirstLoad });
+  assert.equal(asked, 3);
+  assert.equal(await trouble.page.evaluate(() => Module.hasFailed()), false);
+  await trouble.context.close();
+
+  const missing = await open('missing', { route: (request) => request.fulfill({ status: 404, body: 'no' }) });
+  await missing.game.poll('the game has given up', () => missing.page.evaluate(() => Module.hasFailed()));
+  assert.match(await said(missing.page), /ninety-isles\.wasm\.gz is missing: the server has no such file[^]*Tap to try again/);
+  await missing.page.screenshot({ path: path.join(shots, 'missing.png') });
+  await missing.context.close();
 });
 
 test('a download that stands still says so, and goes on when it does', { timeout: 120_000 }, async () => {
