@@ -82,8 +82,16 @@ bool FetchLine::nearlyIn(const Transfer& transfer) {
   return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, &Piece::nearlyIn);
 }
 
-std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
-  if (!transfer.length && !transfer.asking.empty()) return std::nullopt;
+std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) const {
+  if (!transfer.length && !transfer.asking.empty()) {
+    // Only the first piece is on its way: the rest goes now, to the end, if a scene waits for it
+    // and the build says that there is a rest. A host that has not yet answered a piece as a piece
+    // may send the whole file for each.
+    const auto expected = expected_.find(transfer.path);
+    const bool rest = wantedNow(transfer) && piecesShown_ && host_ == Host::ranges &&
+                      expected != expected_.end() && expected->second > kPieceSize;
+    if (!rest) return std::nullopt;
+  }
   // Walk over what is here or on its way, from the end of what came without a gap.
   std::size_t at = transfer.bytes.size();
   for (bool moved = true; moved;) {
@@ -284,6 +292,7 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
   transfer.tries = 0;
   transfer.trouble.clear();
   if (length) {
+    piecesShown_ = true;
     transfer.length = length;
     ++transfer.answers;
     transfer.unchecked = transfer.unchecked || !piece.checked;
