@@ -121,3 +121,22 @@ test('in a full store, a file that changed takes the room of the copies that the
   await readsAll(build);
   assert.equal(held(browser), 4);
 });
+
+test('an install that cannot list what a store before holds fails, and the next one takes it all', async () => {
+  for (const where of ['ninety-isles-old', undefined]) {
+    let fails = true;
+    const browser = browserStore(1e6, {
+      failing: (what, name) => {
+        if (name === where && fails) throw new Error('the store is busy');
+      },
+    });
+    browser.keep('ninety-isles-old', before);
+    const build = await newBuild(changed, browser);
+    await assert.rejects(build.gatherWhole(), `${where ?? 'the stores'}`);
+    fails = false;
+    await build.gatherWhole();
+    await build.clearBefore();
+    await readsAll(build);
+    assert.deepEqual([...browser.stores.keys()], ['ninety-isles-new']);
+  }
+});

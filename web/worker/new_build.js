@@ -105,18 +105,13 @@ async function dropCopy(cache, { file, before }) {
 
 /// Gathers this build's copy of every file that the builds before had kept, a few at once, and one
 /// at a time once the store is full, so that no two files race for the room that one made. Throws
-/// if one cannot be had, so that the browser keeps the build before, whole. Where the store is
-/// full, what this build could not take stays where it was, to be read from there
-/// (storesToLookIn); a file that it must fetch and that finds no room even so ends the gathering.
+/// if one cannot be had, or if the stores cannot be read, so that the browser keeps the build
+/// before, whole, and tries again later. Where the store is full, what this build could not take
+/// stays where it was, to be read from there (storesToLookIn); a file that it must fetch and that
+/// finds no room even so ends the gathering.
 async function gatherWhole() {
-  let where;
-  let cache;
-  try {
-    where = await keptBefore();
-    cache = await open(kKept);
-  } catch {
-    return;
-  }
+  const where = await keptBefore();
+  const cache = await open(kKept);
   const files = [...where.keys()];
   let next = 0;
   let done = 0;
