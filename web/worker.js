@@ -82,6 +82,9 @@ function checked(file, response, { clientId, over }) {
   const reader = response.body.getReader();
   const chunks = [];
   let held = null;
+  // Broken off by the page, as its line gives way: the read on its way ends then as if the file
+  // had, and what came is only a part, of no build, which says nothing of a new one.
+  let cut = false;
   const end = async (stream) => {
     const bytes = await new Blob(chunks).arrayBuffer();
     const ours = await isOurs(file, bytes);
@@ -106,7 +109,7 @@ function checked(file, response, { clientId, over }) {
     async pull(stream) {
       try {
         const { value, done } = await reader.read();
-        if (done) return await end(stream);
+        if (done) return cut ? undefined : await end(stream);
         if (held) stream.enqueue(held);
         held = value;
         chunks.push(value);
@@ -116,6 +119,7 @@ function checked(file, response, { clientId, over }) {
       }
     },
     cancel(reason) {
+      cut = true;
       over();
       return reader.cancel(reason);
     },

@@ -78,12 +78,22 @@ bool FetchLine::wantedNow(const Transfer& transfer) {
   return transfer.need == Need::waited;
 }
 
-bool FetchLine::nearlyIn(const Transfer& transfer) {
-  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, &Piece::nearlyIn);
+bool FetchLine::finishes(const Transfer& transfer) {
+  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, [](const Piece& piece) {
+    return piece.nearlyIn || piece.mostlyIn;
+  });
 }
 
-std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) {
-  if (!transfer.length && !transfer.asking.empty()) return std::nullopt;
+std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) const {
+  if (!transfer.length && !transfer.asking.empty()) {
+    // Only the first piece is on its way: the rest goes now, to the end, if a scene waits for it
+    // and the build says that there is a rest. A host that has not yet answered a piece as a piece
+    // may send the whole file for each.
+    const auto expected = expected_.find(transfer.path);
+    const bool rest = wantedNow(transfer) && piecesShown_ && host_ == Host::ranges &&
+                      expected != expected_.end() && expected->second > kPieceSize;
+    if (!rest) return std::nullopt;
+  }
   // Walk over what is here or on its way, from the end of what came without a gap.
   std::size_t at = transfer.bytes.size();
   for (bool moved = true; moved;) {
@@ -195,7 +205,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
 
 void FetchLine::yieldAhead() {
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || nearlyIn(transfer)) continue;
+    if (wantedNow(transfer) || finishes(transfer)) continue;
     breakOff(transfer);
   }
 }
@@ -211,7 +221,7 @@ void FetchLine::yieldLowered() {
   }
   if (!first) return;
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || transfer.whole || nearlyIn(transfer) || transfer.rank <= *first) {
+    if (wantedNow(transfer) || transfer.whole || finishes(transfer) || transfer.rank <= *first) {
       continue;
     }
     breakOff(transfer);
@@ -284,6 +294,7 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
   transfer.tries = 0;
   transfer.trouble.clear();
   if (length) {
+    piecesShown_ = true;
     transfer.length = length;
     ++transfer.answers;
     transfer.unchecked = transfer.unchecked || !piece.checked;
@@ -399,6 +410,15 @@ void FetchLine::nearlyIn(int number) {
     if (piece->nearlyIn) return;
     piece->nearlyIn = true;
     if (host_ != Host::ranges && !piece->waited) pump();
+    return;
+  }
+}
+
+void FetchLine::mostlyIn(int number) {
+  for (Transfer& transfer : transfers_) {
+    const auto piece = std::ranges::find(transfer.asking, number, &Piece::number);
+    if (piece == transfer.asking.end()) continue;
+    piece->mostlyIn = true;
     return;
   }
 }

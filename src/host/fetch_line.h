@@ -18,7 +18,8 @@ namespace isles::host {
 /// for no more than the few pieces already on the line, and the rest goes on afterwards from where
 /// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
 /// how soon it may want them, and else in the order they were asked for: the first takes them all
-/// once its length is known, which its first piece tells. A server that answers a piece with the
+/// once its length is known, which its first piece tells, or for a file that a scene waits for, the
+/// build (expectLengths). A server that answers a piece with the
 /// whole file has no ranges: from then on a file ahead comes whole, one at a time (the next asked
 /// for as the one before is nearly in), and is dropped, unless it is nearly in, when a scene waits
 /// for another, to be asked for again once the scene's files are in, or when a file still to be
@@ -51,6 +52,8 @@ class FetchLine {
   using Need = engine::Need;
   /// The files of a build, by path, each with the first 16 hex digits of its SHA-256.
   using Build = std::map<std::string, std::string>;
+  /// The lengths of files, by path.
+  using Lengths = std::map<std::string, std::size_t>;
   struct Request {
     std::string path;
     std::size_t from = 0;
@@ -93,6 +96,10 @@ class FetchLine {
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
+  /// What may still be to come of a whole file ahead for it to go on to its end when a scene waits
+  /// (mostlyIn), in seconds of the line at its answer's own rate: half of the second that a screen
+  /// is allowed beyond the time that its own bytes take.
+  static constexpr double kFinishing = 0.5;
   /// What a request may go without a byte, however few it asks for.
   static constexpr double kPatience = 8;
   /// How many times longer than the line's rate says that a request may take.
@@ -105,6 +112,11 @@ class FetchLine {
   void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, Need need);
   /// From now on a scene waits for the file `path`, if it is on its way.
   void raise(const std::string& path);
+  /// The lengths of the build's files that are longer than a piece, as the build gives them: a file
+  /// that a scene comes to wait for while only its first piece is on its way has its rest asked for
+  /// then, where the host has shown that it answers pieces, rather than once that piece has told
+  /// its length. A file of another build by now is found so by its answers.
+  void expectLengths(Lengths lengths) { expected_ = std::move(lengths); }
   /// From now on the files ahead of need take the line in the order of the first of these that
   /// begins their paths, and those that none begins after them, each in the order it was asked for.
   void rank(std::vector<std::string> prefixes);
@@ -126,6 +138,11 @@ class FetchLine {
   /// in goes on to its end, whatever a scene comes to wait for, as broken off it would come again
   /// from its start.
   void nearlyIn(int number);
+  /// Request `number`, a whole file ahead of need on its way, is mostly in: what is still to come
+  /// of it would take the line no more than kFinishing. It goes on to its end, whatever a scene
+  /// comes to wait for, which waits that little longer, as broken off all that came of it would
+  /// come again; but it holds its place on the line until it is nearly in.
+  void mostlyIn(int number);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
   /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
   /// say the file's length, as a server of unknown lengths gives it.
@@ -162,6 +179,7 @@ class FetchLine {
     double sent;            ///< When it leaves, by the device's clock.
     bool checked;           ///< Whether it is checked on its way against the build.
     bool nearlyIn = false;  ///< Whether all but a round trip of it has come.
+    bool mostlyIn = false;  ///< Whether all but kFinishing of it has come.
   };
   struct Transfer {
     std::string path;
@@ -191,11 +209,13 @@ class FetchLine {
   };
 
   static bool wantedNow(const Transfer& transfer);
-  /// Whether what is on its way of the file is nearly in: it is not broken off to give way.
-  static bool nearlyIn(const Transfer& transfer);
+  /// Whether what is on its way of the file is nearly or mostly in: it is not broken off to give
+  /// way.
+  static bool finishes(const Transfer& transfer);
   std::size_t rankOf(const std::string& path) const;
-  /// The first gap that may be asked for now: none while the file's length is still to come.
-  static std::optional<Gap> firstGap(const Transfer& transfer);
+  /// The first gap that may be asked for now: none while the file's length is still to come,
+  /// unless a scene waits for a file that the build says is longer than what is on its way.
+  std::optional<Gap> firstGap(const Transfer& transfer) const;
   void ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to, double delay = 0);
   std::size_t onTheLine() const;
   void pump();
@@ -242,6 +262,8 @@ class FetchLine {
   int lastNumber_ = 0;
   Host host_ = Host::ranges;              ///< As its answers so far have shown it.
   std::optional<double> secondsPerByte_;  ///< As the answers so far have shown it.
+  bool piecesShown_ = false;              ///< Whether a piece has come as a piece, with its length.
+  Lengths expected_;                      ///< As the build gives them.
   bool waking_ = false;                   ///< Whether a wake is due.
   int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.
   std::string said_;

@@ -220,13 +220,42 @@ TEST(FetchLine, WhatComesAheadComesInPiecesTwoAtATimeAndYieldsToWhatIsWantedNow)
 TEST(FetchLine, AFileOnItsWayInPiecesThatIsRaisedComesWholeFromWhereItStood) {
   Line server;
   server.lengths = {{"region.webp", 5 * kPiece}};
+  // Until the host has answered a piece as a piece, it may send the whole file for each.
+  server.line.expectLengths(server.lengths);
   auto region = server.fetch("region.webp");
   server.line.raise("region.webp");
+  EXPECT_EQ(server.requests().size(), 1);
   server.answer("region.webp");
   EXPECT_THAT(server.requests(), ElementsAre("region.webp@0+65536", "region.webp@65536+"));
   EXPECT_TRUE(server.lastWaited());
   server.answer("region.webp");
   EXPECT_EQ(region->contents(), Line::file(5 * kPiece));
+}
+
+TEST(FetchLine, AFileRaisedWhileItsFirstPieceIsOnItsWayHasItsRestAskedForAtOnceByTheBuildsLength) {
+  Line server;
+  server.lengths = {{"sfx.mp3", 100}, {"ports.webp", 4 * kPiece + 3}, {"ports.xml", 10}};
+  // The build lists what is longer than a piece: a file that it does not list is no longer.
+  server.line.expectLengths({{"ports.webp", 4 * kPiece + 3}});
+  server.fetch("sfx.mp3");
+  auto picture = server.fetch("ports.webp");
+  server.answer("sfx.mp3");  // The host answers pieces.
+  auto descriptor = server.fetch("ports.xml");
+  EXPECT_THAT(server.requests(),
+              ElementsAre("sfx.mp3@0+65536", "ports.webp@0+65536", "ports.xml@0+65536"));
+
+  // The line does not stand for the picture's first piece to tell its length.
+  server.line.raise("ports.webp");
+  server.line.raise("ports.xml");
+  EXPECT_EQ(server.requests().back(), "ports.webp@65536+");
+  EXPECT_TRUE(server.lastWaited());
+  server.answer("ports.webp", true);  // The rest may come first.
+  server.answer("ports.webp");
+  server.answer("ports.xml");
+  EXPECT_EQ(picture->contents(), Line::file(4 * kPiece + 3));
+  EXPECT_EQ(descriptor->contents(), Line::file(10));
+  EXPECT_EQ(server.requests().size(), 4);
+  EXPECT_THAT(server.twice, ElementsAre());
 }
 
 TEST(FetchLine, TheFirstFileAheadTakesEveryPieceOnceItsLengthIsKnownInWhateverOrderTheyCome) {
@@ -500,6 +529,28 @@ TEST(FetchLine, BehindAServerWithoutRangesTheNextFileAheadGoesAsTheOneBeforeIsNe
   EXPECT_TRUE(home->ready());
   EXPECT_TRUE(later->ready());
   EXPECT_THAT(server.twice, ElementsAre());
+}
+
+TEST(FetchLine, BehindAServerWithoutRangesATrackThatIsMostlyInFinishesWhenASceneWaits) {
+  Line server;
+  server.lengths = {
+      {"sfx.mp3", 10}, {"music.mp3", 9 * kPiece}, {"track.mp3", 9 * kPiece}, {"comic.webp", 100}};
+  server.fetch("sfx.mp3");
+  server.answerWhole("sfx.mp3");
+  auto music = server.fetch("music.mp3");
+  server.fetch("track.mp3");
+  // Mostly in, it holds its place: the next waits until it is nearly in.
+  server.line.mostlyIn(server.asked.back().number);
+  EXPECT_EQ(server.requests().back(), "music.mp3@0+");
+  auto comic = server.fetch("comic.webp", false);
+  EXPECT_TRUE(server.open("music.mp3"));
+  EXPECT_EQ(server.requests().back(), "comic.webp@0+");
+  server.answerWhole("comic.webp");
+  server.answerWhole("music.mp3");
+  EXPECT_TRUE(comic->ready());
+  EXPECT_EQ(music->contents(), Line::file(9 * kPiece));
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
+  EXPECT_THAT(server.dropped, ElementsAre());
 }
 
 TEST(FetchLine, EveryRequestSaysTheBytesThatItShouldBringAsFarAsTheFilesLengthIsKnown) {

@@ -103,14 +103,6 @@ function helpers({ host, context, folder, name }) {
       const hashes = [own, ...(file.endsWith('.gz') ? [gunzipSync(own)] : [])].map(sha256);
       return hashes.includes(await keptHash(game.page, file));
     },
-    /// How many files of the site the page's stores keep, each counted once.
-    keptFiles: (game) => game.page.evaluate(async () => {
-      const files = new Set();
-      for (const store of (await caches.keys()).filter((one) => one.startsWith('ninety-isles-'))) {
-        for (const request of await (await caches.open(store)).keys()) files.add(request.url);
-      }
-      return files.size;
-    }),
     /// Puts a new build on the host, in which each of `files` has changed.
     newBuild: (...files) => deploy(folder, files),
     /// As a deploy in place does: each of `files` changed now, the worker `workerAfter` ms later, once
@@ -207,6 +199,31 @@ function listingHangsWorker(folder) {
 }
 `;
   return Buffer.concat([Buffer.from(hangs), readFileSync(path.join(folder, 'worker.js'))]);
+}
+
+/// The files of the site that the page's stores keep, each by its address in the site, with the
+/// short names of the stores that hold it.
+const keptWhere = (game) => game.page.evaluate(async () => {
+  const where = new Map();
+  for (const store of (await caches.keys()).filter((one) => one.startsWith('ninety-isles-'))) {
+    for (const request of await (await caches.open(store)).keys()) {
+      const file = new URL(request.url).pathname.replace(/^\/isles\//, '');
+      where.set(file, [...(where.get(file) ?? []), store.slice('ninety-isles-'.length, 'ninety-isles-'.length + 6)]);
+    }
+  }
+  return [...where];
+}).then((pairs) => new Map(pairs));
+
+/// Where `file` was kept at each of `steps` (step: keptWhere's map), as `step store+store`, or `-`.
+const storyOf = (steps, file) => Object.entries(steps).map(([step, where]) => `${step} ${where.get(file)?.join('+') ?? '-'}`).join(', ');
+
+/// How many files each store held at each of `steps`: whether the store before had been cleared.
+function storesOf(steps) {
+  return Object.entries(steps).map(([step, where]) => {
+    const counts = {};
+    for (const stores of where.values()) for (const store of stores) counts[store] = (counts[store] ?? 0) + 1;
+    return `${step} ${Object.entries(counts).map(([store, count]) => `${store} ${count}`).join(', ')}`;
+  }).join('; ');
 }
 
 /// Whether the new build installs or waits, as the page in `game` sees it; installing, where the page
@@ -336,20 +353,28 @@ export const cases = [
       const first = await t.visit();
       await t.toComic(first);
       await t.quiet();
-      const kept = await t.keptFiles(first);
+      // Where each file was kept at each step, to say of one that went when it went: once the first
+      // visit is over, once the new build is installed, once it has taken over, and once the
+      // visit that it took is over, which clears the store before behind its title.
+      const steps = { first: await keptWhere(first) };
       const [old] = await keptNames(first.page);
       await first.page.close();
       await t.newBuild('head/sd/atlas_menu.xml');
       // Found, and installed meanwhile; the next visit reloads into it.
       const found = await t.visit();
       await t.installed(found);
+      steps.installed = await keptWhere(found);
       await found.page.close();
       await t.settled();
       const taken = await t.visit();
+      steps.taken = await keptWhere(taken);
       await t.quiet();
+      steps.quiet = await keptWhere(taken);
       assert.deepEqual(taken.errors, []);
       assert.ok((await keptNames(taken.page)).some((name) => name !== old), 'the new build did not take over');
-      assert.ok(await t.keptFiles(taken) >= kept, `${await t.keptFiles(taken)} files kept, of ${kept}`);
+      const gone = [...steps.first.keys()].filter((file) => !steps.quiet.has(file));
+      assert.ok(steps.quiet.size >= steps.first.size, `${steps.quiet.size} files kept, of ${steps.first.size}; ` +
+        `gone: ${gone.map((file) => `${file} (${storyOf(steps, file)})`).join('; ')}; the stores: ${storesOf(steps)}`);
       await t.playsOffline(taken);
     },
   },

@@ -81,9 +81,14 @@ async function fetchingWorker(files, answer) {
     setTimeout: time.setTimeout, clearTimeout: time.clearTimeout,
     caches: { open: () => Promise.reject(new Error('the store is full')) },
     fetch: (address, { signal }) => answer(fetched.push(address), signal),
-    self: { location: { href: 'https://host/isles/worker.js' }, addEventListener() {} },
+    self: {
+      location: { href: 'https://host/isles/worker.js' },
+      addEventListener() {},
+      // Asked whether the server holds a newer build: it holds none.
+      registration: { update: () => fetched.push('worker.js') && Promise.resolve() },
+    },
   };
-  return { ...vm.runInNewContext(`${text}\n({ checkedWhole })`, scope), fetched, time };
+  return { ...vm.runInNewContext(`${text}\n({ checked, checkedWhole })`, scope), fetched, time };
 }
 
 /// An answer that never comes, until `signal` breaks it off.
@@ -118,4 +123,26 @@ test('a whole fetch whose bytes go on coming is never cut, however long it takes
   }
   more.close();
   assert.deepEqual(Buffer.from(await (await whole).bytes.arrayBuffer()), Buffer.from(atlas));
+});
+
+test('a whole answer that the page breaks off is no other build, and the server is not asked for one', async () => {
+  const effect = bytes(0, 6_000);
+  const { checked, fetched } = await fetchingWorker({ 'click.mp3': effect }, () => null);
+  let more;
+  const server = new Response(new ReadableStream({ start: (stream) => (more = stream) }),
+    { headers: { 'Content-Length': String(effect.length) } });
+  let over = 0;
+  const reader = checked('click.mp3', server, { over: () => ++over }).body.getReader();
+  await settled();
+  const first = reader.read();
+  for (const from of [0, 2_000]) {
+    more.enqueue(effect.subarray(from, from + 2_000));
+    await settled();
+  }
+  await first;
+  // The rest is still to come as the page gives way.
+  await reader.cancel();
+  await settled();
+  assert.deepEqual(fetched, []);
+  assert.ok(over > 0, 'its whole on its way is over');
 });

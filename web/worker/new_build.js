@@ -4,7 +4,7 @@
 
 // What the other parts of the worker define.
 /* global StoreError, addressOf, fetchWatched, hashOf, isOurs, kAtOnce, kKept, kOurs, kRoot, kSite,
-    kUnpacked, keep, keepCame, kindOf, open, tellPages */
+    kUnpacked, keep, keepCame, kindOf, open, tellPages, unpackedOf */
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
 async function keptBefore() {
@@ -36,67 +36,87 @@ async function fetchInTime(file, came) {
 
 /// Takes this build's `file` into `cache`: the copy of a build before if its bytes are this
 /// build's, else the server's. Throws if it cannot be had; StoreError if the store refuses the
-/// server's even once the build before's copy, another build's, has made room for it. Where the
-/// store refuses a copy that is this build's too, that copy stays where it is, and is read from
-/// there (storesToLookIn): moved, it would be lost if the room that it left were taken meanwhile,
-/// as the build before's pages keep what they fetch. Sets `store.full` once the store has refused
-/// a file.
+/// server's even in the room that keepInRoom makes. Where the store refuses a copy that is this
+/// build's too, that copy stays where it is, and is read from there (storesToLookIn): moved, it
+/// would be lost if the room that it left were taken meanwhile, as the build before's pages keep
+/// what they fetch. Sets `store.full` once the store has refused a file, and notes in
+/// `store.copies` each copy that it made, in `store.copying` while it makes one.
 async function gatherFile(cache, file, before, store, came) {
   if (await cache.match(addressOf(file))) return;
   const copy = await before.match(addressOf(file));
-  let bytes;
-  let kind;
-  let ours = false;
-  let copied;
-  if (copy) {
-    bytes = copied = await copy.arrayBuffer();
-    kind = kindOf(copy.headers);
-    ours = await isOurs(file, bytes);
+  const old = copy && { before, bytes: await copy.arrayBuffer(), kind: kindOf(copy.headers) };
+  if (old && (await isOurs(file, old.bytes))) {
+    // Where the store has refused a file already, one that may stay where it is does, untried.
+    if (store.full) return;
+    const copying = keep(cache, file, old.bytes, old.kind).then(
+      () => void store.copies.push({ file, before }),
+      (error) => {
+        if (!(error instanceof StoreError)) throw error;
+        store.full = true;
+      },
+    );
+    store.copying.add(copying);
+    return copying.finally(() => store.copying.delete(copying));
   }
-  if (!ours) {
-    ({ bytes, kind } = await fetchInTime(file, came));
-    if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
-  }
-  // Where the store has refused a file already, one that may stay where it is does, untried.
-  if (ours && store.full) return;
-  try {
-    await keep(cache, file, bytes, kind);
-  } catch (error) {
-    if (!(error instanceof StoreError)) throw error;
-    store.full = true;
-    if (ours) return;
-    if (!copy) throw error;
-    // The store is full: another build's copy before makes room for this one's. Should the room
-    // be taken meanwhile, that copy goes back, for the build before.
-    await before.delete(addressOf(file));
+  const { bytes, kind } = await fetchInTime(file, came);
+  if (!(await isOurs(file, bytes))) throw new Error(`${file} is of another build`);
+  await keepInRoom(cache, file, bytes, kind, store, old);
+}
+
+/// Keeps this build's `file`, which no store holds, in `cache`. Where the store is full, it takes
+/// the room of the copies that this install made, one at a time, as each is still read where it
+/// came from (once those on their way have landed, which could take the room that one left); and
+/// then of `old`, another build's copy of it before, which goes back should the room be taken
+/// meanwhile. Throws StoreError where there is no room even so.
+async function keepInRoom(cache, file, bytes, kind, store, old) {
+  const fits = async () => {
     try {
       await keep(cache, file, bytes, kind);
-    } catch (again) {
-      await keep(before, file, copied, kindOf(copy.headers)).catch(() => {});
-      throw again;
+      return true;
+    } catch (error) {
+      if (!(error instanceof StoreError)) throw error;
+      store.full = true;
+      return false;
     }
+  };
+  if (await fits()) return;
+  await Promise.allSettled(store.copying);
+  for (let copy = store.copies.pop(); copy; copy = store.copies.pop()) {
+    if ((await dropCopy(cache, copy)) && (await fits())) return;
   }
+  if (old) {
+    await old.before.delete(addressOf(file));
+    if (await fits()) return;
+    await keep(old.before, file, old.bytes, old.kind).catch(() => {});
+  }
+  throw new StoreError(`no room for ${file}`);
+}
+
+/// Drops from `cache` the copy of `file` that this install made from `before`, where `before` still
+/// holds it, and says whether it did: the file is read from there meanwhile (storesToLookIn). Its
+/// unpacked file goes with it where `before` holds that too.
+async function dropCopy(cache, { file, before }) {
+  if (!(await before.match(addressOf(file)))) return false;
+  await cache.delete(addressOf(file));
+  const unpackedFile = unpackedOf(file);
+  if (unpackedFile && (await before.match(addressOf(unpackedFile)))) await cache.delete(addressOf(unpackedFile));
+  return true;
 }
 
 /// Gathers this build's copy of every file that the builds before had kept, a few at once, and one
 /// at a time once the store is full, so that no two files race for the room that one made. Throws
-/// if one cannot be had, so that the browser keeps the build before, whole. Where the store is
-/// full, what this build could not take stays where it was, to be read from there
-/// (storesToLookIn); a file that it must fetch and that finds no room even so ends the gathering.
+/// if one cannot be had, or if the stores cannot be read, so that the browser keeps the build
+/// before, whole, and tries again later. Where the store is full, what this build could not take
+/// stays where it was, to be read from there (storesToLookIn); a file that it must fetch and that
+/// finds no room even so ends the gathering.
 async function gatherWhole() {
-  let where;
-  let cache;
-  try {
-    where = await keptBefore();
-    cache = await open(kKept);
-  } catch {
-    return;
-  }
+  const where = await keptBefore();
+  const cache = await open(kKept);
   const files = [...where.keys()];
   let next = 0;
   let done = 0;
   let stopped = null;
-  const store = { full: false };
+  const store = { full: false, copying: new Set(), copies: [] };
   // The pages that wait for this build hear that it goes on: from the start, as each file is
   // taken, and while the bytes of one come, about once a second.
   let told = Date.now();

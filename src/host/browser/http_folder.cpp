@@ -1,7 +1,9 @@
 #include "host/browser/http_folder.h"
 
 #include <cstdlib>
+#include <exception>
 #include <sstream>
+#include <string>
 
 #include <emscripten.h>
 
@@ -21,6 +23,22 @@ enum class Answer : int {
   /// an earlier one (If-Range): the file has changed on the server since.
   changed = 3,
 };
+
+/// The lengths of the site's files that are longer than a piece, as the build wrote them into the
+/// package, a line each, its length and its path: none if it holds none, and then only the files'
+/// answers tell.
+FetchLine::Lengths lengthsIn(const DiskApplicationFolder& package) {
+  FetchLine::Lengths lengths;
+  try {
+    std::istringstream lines(package.read("lengths"));
+    for (std::string length, path; std::getline(lines, length, ' ') && std::getline(lines, path);) {
+      lengths[path] = std::stoull(length);
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return lengths;
+}
 
 }  // namespace
 
@@ -80,6 +98,12 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_nearly(Fetches* calls, int id) {
   if (FetchCall* request = calls->find(id)) request->line->nearlyIn(request->request);
 }
 
+/// All but FetchLine::kFinishing of the answer to the call `id` of `calls` has come, by the rate at
+/// which its bytes come.
+EMSCRIPTEN_KEEPALIVE void isles_fetch_mostly(Fetches* calls, int id) {
+  if (FetchCall* request = calls->find(id)) request->line->mostlyIn(request->request);
+}
+
 /// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
 /// answer at all.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {
@@ -120,6 +144,7 @@ HttpFolder::HttpFolder(std::filesystem::path package)
                        engine::Need need) { line_.fetch(path, std::move(file), need); },
                 [this](const std::string& path) { line_.raise(path); }) {
   isles_listen_to_network(this);
+  line_.expectLengths(lengthsIn(package_));
 }
 
 void HttpFolder::send(int request, const FetchLine::Request& asked) {

@@ -1,0 +1,142 @@
+// How a new build of the site's worker moves into the browser's store beside the build before, in
+// Node: the store is a model of the browser's that refuses a file past its quota of bytes, and the
+// server answers the files that changed when the case says so.
+
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
+
+import { hashOf, joined } from '../write_worker.mjs';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const kRoot = 'https://host/isles/';
+
+/// The browser's store of the site, its bytes at most `quota`: `stores` holds each store by name,
+/// each file's bytes by address. `failing` may refuse a call first: `failing(what, name)` for
+/// `what` 'keys' of the stores or of the store `name`, and throws to refuse it. `refused` is called
+/// as a file is refused.
+function browserStore(quota, { failing = () => {}, refused = () => {} } = {}) {
+  const stores = new Map();
+  const used = () => [...stores.values()].flatMap((files) => [...files.values()]).reduce((sum, { bytes }) => sum + bytes.byteLength, 0);
+  const addressOf = (request) => (typeof request === 'string' ? request : request.url);
+  const cache = (name) => {
+    const files = stores.get(name);
+    return {
+      async match(request) {
+        const found = files.get(addressOf(request));
+        return found && new Response(found.bytes.slice(0), { headers: found.headers });
+      },
+      async put(request, response) {
+        const bytes = await response.arrayBuffer();
+        if (used() - (files.get(addressOf(request))?.bytes.byteLength ?? 0) + bytes.byteLength > quota) {
+          refused(addressOf(request));
+          throw new Error('QuotaExceededError');
+        }
+        files.set(addressOf(request), { bytes, headers: [...response.headers] });
+      },
+      delete: async (request) => files.delete(addressOf(request)),
+      async keys() {
+        failing('keys', name);
+        return [...files.keys()].map((url) => ({ url }));
+      },
+    };
+  };
+  const caches = {
+    async keys() {
+      failing('keys');
+      return [...stores.keys()];
+    },
+    async open(name) {
+      if (!stores.has(name)) stores.set(name, new Map());
+      return cache(name);
+    },
+    delete: async (name) => stores.delete(name),
+    match: async (request, { cacheName }) => stores.has(cacheName) && cache(cacheName).match(request),
+  };
+  const keep = (name, files) => {
+    stores.set(name, new Map(Object.entries(files).map(([file, bytes]) => [kRoot + file, { bytes: bytes.buffer, headers: [] }])));
+  };
+  return { caches, stores, keep };
+}
+
+/// The worker of a build of `files`, on `browser`'s store, whose server answers each of them once
+/// `answer(file)` resolves. Gives the new build's parts that a case drives: the install
+/// (gatherWhole), the clearing once it has taken over (clearBefore), and how it reads a kept file
+/// (kept).
+async function newBuild(files, browser, answer = async () => {}) {
+  const list = Object.fromEntries(Object.entries(files).map(([file, bytes]) => [file, hashOf(bytes)]));
+  const text = (await joined(path.join(web, 'worker.js')))
+    .replace(/\/\* the site's files \*\/ \{[^}]*\{\}[^}]*\{\} \}/, () => JSON.stringify({ build: 'new', files: list, unpacked: {} }));
+  const fetched = [];
+  const scope = {
+    URL, Map, Set, Blob, Response, Headers, ReadableStream, AbortController, AbortSignal, performance, crypto, setTimeout, clearTimeout,
+    caches: browser.caches,
+    async fetch(address) {
+      const file = address.slice(kRoot.length);
+      fetched.push(file);
+      await answer(file);
+      return new Response(files[file]);
+    },
+    self: {
+      location: { href: `${kRoot}worker.js` },
+      addEventListener() {},
+      registration: {},
+      clients: { matchAll: async () => [] },
+    },
+  };
+  return { ...vm.runInNewContext(`${text}\n({ gatherWhole, clearBefore, kept })`, scope), fetched };
+}
+
+const bytes = (length, seed) => new Uint8Array(length).map((_, at) => (seed + at) % 251);
+
+/// Four files of a build before, which the store holds, and the new build's, in which only the
+/// descriptor has changed, and grown.
+const before = { 'a.webp': bytes(1000, 1), 'b.webp': bytes(1000, 2), 'c.webp': bytes(1000, 3), 'menu.xml': bytes(500, 4) };
+const changed = { ...before, 'menu.xml': bytes(520, 5) };
+const held = (browser) => [...browser.stores.values()].reduce((sum, files) => sum + files.size, 0);
+
+/// Every file of the build before is read as the new build's own once it has taken over.
+async function readsAll(build) {
+  for (const file of Object.keys(changed)) {
+    const copy = await build.kept(file);
+    assert.ok(copy, `${file} is not kept`);
+    assert.deepEqual(new Uint8Array(await copy.bytes.arrayBuffer()), changed[file], file);
+  }
+}
+
+test('in a full store, a file that changed takes the room of the copies that the install made', async () => {
+  // Room for one file more than the build before: one copy of the files that stay the same takes
+  // it before the server's descriptor comes.
+  let came;
+  const coming = new Promise((resolve) => (came = resolve));
+  const browser = browserStore(4500, { refused: came });
+  browser.keep('ninety-isles-old', before);
+  const build = await newBuild(changed, browser, (file) => file === 'menu.xml' && coming);
+  await build.gatherWhole();
+  assert.deepEqual(build.fetched, ['menu.xml']);
+  assert.ok(browser.stores.get('ninety-isles-old').has(`${kRoot}menu.xml`), 'the build before lost its own copy');
+  await build.clearBefore();
+  await readsAll(build);
+  assert.equal(held(browser), 4);
+});
+
+test('an install that cannot list what a store before holds fails, and the next one takes it all', async () => {
+  for (const where of ['ninety-isles-old', undefined]) {
+    let fails = true;
+    const browser = browserStore(1e6, {
+      failing: (what, name) => {
+        if (name === where && fails) throw new Error('the store is busy');
+      },
+    });
+    browser.keep('ninety-isles-old', before);
+    const build = await newBuild(changed, browser);
+    await assert.rejects(build.gatherWhole(), `${where ?? 'the stores'}`);
+    fails = false;
+    await build.gatherWhole();
+    await build.clearBefore();
+    await readsAll(build);
+    assert.deepEqual([...browser.stores.keys()], ['ninety-isles-new']);
+  }
+});
