@@ -181,7 +181,13 @@ function byKind(entries) {
   if (cut.length) {
     // Over a slow line, what reached the browser before the cut; else what the server had sent.
     const cost = cut.reduce((sum, entry) => sum + (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut ?? 0), 0);
-    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map(({ path }) => path.replace(/.*\//, '')).join(', ')}`);
+    // Each with how much of it had come: what a rule that lets one that has mostly come finish
+    // would have saved.
+    const came = (entry) => {
+      const had = entry.arrivals ? broughtBy(entry, Infinity) : entry.cut ?? 0;
+      return entry.bytes ? ` ${Math.round((100 * had) / entry.bytes)}%` : '';
+    };
+    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map((entry) => entry.path.replace(/.*\//, '') + came(entry)).join(', ')}`);
   }
   return lines.join('\n');
 }

@@ -78,8 +78,10 @@ bool FetchLine::wantedNow(const Transfer& transfer) {
   return transfer.need == Need::waited;
 }
 
-bool FetchLine::nearlyIn(const Transfer& transfer) {
-  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, &Piece::nearlyIn);
+bool FetchLine::finishes(const Transfer& transfer) {
+  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, [](const Piece& piece) {
+    return piece.nearlyIn || piece.mostlyIn;
+  });
 }
 
 std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) const {
@@ -203,7 +205,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
 
 void FetchLine::yieldAhead() {
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || nearlyIn(transfer)) continue;
+    if (wantedNow(transfer) || finishes(transfer)) continue;
     breakOff(transfer);
   }
 }
@@ -219,7 +221,7 @@ void FetchLine::yieldLowered() {
   }
   if (!first) return;
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || transfer.whole || nearlyIn(transfer) || transfer.rank <= *first) {
+    if (wantedNow(transfer) || transfer.whole || finishes(transfer) || transfer.rank <= *first) {
       continue;
     }
     breakOff(transfer);
@@ -408,6 +410,15 @@ void FetchLine::nearlyIn(int number) {
     if (piece->nearlyIn) return;
     piece->nearlyIn = true;
     if (host_ != Host::ranges && !piece->waited) pump();
+    return;
+  }
+}
+
+void FetchLine::mostlyIn(int number) {
+  for (Transfer& transfer : transfers_) {
+    const auto piece = std::ranges::find(transfer.asking, number, &Piece::number);
+    if (piece == transfer.asking.end()) continue;
+    piece->mostlyIn = true;
     return;
   }
 }

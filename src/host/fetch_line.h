@@ -96,6 +96,10 @@ class FetchLine {
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
+  /// What may still be to come of a whole file ahead for it to go on to its end when a scene waits
+  /// (mostlyIn), in seconds of the line at its answer's own rate: half of the second that a screen
+  /// is allowed beyond the time that its own bytes take.
+  static constexpr double kFinishing = 0.5;
   /// What a request may go without a byte, however few it asks for.
   static constexpr double kPatience = 8;
   /// How many times longer than the line's rate says that a request may take.
@@ -134,6 +138,11 @@ class FetchLine {
   /// in goes on to its end, whatever a scene comes to wait for, as broken off it would come again
   /// from its start.
   void nearlyIn(int number);
+  /// Request `number`, a whole file ahead of need on its way, is mostly in: what is still to come
+  /// of it would take the line no more than kFinishing. It goes on to its end, whatever a scene
+  /// comes to wait for, which waits that little longer, as broken off all that came of it would
+  /// come again; but it holds its place on the line until it is nearly in.
+  void mostlyIn(int number);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
   /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
   /// say the file's length, as a server of unknown lengths gives it.
@@ -170,6 +179,7 @@ class FetchLine {
     double sent;            ///< When it leaves, by the device's clock.
     bool checked;           ///< Whether it is checked on its way against the build.
     bool nearlyIn = false;  ///< Whether all but a round trip of it has come.
+    bool mostlyIn = false;  ///< Whether all but kFinishing of it has come.
   };
   struct Transfer {
     std::string path;
@@ -199,8 +209,9 @@ class FetchLine {
   };
 
   static bool wantedNow(const Transfer& transfer);
-  /// Whether what is on its way of the file is nearly in: it is not broken off to give way.
-  static bool nearlyIn(const Transfer& transfer);
+  /// Whether what is on its way of the file is nearly or mostly in: it is not broken off to give
+  /// way.
+  static bool finishes(const Transfer& transfer);
   std::size_t rankOf(const std::string& path) const;
   /// The first gap that may be asked for now: none while the file's length is still to come,
   /// unless a scene waits for a file that the build says is longer than what is on its way.

@@ -531,6 +531,28 @@ TEST(FetchLine, BehindAServerWithoutRangesTheNextFileAheadGoesAsTheOneBeforeIsNe
   EXPECT_THAT(server.twice, ElementsAre());
 }
 
+TEST(FetchLine, BehindAServerWithoutRangesATrackThatIsMostlyInFinishesWhenASceneWaits) {
+  Line server;
+  server.lengths = {
+      {"sfx.mp3", 10}, {"music.mp3", 9 * kPiece}, {"track.mp3", 9 * kPiece}, {"comic.webp", 100}};
+  server.fetch("sfx.mp3");
+  server.answerWhole("sfx.mp3");
+  auto music = server.fetch("music.mp3");
+  server.fetch("track.mp3");
+  // Mostly in, it holds its place: the next waits until it is nearly in.
+  server.line.mostlyIn(server.asked.back().number);
+  EXPECT_EQ(server.requests().back(), "music.mp3@0+");
+  auto comic = server.fetch("comic.webp", false);
+  EXPECT_TRUE(server.open("music.mp3"));
+  EXPECT_EQ(server.requests().back(), "comic.webp@0+");
+  server.answerWhole("comic.webp");
+  server.answerWhole("music.mp3");
+  EXPECT_TRUE(comic->ready());
+  EXPECT_EQ(music->contents(), Line::file(9 * kPiece));
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+");
+  EXPECT_THAT(server.dropped, ElementsAre());
+}
+
 TEST(FetchLine, EveryRequestSaysTheBytesThatItShouldBringAsFarAsTheFilesLengthIsKnown) {
   Line server;
   server.lengths = {{"comic.webp", 10 * kPiece + 5}, {"home.webp", 3 * kPiece}};

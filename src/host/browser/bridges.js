@@ -68,6 +68,17 @@ mergeInto(LibraryManager.library, {
       const rate = own ? had / since : lineRate;
       return rate > 0 && told - had <= rate * roundTrip;
     };
+    /// Whether all but `kFinishing` ms of an answer has come: it then goes on to its end, whatever
+    /// the program comes to wait for (FetchLine::kFinishing, fetch_line.h). By its own rate once it
+    /// has shown one; before, where no more than a short answer's bytes are still to come, by the
+    /// line's, as a small file may be all but in before it has shown its own.
+    const kFinishing = 500;
+    const mostlyIn = function(had, told, since, roundTrip) {
+      const own = since >= roundTrip && had > 0;
+      if (!own && told - had > kRateSample) return false;
+      const rate = own ? had / since : lineRate;
+      return rate > 0 && told - had <= rate * kFinishing;
+    };
     const learnRate = function(had, since) {
       if (had < kRateSample || since <= 0) return;
       lineRate = lineRate ? 0.7 * lineRate + 0.3 * (had / since) : had / since;
@@ -152,8 +163,15 @@ mergeInto(LibraryManager.library, {
               // An answer that the page had already tells nothing of the line.
               const roundTrip = headAt - sentAt;
               let nearly = Boolean(early) || !(told > 0);
+              let mostly = nearly;
               const sayIfNearlyIn = function() {
-                if (nearly || had >= told || !nearlyIn(had, told, performance.now() - headAt, roundTrip)) return;
+                if (had >= told) return;
+                const since = performance.now() - headAt;
+                if (!mostly && mostlyIn(had, told, since, roundTrip)) {
+                  mostly = true;
+                  _isles_fetch_mostly(calls, id);
+                }
+                if (nearly || !nearlyIn(had, told, since, roundTrip)) return;
                 nearly = true;
                 _isles_fetch_nearly(calls, id);
               };

@@ -98,6 +98,12 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_nearly(Fetches* calls, int id) {
   if (FetchCall* request = calls->find(id)) request->line->nearlyIn(request->request);
 }
 
+/// All but FetchLine::kFinishing of the answer to the call `id` of `calls` has come, by the rate at
+/// which its bytes come.
+EMSCRIPTEN_KEEPALIVE void isles_fetch_mostly(Fetches* calls, int id) {
+  if (FetchCall* request = calls->find(id)) request->line->mostlyIn(request->request);
+}
+
 /// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
 /// answer at all.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {
