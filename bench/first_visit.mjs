@@ -11,7 +11,12 @@
 // under way goes from the title to a battle.
 //
 // Page to title is timed by the frame that first drew the title, on the page's own clock
-// (web/test/drawn.mjs); each step after it by the browser's frames as it sends them.
+// (web/test/drawn.mjs), its pixels read only once the program says that the title is up, as
+// bench/page_start.mjs reads them: read after every frame, they would make each frame before the
+// title wait for the GPU. A return visit is not watched by the browser's frames meanwhile, as a
+// first visit is for its black frames: each frame of a screencast is read back from the GPU too,
+// and made return visits 0.1 to 0.2 s longer. Each step after the title is timed by the browser's
+// frames as it sends them.
 //
 // Each line is walked behind two hosts: one that answers ranges, and one that gives the whole file
 // for any request, as Python's `http.server` does.
@@ -26,7 +31,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
-import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
+import { drawnAt, kTitleScene, watchForDrawing, whenDrawn } from '../web/test/drawn.mjs';
 import { Game, recordNow, soundsLoaded, storageWith } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
 import { centred, leaving, screens, taps } from '../web/test/screens.mjs';
@@ -267,7 +272,7 @@ async function quiet(log) {
 async function newContext(browser, url, device) {
   const record = await recordNow(new URL('../web/test/one-win-away.json', import.meta.url));
   const context = await browser.newContext({ ...device, storageState: storageWith(url, record) });
-  await watchForDrawing(context, screens.title);
+  await watchForDrawing(context, screens.title, { scene: kTitleScene });
   return context;
 }
 
@@ -598,7 +603,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   const scale = device.deviceScaleFactor ? ` at scale ${device.deviceScaleFactor}` : '';
   console.log(`\nFirst visits at ${speed} Mbit/s, ${latency} ms, ${viewport.width}x${viewport.height}${scale}, behind a host ${host === 'whole' ? 'without' : 'with'} ranges`);
   const context = await browser.newContext(device);
-  await watchForDrawing(context, screens.title);
+  await watchForDrawing(context, screens.title, { scene: kTitleScene });
   await context.addInitScript(noteArrivals);
   const page = await context.newPage();
   const shots = `/tmp/first-visit/${speed}-${host}-${viewport.width}x${viewport.height}`;
@@ -624,10 +629,8 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   for (let i = 0; i < returns; ++i) {
     const again = await context.newPage();
     const since = log.length;
-    const returned = Date.now();
-    await watchToTitle(new Game(again, { shots: `/tmp/first-visit/${speed}-return` }), returned,
-      () => again.goto(through, { waitUntil: 'commit' }));
-    const back = await drawnTitle(again);
+    await again.goto(through, { waitUntil: 'commit' });
+    const back = (await whenDrawn(again, { timeout: kFirstLoad })) / 1000;
     await quiet(log);
     console.log(`  return visit ${i + 1} on that line: page to title ${back.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);
     await again.close();  // It holds the record's lock.
@@ -663,9 +666,9 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
 async function localVisits({ browser, url, log, device }, { returns, battle }) {
   const context = await newContext(browser, url, device);
   let page = await context.newPage();
-  let game = new Game(page, { shots: '/tmp/first-visit/local' });
+  const game = new Game(page, { shots: '/tmp/first-visit/local' });
   const from = log.length;
-  let start = Date.now();
+  const start = Date.now();
   const first = await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
   const beforeTitle = log.slice(from).filter(({ at }) => at - start <= first.title * 1000);
   console.log(`\nFirst visit on this computer's line: page to title ${(await drawnTitle(page)).toFixed(2)} s`);
@@ -686,11 +689,9 @@ async function localVisits({ browser, url, log, device }, { returns, battle }) {
   for (let i = 0; i < returns; ++i) {
     await page.close();  // It holds the record's lock.
     page = await context.newPage();
-    game = new Game(page, { shots: '/tmp/first-visit/return' });
     const since = log.length;
-    start = Date.now();
-    await watchToTitle(game, start, () => page.goto(url, { waitUntil: 'commit' }));
-    const drawn = await drawnTitle(page);
+    await page.goto(url, { waitUntil: 'commit' });
+    const drawn = (await whenDrawn(page, { timeout: kFirstLoad })) / 1000;
     times.push(drawn);
     await quiet(log);
     console.log(`Return visit ${i + 1}: page to title ${drawn.toFixed(2)} s; asked for: ${byKind(log.slice(since))}`);

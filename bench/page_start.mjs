@@ -3,7 +3,7 @@
 // that worked meanwhile, its busy time, and the events that took longest (each event with all that
 // it called); and where the browser kept compiled code of a script or of the program for the next
 // visit, or took what it had kept. The title is timed by the frame that first drew it, on the
-// page's own clock (web/test/drawn.mjs), and seen on the screen by looks.
+// page's own clock (web/test/drawn.mjs), and then seen on the screen by a look.
 //
 // Each visit says too where its start went, on the page's clock: the program's runtime ready, its
 // `main`, its first frames, the loader shown and the title drawn. With --profile, the page's thread
@@ -20,7 +20,8 @@
 //
 // The title's probe reads pixels back only once the program says that the title is up, as reading
 // back after every frame would make each frame wait for the GPU, which the page alone never does;
-// `--probe every` reads after every frame, as the other benches do.
+// `--probe every` reads after every frame. For the same reason the screen is looked at only once
+// the probe has seen the title: each look is a screenshot, which reads the page's pixels back too.
 //
 // With --against OTHER_SITE (as often as there are sites), each site is visited in a context of its
 // own, the sites' visits in turns, and the medians of their return visits are said at the end.
@@ -38,7 +39,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
-import { drawnAt, kTitleScene, watchForDrawing } from '../web/test/drawn.mjs';
+import { kTitleScene, watchForDrawing, whenDrawn } from '../web/test/drawn.mjs';
 import { Game } from '../web/test/game.mjs';
 import { screens } from '../web/test/screens.mjs';
 
@@ -315,9 +316,9 @@ async function tracedVisit(browser, context, url, { untraced, profiling, frames 
   if (!untraced) await browser.startTracing(page, { categories: frames ? [...kCategories, 'gpu', 'viz'] : kCategories });
   const sampling = await startProfile(page, profiling);
   await page.goto(url, { waitUntil: 'commit' });
+  const titleAt = await whenDrawn(page, { timeout: 120_000 });
   await game.waitFor(screens.title, { timeout: 120_000, every: kLookEvery });
   const seen = Date.now();
-  const titleAt = await drawnAt(page);
   const { origin, requests, start } = await page.evaluate(() => ({
     origin: performance.timeOrigin,
     requests: performance.getEntriesByType('resource').map(({ name, startTime, responseEnd }) => ({ name, startTime, responseEnd })),

@@ -11,6 +11,8 @@
 // program says that scene is up and waits for nothing: the first read then waits for all that the
 // frames before it gave the GPU, as the screen's showing does.
 
+import { setTimeout as sleep } from 'node:timers/promises';
+
 import { kPlacedWide } from './screens.mjs';
 
 /// How far each channel may be from the probe's colour, as the test's looks allow (game.mjs).
@@ -91,4 +93,19 @@ export async function drawnAt(page) {
   const { at, frames } = await page.evaluate(() => window.islesDrawn ?? { at: null, frames: 0 });
   if (at === null) throw new Error(`the page's probe never saw the screen, in ${frames} frames`);
   return at;
+}
+
+/// Waits until `page` has first drawn the screen that its context watches for, and gives when, as
+/// `drawnAt` does, without looking at the page meanwhile: a screencast has the browser read back
+/// every frame that it sends, which held up the very frames being timed. Asks the probe every
+/// `every` ms; throws after `timeout`.
+export async function whenDrawn(page, { timeout = 60_000, every = 30 } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    // A page on its way to its document has no probe yet.
+    const seen = await page.evaluate(() => window.islesDrawn ?? null).catch(() => null);
+    if (seen && seen.at !== null) return seen.at;
+    if (Date.now() > deadline) throw new Error(`the page's probe never saw the screen, in ${seen?.frames ?? 0} frames`);
+    await sleep(every);
+  }
 }
