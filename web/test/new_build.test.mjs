@@ -140,3 +140,16 @@ test('an install that cannot list what a store before holds fails, and the next 
     assert.deepEqual([...browser.stores.keys()], ['ninety-isles-new']);
   }
 });
+
+test('an install that fails gives the build before back its copy that made room for the new one', async () => {
+  // No room but that of the descriptor before, and a picture that changed too, which the server
+  // cannot send.
+  const browser = browserStore(3520);
+  browser.keep('ninety-isles-old', before);
+  const build = await newBuild({ ...changed, 'b.webp': bytes(1000, 6) }, browser, async (file) => {
+    if (file === 'b.webp') throw new Error('no answer');
+  });
+  await assert.rejects(build.gatherWhole(), /no answer/);
+  const kept = browser.stores.get('ninety-isles-old').get(`${kRoot}menu.xml`);
+  assert.deepEqual(new Uint8Array(kept?.bytes ?? []), before['menu.xml']);
+});

@@ -67,7 +67,8 @@ async function gatherFile(cache, file, before, store, came) {
 /// the room of the copies that this install made, one at a time, as each is still read where it
 /// came from (once those on their way have landed, which could take the room that one left); and
 /// then of `old`, another build's copy of it before, which goes back should the room be taken
-/// meanwhile. Throws StoreError where there is no room even so.
+/// meanwhile, and is noted in `store.displaced` otherwise. Throws StoreError where there is no room
+/// even so.
 async function keepInRoom(cache, file, bytes, kind, store, old) {
   const fits = async () => {
     try {
@@ -86,7 +87,7 @@ async function keepInRoom(cache, file, bytes, kind, store, old) {
   }
   if (old) {
     await old.before.delete(addressOf(file));
-    if (await fits()) return;
+    if (await fits()) return void store.displaced.push({ file, ...old });
     await keep(old.before, file, old.bytes, old.kind).catch(() => {});
   }
   throw new StoreError(`no room for ${file}`);
@@ -103,6 +104,15 @@ async function dropCopy(cache, { file, before }) {
   return true;
 }
 
+/// Where the install fails, the build before plays on: each of its copies that made room for this
+/// build's goes back in the room of this build's.
+async function giveBack(cache, displaced) {
+  for (const { file, before, bytes, kind } of displaced) {
+    await cache.delete(addressOf(file)).catch(() => {});
+    await keep(before, file, bytes, kind).catch(() => {});
+  }
+}
+
 /// Gathers this build's copy of every file that the builds before had kept, a few at once, and one
 /// at a time once the store is full, so that no two files race for the room that one made. Throws
 /// if one cannot be had, or if the stores cannot be read, so that the browser keeps the build
@@ -116,7 +126,7 @@ async function gatherWhole() {
   let next = 0;
   let done = 0;
   let stopped = null;
-  const store = { full: false, copying: new Set(), copies: [] };
+  const store = { full: false, copying: new Set(), copies: [], displaced: [] };
   // The pages that wait for this build hear that it goes on: from the start, as each file is
   // taken, and while the bytes of one come, about once a second.
   let told = Date.now();
@@ -139,7 +149,10 @@ async function gatherWhole() {
     }
   };
   await Promise.all(Array.from({ length: kAtOnce }, (_, index) => gatherer(index === 0)));
-  if (stopped && !(stopped instanceof StoreError)) throw stopped;
+  if (stopped && !(stopped instanceof StoreError)) {
+    await giveBack(cache, store.displaced);
+    throw stopped;
+  }
 }
 
 /// Once this build has taken over, the stores of the builds before hold only what a full store
