@@ -129,6 +129,12 @@ void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::siz
   if (to) size = *to - from;
   std::optional<std::size_t> coming = size;
   if (!to && transfer.length && *transfer.length > from) coming = *transfer.length - from;
+  // Where nothing has told it yet, as the build gives it: the rest of a file asked for before its
+  // first piece is in may bring no byte until the site's worker has all of it.
+  const auto expected = expected_.find(transfer.path);
+  if (!to && !transfer.length && expected != expected_.end() && expected->second > from) {
+    coming = expected->second - from;
+  }
   const double perByte = secondsPerByte_ ? *secondsPerByte_ * kSlack : kFirstSecondsPerByte;
   device_.send(piece.number, {.path = transfer.path,
                               .from = from,

@@ -249,6 +249,8 @@ TEST(FetchLine, AFileRaisedWhileItsFirstPieceIsOnItsWayHasItsRestAskedForAtOnceB
   server.line.raise("ports.xml");
   EXPECT_EQ(server.requests().back(), "ports.webp@65536+");
   EXPECT_TRUE(server.lastWaited());
+  // It may bring no byte until the site's worker has all of it: it is given the time for them.
+  EXPECT_EQ(server.asked.back().request.coming, 3 * kPiece + 3);
   server.answer("ports.webp", true);  // The rest may come first.
   server.answer("ports.webp");
   server.answer("ports.xml");
