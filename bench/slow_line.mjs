@@ -64,15 +64,20 @@ export async function slowLine(target, { latency, bitsPerSecond }) {
   const send = () => {
     timer = null;
     const now = Date.now();
-    while (waiting.length && Math.max(free, now) <= now + kAhead) {
-      const { connection, segment } = waiting.shift();
-      const from = Math.max(free, now);
+    // A packet goes on the line when the line is free, or when it was written if the line was idle
+    // then: a timer that fires late, as on a busy machine, must not cost the line its time. The
+    // packets behind then go at once, until the line has caught up with its own clock.
+    while (waiting.length && Math.max(free, waiting[0].written) <= now + kAhead) {
+      const { connection, segment, written } = waiting.shift();
+      const from = Math.max(free, written);
       free = from + segment.length / bytesPerMs;
       // Each packet is handed on once the line has sent it, as a real line does: the browser reads
-      // the head of a page while the rest is still coming.
-      connection.down.send(segment, free + latency / 2);
+      // the head of a page while the rest is still coming. One that the line has caught up on
+      // reaches the browser no sooner than now.
+      const arrives = Math.max(free + latency / 2, now);
+      connection.down.send(segment, arrives);
       connection.brought += segment.length;
-      connection.arrivals.push([free + latency / 2, connection.brought]);
+      connection.arrivals.push([arrives, connection.brought]);
       connection.unsent -= segment.length;
       if (connection.unsent < kWindow) connection.server.resume();
       if (connection.ended && connection.unsent === 0) connection.close();
@@ -89,7 +94,8 @@ export async function slowLine(target, { latency, bitsPerSecond }) {
     server.on('connect', () => arrivals.set(server.localPort, connection.arrivals));
     client.on('data', (chunk) => up.send(chunk, Date.now() + latency / 2));
     server.on('data', (chunk) => {
-      for (let at = 0; at < chunk.length; at += kSegment) waiting.push({ connection, segment: chunk.subarray(at, at + kSegment) });
+      const written = Date.now();
+      for (let at = 0; at < chunk.length; at += kSegment) waiting.push({ connection, segment: chunk.subarray(at, at + kSegment), written });
       connection.unsent += chunk.length;
       if (connection.unsent >= kWindow) server.pause();
       timer ??= setTimeout(send, 0);
