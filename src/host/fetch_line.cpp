@@ -89,9 +89,9 @@ std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) cons
     // Only the first piece is on its way: the rest goes now, to the end, if a scene waits for it
     // and the build says that there is a rest. A host that has not yet answered a piece as a piece
     // may send the whole file for each.
-    const auto expected = expected_.find(transfer.path);
-    const bool rest = wantedNow(transfer) && piecesShown_ && host_ == Host::ranges &&
-                      expected != expected_.end() && expected->second > kPieceSize;
+    const auto expected = expectedLength(transfer.path);
+    const bool rest =
+        wantedNow(transfer) && piecesShown_ && host_ == Host::ranges && expected > kPieceSize;
     if (!rest) return std::nullopt;
   }
   // Walk over what is here or on its way, from the end of what came without a gap.
@@ -131,10 +131,8 @@ void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::siz
   if (!to && transfer.length && *transfer.length > from) coming = *transfer.length - from;
   // Where nothing has told it yet, as the build gives it: the rest of a file asked for before its
   // first piece is in may bring no byte until the site's worker has all of it.
-  const auto expected = expected_.find(transfer.path);
-  if (!to && !transfer.length && expected != expected_.end() && expected->second > from) {
-    coming = expected->second - from;
-  }
+  const auto expected = expectedLength(transfer.path);
+  if (!to && !transfer.length && expected > from) coming = *expected - from;
   const double perByte = secondsPerByte_ ? *secondsPerByte_ * kSlack : kFirstSecondsPerByte;
   device_.send(piece.number, {.path = transfer.path,
                               .from = from,
@@ -409,24 +407,29 @@ void FetchLine::giveUp(std::vector<Transfer>::iterator transfer, const std::stri
   pump();
 }
 
-void FetchLine::nearlyIn(int number) {
+FetchLine::Piece* FetchLine::onItsWay(int number) {
   for (Transfer& transfer : transfers_) {
     const auto piece = std::ranges::find(transfer.asking, number, &Piece::number);
-    if (piece == transfer.asking.end()) continue;
-    if (piece->nearlyIn) return;
-    piece->nearlyIn = true;
-    if (host_ != Host::ranges && !piece->waited) pump();
-    return;
+    if (piece != transfer.asking.end()) return &*piece;
   }
+  return nullptr;
+}
+
+std::optional<std::size_t> FetchLine::expectedLength(const std::string& path) const {
+  const auto expected = expected_.find(path);
+  if (expected == expected_.end()) return std::nullopt;
+  return expected->second;
+}
+
+void FetchLine::nearlyIn(int number) {
+  Piece* piece = onItsWay(number);
+  if (!piece || piece->nearlyIn) return;
+  piece->nearlyIn = true;
+  if (host_ != Host::ranges && !piece->waited) pump();
 }
 
 void FetchLine::mostlyIn(int number) {
-  for (Transfer& transfer : transfers_) {
-    const auto piece = std::ranges::find(transfer.asking, number, &Piece::number);
-    if (piece == transfer.asking.end()) continue;
-    piece->mostlyIn = true;
-    return;
-  }
+  if (Piece* piece = onItsWay(number)) piece->mostlyIn = true;
 }
 
 void FetchLine::failed(int number, int status) {

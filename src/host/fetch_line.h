@@ -235,6 +235,10 @@ class FetchLine {
   void arrive(int number, std::string bytes, std::optional<std::size_t> length, Whole whole);
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
+  /// Request `number`, left on its way; null if it is not.
+  Piece* onItsWay(int number);
+  /// The file's length as the build gives it, if it does.
+  std::optional<std::size_t> expectedLength(const std::string& path) const;
   void give(Transfer& transfer, const Piece& piece, std::string bytes);
   /// The transfer is here: it goes to its file, unless it must be checked and is no build's.
   void complete(std::vector<Transfer>::iterator transfer);

@@ -59,14 +59,20 @@ mergeInto(LibraryManager.library, {
     // bytes alone, so that no rate of the site's worker's copies takes it for nearly in.
     let lineRate = 0;
     const kRateSample = 16 * 1024;
+    /// How many ms the rest of an answer would take the line: `had` of `told` bytes, `since` ms
+    /// after it began, which took `roundTrip` ms. By its own rate once it has shown one; before,
+    /// by the line's, where `shortAnswer` says that it may stand for the answer's; else without end.
+    const restTakes = function(had, told, since, roundTrip, shortAnswer) {
+      const own = since >= roundTrip && had > 0;
+      if (!own && !shortAnswer) return Infinity;
+      const rate = own ? had / since : lineRate;
+      return rate > 0 ? (told - had) / rate : Infinity;
+    };
     /// Whether all but a round trip of an answer has come: `had` of `told` bytes, `since` ms after
     /// it began, which took `roundTrip` ms and tells the line's round trip. The program then asks
     /// for what comes next, so that the line is not idle while that goes out.
     const nearlyIn = function(had, told, since, roundTrip) {
-      const own = since >= roundTrip && had > 0;
-      if (!own && told > kRateSample) return false;
-      const rate = own ? had / since : lineRate;
-      return rate > 0 && told - had <= rate * roundTrip;
+      return restTakes(had, told, since, roundTrip, told <= kRateSample) <= roundTrip;
     };
     /// Whether all but `kFinishing` ms of an answer has come: it then goes on to its end, whatever
     /// the program comes to wait for (FetchLine::kFinishing, fetch_line.h). By its own rate once it
@@ -74,10 +80,7 @@ mergeInto(LibraryManager.library, {
     /// line's, as a small file may be all but in before it has shown its own.
     const kFinishing = 500;
     const mostlyIn = function(had, told, since, roundTrip) {
-      const own = since >= roundTrip && had > 0;
-      if (!own && told - had > kRateSample) return false;
-      const rate = own ? had / since : lineRate;
-      return rate > 0 && told - had <= rate * kFinishing;
+      return restTakes(had, told, since, roundTrip, told - had <= kRateSample) <= kFinishing;
     };
     const learnRate = function(had, since) {
       if (had < kRateSample || since <= 0) return;
