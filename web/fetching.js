@@ -296,13 +296,15 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
   // group in its turn: what the game's loader shows, then what its title does. The program's own
   // requests take these answers (`takeEarly`, bridges.js) rather than ask again; one that fails
   // here is asked for again by the program, as if never asked. A picture is decoded as soon as it
-  // is in (`decodeAhead`, pictures.js), for the program to take once it asks.
+  // is in (`decodeAhead`, pictures.js), for the program to take once it asks. The program's request
+  // that takes an answer still on its way is told of each of its bytes, and may break it off, as
+  // it does its own once it has waited too long.
   const early = new Map();
   const askedEarly = [];
-  const fetchEarly = async (name) => {
+  const fetchEarly = async (name, taker) => {
     const noted = line.note({ timed: true });
     try {
-      const response = await fetch(name);
+      const response = await fetch(name, { signal: taker.controller.signal });
       noted.answered(Number(response.headers.get("Content-Length")) || 0);
       if (!response.ok || !response.body) return response;
       const chunks = [];
@@ -312,6 +314,7 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
         chunks.push(read.value);
         length += read.value.byteLength;
         noted.took(read.value.byteLength);
+        taker.took?.();
       }
       const bytes = new Uint8Array(length);
       let at = 0;
@@ -331,19 +334,24 @@ window.islesFetching = ({ words, fillBar, shown, isFailed, isStarted, panel, hus
     for (const group of groups) {
       line.then(() => {
         for (const name of group) {
-          const answer = fetchEarly(name);
+          const taker = { controller: new AbortController(), took: null };
+          const answer = fetchEarly(name, taker);
           answer.catch(() => {});
-          early.set(name, answer);
+          early.set(name, { answer, taker });
           askedEarly.push(name);
         }
       });
     }
   };
-  /// The answer to the page's early request for `name`, once, or nothing.
-  const takeEarly = (name) => {
-    const answer = early.get(name);
+  /// The answer to the page's early request for `name`, once, or nothing. Until it is in, `took`
+  /// is called at each piece of its body, and `signal`, once aborted, breaks it off.
+  const takeEarly = (name, { signal, took } = {}) => {
+    const found = early.get(name);
+    if (!found) return undefined;
     early.delete(name);
-    return answer;
+    found.taker.took = took;
+    signal?.addEventListener("abort", () => found.taker.controller.abort(), { once: true });
+    return found.answer;
   };
 
   // The site's worker keeps the game's files in the browser (worker.js), so that a return visit

@@ -178,6 +178,23 @@ describe('the line behind a host that misbehaves', () => {
     await close();
   });
 
+  // Without the site's worker, which would break off a stalled answer of its own: the program's
+  // patience ends the wait for what the page asked for early, and for the build's list, and each is
+  // asked for again.
+  test('an early answer that stalls is asked for again once the program has waited for it too long', { timeout: 180_000 }, async () => {
+    let stalled = null;
+    const { game, page, log, close } = await open('early-stall', (entry) => {
+      if (stalled || entry.range || !/atlas_loader\.xml$/.test(entry.path)) return false;
+      stalled = entry;
+      return true;  // Neither answered nor closed.
+    }, { serviceWorkers: 'block' });
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    assert.ok(stalled, 'the loader\'s descriptor was asked for early');
+    assert.equal(log.filter(({ path: asked }) => asked.endsWith('atlas_loader.xml')).length, 2);
+    assert.equal(await page.evaluate(() => Module.hasFailed()), false);
+    await close();
+  });
+
   test('a picture fetched ahead stays ahead until a screen waits for it', { timeout: 180_000 }, async () => {
     // The comic's picture, which the title fetches ahead: its description comes first, and then the
     // picture too comes in pieces of its own size, one after the other, as what is ahead does. A

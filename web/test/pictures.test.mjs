@@ -138,7 +138,7 @@ function handOther({ path: changed, base64 }) {
     set(value) {
       Object.defineProperty(window, 'Module', { value, writable: true, configurable: true });
       const { takeEarly } = value;
-      value.takeEarly = (name) => (name === changed ? takeEarly(name)?.then(() => new Response(other)) : takeEarly(name));
+      value.takeEarly = (name, taker) => (name === changed ? takeEarly(name, taker)?.then(() => new Response(other)) : takeEarly(name, taker));
       const { pixelsOf } = value.islesPictureDecoders;
       value.islesPictureDecoders.pixelsOf = (blob, need) => {
         window.decodedAtAsking.push(blob.size);

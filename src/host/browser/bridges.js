@@ -120,13 +120,29 @@ mergeInto(LibraryManager.library, {
             ticking = setInterval(tick, kTick);
           }
           // The page may have asked for the file already, whole, which the program takes as the file;
-          // but not once what came was no build's.
-          const early = !fresh && Module.takeEarly && Module.takeEarly(path);
+          // but not once what came was no build's. What comes of it meanwhile is this request's,
+          // and so is its patience: an early answer that goes too long without a byte is broken
+          // off, and the file asked for as if it had never been.
+          const heard = function() {
+            moved = performance.now();
+            request.waited = 0;
+          };
+          let early = !fresh && Module.takeEarly && Module.takeEarly(path, {signal: request.controller.signal, took: heard});
+          let sentAt = performance.now();
           const asked = function() {
+            early = null;
+            if (request.dropped) return Promise.reject(new Error("dropped"));
+            if (request.controller.signal.aborted) request.controller = new AbortController();
+            request.waited = 0;
+            sentAt = performance.now();
             return fetch(address, {headers: headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default"});
           };
-          const sentAt = performance.now();
-          (early ? early.catch(asked) : asked())
+          const givenUp = function(signal) {
+            return new Promise(function(resolve, reject) {
+              signal.addEventListener("abort", function() { reject(new Error("no answer in time")); }, {once: true});
+            });
+          };
+          (early ? Promise.race([early, givenUp(request.controller.signal)]).catch(asked) : asked())
             .then(function(response) {
               const headAt = performance.now();
               if (!response.ok) {
