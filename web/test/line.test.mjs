@@ -195,6 +195,24 @@ describe('the line behind a host that misbehaves', () => {
     await close();
   });
 
+  test('a list of the build that stalls holds back no file that waits to be checked', { timeout: 180_000 }, async () => {
+    // Files joined of pieces are checked against the list: the first ask for it gets no answer.
+    const lists = [];
+    const { game, page, close } = await open('list-stall', (entry, request) => {
+      if (!entry.path.endsWith('/worker.js') || request.headers['service-worker']) return false;
+      lists.push(entry);
+      return lists.length === 1;
+    }, { serviceWorkers: 'block' });
+    await game.waitFor(screens.title, { timeout: kFirstLoad });
+    await game.poll('the list has been asked for', () => lists.length > 0, { timeout: kFirstLoad });
+    await game.click(taps.play);
+    await game.waitFor(screens.comic, { timeout: kFirstLoad });
+    await game.poll('every sound has come', () => soundsLoaded(page), { timeout: kFirstLoad });
+    assert.ok(lists.length >= 2, 'the list was asked for again');
+    assert.equal(await page.evaluate(() => Module.hasFailed()), false);
+    await close();
+  });
+
   test('a picture fetched ahead stays ahead until a screen waits for it', { timeout: 180_000 }, async () => {
     // The comic's picture, which the title fetches ahead: its description comes first, and then the
     // picture too comes in pieces of its own size, one after the other, as what is ahead does. A

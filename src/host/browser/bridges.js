@@ -269,8 +269,10 @@ mergeInto(LibraryManager.library, {
 
   /// The build's list of its files is the one that the site's worker is written with
   /// (web/write_worker.mjs), which the page reads out of the worker as the server holds it now. A
-  /// server's passing trouble is tried again a few times; a site without one lists nothing.
-  isles_ask_for_build: function(folder) {
+  /// server's passing trouble is tried again a few times, and so is a request that goes `patience`
+  /// seconds without a byte, as a stalled connection would hold every file that waits to be checked
+  /// for good; a site without one lists nothing.
+  isles_ask_for_build: function(folder, patience) {
     const kAgain = [1, 2, 4, 8, 15];
     // The program frees the list.
     const listed = function(list) { _isles_build_listed(folder, list === null ? 0 : allocateUTF8(list)); };
@@ -279,11 +281,33 @@ mergeInto(LibraryManager.library, {
         if (tries < kAgain.length) setTimeout(function() { ask(tries + 1); }, 1000 * kAgain[tries]);
         else listed(null);
       };
-      fetch(new URL("worker.js", document.baseURI), {cache: "no-cache"})
+      const controller = new AbortController();
+      let timer = 0;
+      const heard = function() {
+        clearTimeout(timer);
+        timer = setTimeout(function() { controller.abort(); }, 1000 * patience);
+      };
+      heard();
+      const textOf = function(response) {
+        const reader = response.body.getReader();
+        const decoder = new TextDecoder();
+        let text = "";
+        const read = function() {
+          return reader.read().then(function(part) {
+            heard();
+            if (part.done) return text + decoder.decode();
+            text += decoder.decode(part.value, {stream: true});
+            return read();
+          });
+        };
+        return read();
+      };
+      fetch(new URL("worker.js", document.baseURI), {cache: "no-cache", signal: controller.signal})
         .then(function(response) {
+          heard();
           if (response.status === 404 || response.status === 410) return listed(null);
           if (!response.ok) return again();
-          return response.text().then(function(text) {
+          return textOf(response).then(function(text) {
             const found = /\{"build".*\}(?=;)/.exec(text);
             let files = null;
             try {
@@ -298,7 +322,8 @@ mergeInto(LibraryManager.library, {
             }).join("\n"));
           });
         })
-        .catch(again);
+        .catch(again)
+        .finally(function() { clearTimeout(timer); });
     };
     ask(0);
   },

@@ -63,8 +63,10 @@ void isles_listen_to_network(void* folder);
 void isles_say_of_line(const char* words);
 /// Whether what the page fetches now passes the site's worker, which checks it against the build.
 bool isles_checked_on_its_way();
-/// Asks the server for the site's list of its build's files, for isles_build_listed(folder).
-void isles_ask_for_build(void* folder);
+/// Asks the server for the site's list of its build's files, for isles_build_listed(folder); a
+/// request that goes `patience` seconds without a byte is given up, as the line's are, and tried
+/// again.
+void isles_ask_for_build(void* folder, double patience);
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -139,7 +141,7 @@ HttpFolder::HttpFolder(std::filesystem::path package)
              .say = [](const std::string& words) { isles_say_of_line(words.c_str()); },
              .now = [] { return emscripten_get_now() / 1000; },
              .checkedOnItsWay = [] { return isles_checked_on_its_way(); },
-             .askForBuild = [this] { isles_ask_for_build(this); }}),
+             .askForBuild = [this] { isles_ask_for_build(this, FetchLine::kPatience); }}),
       requests_([this](const std::string& path, std::shared_ptr<engine::PendingFile> file,
                        engine::Need need) { line_.fetch(path, std::move(file), need); },
                 [this](const std::string& path) { line_.raise(path); }) {
