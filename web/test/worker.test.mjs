@@ -36,6 +36,18 @@ test('a file is whole once every piece has passed, in whatever order they came',
   }
 });
 
+test('a file is joined of its run of pieces from its start alone, each overlap sliced off', async () => {
+  const length = 10;
+  // As [from, bytes] in the order they pass: one that a page before left past a break, or one that
+  // the rest of the file asked for at once runs over.
+  for (const order of [[[6, 2], [4, 6], [0, 4]], [[4, 6], [0, 6]], [[0, 3], [8, 2], [3, 7]]]) {
+    const { notePiece, onItsWay } = await worker();
+    onItsWay.set('atlas.webp', 1);
+    const seen = order.map(([from, size]) => notePiece('atlas.webp', from, bytes(from, size), length));
+    assert.deepEqual(joined(seen.at(-1).whole ?? []), Buffer.from(bytes(0, length)), `${order}`);
+  }
+});
+
 test('the end of a file whose earlier piece never passed, nor is on its way, is said to be missed', async () => {
   const { notePiece, onItsWay, passing } = await worker();
   onItsWay.set('atlas.webp', 0);

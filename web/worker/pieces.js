@@ -13,20 +13,25 @@ const passing = new Map();
 const onItsWay = new Map();
 
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
-/// file's pieces in order once it is whole; `missed` if a piece that ends it has come and an
+/// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a piece that ends it has come and an
 /// earlier one never passed, nor is on its way; or else nothing.
 function notePiece(file, from, bytes, length) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
   const ordered = [...pieces].sort(([one], [other]) => one - other);
+  // The run from the file's start: a piece that runs over the one before gives only what follows
+  // it, and one past a gap, such as a page before this one left, is no part of it.
+  const run = [];
   let next = 0;
   for (const [start, piece] of ordered) {
-    if (start !== next) break;
-    next += piece.byteLength;
+    if (start > next || next >= length) break;
+    const end = Math.min(start + piece.byteLength, length);
+    if (end > next) run.push(next === start && end === start + piece.byteLength ? piece : piece.slice(next - start, end - start));
+    next = Math.max(next, end);
   }
   if (next >= length) {
     passing.delete(file);
-    return { whole: ordered.map(([, piece]) => piece) };
+    return { whole: run };
   }
   if (from + bytes.byteLength >= length && !onItsWay.get(file)) {
     passing.delete(file);
