@@ -595,6 +595,20 @@ TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
   EXPECT_TRUE(server.said.empty());
 }
 
+TEST(FetchLine, AWholeGivenForAPieceAfterOneThatNeverPassedTheWorkerSaysNothingOfTheHost) {
+  Line server;
+  server.lengths = {{"comic.webp", 3 * kPiece}, {"track.mp3", 2 * kPiece}};
+  auto comic = server.fetch("comic.webp");
+  server.answer("comic.webp");
+  // The middle piece is cut on its way, and the last one's answer is the whole file.
+  server.line.arrivedForAMissedPiece(server.asked.back().number, server.bytesOf("comic.webp"));
+  EXPECT_EQ(comic->contents(), Line::file(3 * kPiece));
+  EXPECT_FALSE(server.line.piecesUnusable());
+  EXPECT_FALSE(server.line.rangesIgnored());
+  server.fetch("track.mp3");
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+65536");
+}
+
 TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanwhile) {
   using Answers = Line::Answers;
   struct Case {
