@@ -191,7 +191,8 @@ void FetchLine::pumpAhead(std::size_t busy) {
     if (transfer.resting) continue;
     if (whole || transfer.whole) {
       if (busy >= atOnce) return;
-      if (!transfer.asking.empty()) continue;
+      // On its way, or here and waiting for the build's list to be checked.
+      if (!transfer.asking.empty() || transfer.checking) continue;
       ask(transfer, 0, std::nullopt);
       ++busy;
       continue;

@@ -775,8 +775,10 @@ TEST(FetchLine, AFileJoinedOfTwoBuildsIsAskedForWholeAndWaitsForTheDeployToListI
   EXPECT_FALSE(server.comic->ready());
 
   // The new whole is no build's until the deploy lists it, which it does last: meanwhile it is
-  // asked for again, each time later.
+  // asked for again, each time later, and not while it waits for the list.
+  const auto asked = server.asked.size();
   server.answerWhole("comic.webp");
+  EXPECT_EQ(server.asked.size(), asked);
   server.line.listed(server.before);
   EXPECT_EQ(server.asked.back().request.delay, 1);
   server.answerWhole("comic.webp");
