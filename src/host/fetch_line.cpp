@@ -191,7 +191,8 @@ void FetchLine::pumpAhead(std::size_t busy) {
     if (transfer.resting) continue;
     if (whole || transfer.whole) {
       if (busy >= atOnce) return;
-      if (!transfer.asking.empty()) continue;
+      // On its way, or here and waiting for the build's list to be checked.
+      if (!transfer.asking.empty() || transfer.checking) continue;
       ask(transfer, 0, std::nullopt);
       ++busy;
       continue;
@@ -282,6 +283,10 @@ void FetchLine::arrivedInstead(int number, std::string bytes) {
   arrive(number, std::move(bytes), std::nullopt, Whole::inPlaceOfAPiece);
 }
 
+void FetchLine::arrivedForAMissedPiece(int number, std::string bytes) {
+  arrive(number, std::move(bytes), std::nullopt, Whole::missed);
+}
+
 void FetchLine::arrivedChanged(int number, std::string bytes) {
   arrive(number, std::move(bytes), std::nullopt, Whole::changed);
 }
@@ -304,7 +309,9 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
     transfer.unchecked = transfer.unchecked || !piece.checked;
     give(transfer, piece, std::move(bytes));
   } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
-    if ((piece.from > 0 || piece.to) && whole != Whole::changed)
+    // A changed file, or one whose earlier piece never passed the site's worker, says nothing of
+    // the host.
+    if ((piece.from > 0 || piece.to) && whole != Whole::changed && whole != Whole::missed)
       learnHost(whole == Whole::inPlaceOfAPiece ? Host::unusablePieces : Host::noRanges);
     transfer.bytes = std::move(bytes);
     transfer.length = transfer.bytes.size();

@@ -128,6 +128,10 @@ class FetchLine {
   /// The whole file, which the site's worker fetched and checked in the place of request `number`,
   /// a piece: the server's answer to it would not do.
   void arrivedInstead(int number, std::string bytes);
+  /// The whole file, which the site's worker fetched and checked in the place of request `number`,
+  /// a piece, as an earlier piece of the file never passed it (cut on its way, or sent before the
+  /// worker began anew): it says nothing of the host's ranges.
+  void arrivedForAMissedPiece(int number, std::string bytes);
   /// The whole file, which the server sent for request `number`, a piece that carried what the
   /// server said of the file with an earlier one: the file has changed on the server since, which
   /// says nothing of the host's ranges.
@@ -231,6 +235,7 @@ class FetchLine {
     asSent,           ///< The server sends whole files only.
     inPlaceOfAPiece,  ///< The site's worker gave it, as the server's piece would not do.
     changed,          ///< The file changed on the server since an earlier piece.
+    missed,           ///< The site's worker gave it, as an earlier piece never passed it.
   };
   void arrive(int number, std::string bytes, std::optional<std::size_t> length, Whole whole);
   /// The transfer that request `number` is for, and the request, taken from those on their way.

@@ -595,6 +595,20 @@ TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
   EXPECT_TRUE(server.said.empty());
 }
 
+TEST(FetchLine, AWholeGivenForAPieceAfterOneThatNeverPassedTheWorkerSaysNothingOfTheHost) {
+  Line server;
+  server.lengths = {{"comic.webp", 3 * kPiece}, {"track.mp3", 2 * kPiece}};
+  auto comic = server.fetch("comic.webp");
+  server.answer("comic.webp");
+  // The middle piece is cut on its way, and the last one's answer is the whole file.
+  server.line.arrivedForAMissedPiece(server.asked.back().number, server.bytesOf("comic.webp"));
+  EXPECT_EQ(comic->contents(), Line::file(3 * kPiece));
+  EXPECT_FALSE(server.line.piecesUnusable());
+  EXPECT_FALSE(server.line.rangesIgnored());
+  server.fetch("track.mp3");
+  EXPECT_EQ(server.requests().back(), "track.mp3@0+65536");
+}
+
 TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanwhile) {
   using Answers = Line::Answers;
   struct Case {
@@ -761,8 +775,10 @@ TEST(FetchLine, AFileJoinedOfTwoBuildsIsAskedForWholeAndWaitsForTheDeployToListI
   EXPECT_FALSE(server.comic->ready());
 
   // The new whole is no build's until the deploy lists it, which it does last: meanwhile it is
-  // asked for again, each time later.
+  // asked for again, each time later, and not while it waits for the list.
+  const auto asked = server.asked.size();
   server.answerWhole("comic.webp");
+  EXPECT_EQ(server.asked.size(), asked);
   server.line.listed(server.before);
   EXPECT_EQ(server.asked.back().request.delay, 1);
   server.answerWhole("comic.webp");

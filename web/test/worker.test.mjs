@@ -36,6 +36,18 @@ test('a file is whole once every piece has passed, in whatever order they came',
   }
 });
 
+test('a file is joined of its run of pieces from its start alone, each overlap sliced off', async () => {
+  const length = 10;
+  // As [from, bytes] in the order they pass: one that a page before left past a break, or one that
+  // the rest of the file asked for at once runs over.
+  for (const order of [[[6, 2], [4, 6], [0, 4]], [[4, 6], [0, 6]], [[0, 3], [8, 2], [3, 7]]]) {
+    const { notePiece, onItsWay } = await worker();
+    onItsWay.set('atlas.webp', 1);
+    const seen = order.map(([from, size]) => notePiece('atlas.webp', from, bytes(from, size), length));
+    assert.deepEqual(joined(seen.at(-1).whole ?? []), Buffer.from(bytes(0, length)), `${order}`);
+  }
+});
+
 test('the end of a file whose earlier piece never passed, nor is on its way, is said to be missed', async () => {
   const { notePiece, onItsWay, passing } = await worker();
   onItsWay.set('atlas.webp', 0);
@@ -80,7 +92,7 @@ async function fetchingWorker(files, answer) {
     URL, Map, Set, Blob, Response, Headers, ReadableStream, AbortController, AbortSignal, performance, crypto,
     setTimeout: time.setTimeout, clearTimeout: time.clearTimeout,
     caches: { open: () => Promise.reject(new Error('the store is full')) },
-    fetch: (address, { signal }) => answer(fetched.push(address), signal),
+    fetch: (address, { signal, headers }) => answer(fetched.push(address), signal, headers ?? {}),
     self: {
       location: { href: 'https://host/isles/worker.js' },
       addEventListener() {},
@@ -88,7 +100,7 @@ async function fetchingWorker(files, answer) {
       registration: { update: () => fetched.push('worker.js') && Promise.resolve() },
     },
   };
-  return { ...vm.runInNewContext(`${text}\n({ checked, checkedWhole })`, scope), fetched, time };
+  return { ...vm.runInNewContext(`${text}\n({ answerPiece, checked, checkedWhole, notePiece })`, scope), fetched, time };
 }
 
 /// An answer that never comes, until `signal` breaks it off.
@@ -145,4 +157,71 @@ test('a whole answer that the page breaks off is no other build, and the server 
   await settled();
   assert.deepEqual(fetched, []);
   assert.ok(over > 0, 'its whole on its way is over');
+});
+
+/// A server of the one file `whole`, whose fetches `sent` notes the headers of: it answers a piece
+/// asked for by its range, carrying the validator that `tag()` gives; the whole file where the
+/// piece's If-Range is not that validator, or for one that `misses` says it misses, another range.
+function rangesHost(whole, { tag = () => '"a"', misses = () => false } = {}) {
+  const sent = [];
+  const answer = (count, signal, headers) => {
+    sent.push(headers);
+    const range = /^bytes=(\d+)-(\d*)$/.exec(headers.range ?? '');
+    if (!range || (headers['If-Range'] && headers['If-Range'] !== tag())) {
+      return new Response(whole, { headers: { ETag: tag(), 'Content-Length': String(whole.length) } });
+    }
+    const from = misses(headers.range) ? 0 : Number(range[1]);
+    const end = range[2] === '' ? whole.length : Math.min(Number(range[2]) + 1, whole.length);
+    return new Response(whole.slice(from, end), {
+      status: 206,
+      headers: { ETag: tag(), 'Content-Range': `bytes ${from}-${end - 1}/${whole.length}` },
+    });
+  };
+  return { sent, answer };
+}
+
+/// The page's request for `range` of the atlas, as the worker is given it.
+const pieceAsked = (range) => ({
+  request: new Request('https://host/isles/atlas.webp', { headers: { range } }),
+  clientId: '',
+  waitUntil() {},
+});
+
+test('a whole given in the place of a piece says whether that piece would not do or an earlier one never passed', async () => {
+  const atlas = bytes(0, 12);
+  // Each piece asked for in turn; the marking of the last one's answer.
+  const cases = [
+    { name: 'the end, with nothing before it passed', asked: ['bytes=8-11'], marked: 'missed' },
+    { name: 'the end, with the piece before it cut', asked: ['bytes=0-3', 'bytes=8-11'], marked: 'missed' },
+    { name: 'a piece of another range', asked: ['bytes=4-7'], misses: true, marked: '1' },
+    { name: 'the end of a file begun in another build', asked: ['bytes=4-11'], other: true, marked: '1' },
+  ];
+  for (const { name, asked, misses, other, marked } of cases) {
+    const host = rangesHost(atlas, { misses: () => Boolean(misses) });
+    const { answerPiece, notePiece } = await fetchingWorker({ 'atlas.webp': atlas }, host.answer);
+    if (other) notePiece('atlas.webp', 0, new Uint8Array(4).buffer, atlas.length);
+    let answered;
+    for (const range of asked) answered = await answerPiece(pieceAsked(range), 'atlas.webp');
+    assert.equal(answered.headers.get('X-Whole-In-Place-Of-Piece'), marked, name);
+    assert.deepEqual(Buffer.from(await answered.arrayBuffer()), Buffer.from(atlas), name);
+  }
+});
+
+test('only a piece after the first carries the validator, and a whole that answers the worker\'s own is said to be of a changed file', async () => {
+  const atlas = bytes(0, 12);
+  // A deploy that writes every file anew changes their validators, and not their bytes.
+  let tag = '"a"';
+  const host = rangesHost(atlas, { tag: () => tag });
+  const { answerPiece } = await fetchingWorker({ 'atlas.webp': atlas }, host.answer);
+  await answerPiece(pieceAsked('bytes=4-7'), 'atlas.webp');  // As a page before this one asked.
+  tag = '"b"';
+  const first = await answerPiece(pieceAsked('bytes=0-3'), 'atlas.webp');
+  assert.equal(host.sent.at(-1)['If-Range'], undefined);
+  assert.equal(first.status, 206);
+  tag = '"c"';
+  const rest = await answerPiece(pieceAsked('bytes=4-'), 'atlas.webp');
+  assert.equal(host.sent.at(-1)['If-Range'], '"b"');
+  assert.equal(rest.status, 200);
+  assert.equal(rest.headers.get('X-Whole-In-Place-Of-Piece'), 'changed');
+  assert.deepEqual(Buffer.from(await rest.arrayBuffer()), Buffer.from(atlas));
 });

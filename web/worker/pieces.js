@@ -13,20 +13,25 @@ const passing = new Map();
 const onItsWay = new Map();
 
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
-/// file's pieces in order once it is whole; `missed` if a piece that ends it has come and an
+/// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a piece that ends it has come and an
 /// earlier one never passed, nor is on its way; or else nothing.
 function notePiece(file, from, bytes, length) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
   const ordered = [...pieces].sort(([one], [other]) => one - other);
+  // The run from the file's start: a piece that runs over the one before gives only what follows
+  // it, and one past a gap, such as a page before this one left, is no part of it.
+  const run = [];
   let next = 0;
   for (const [start, piece] of ordered) {
-    if (start !== next) break;
-    next += piece.byteLength;
+    if (start > next || next >= length) break;
+    const end = Math.min(start + piece.byteLength, length);
+    if (end > next) run.push(next === start && end === start + piece.byteLength ? piece : piece.slice(next - start, end - start));
+    next = Math.max(next, end);
   }
   if (next >= length) {
     passing.delete(file);
-    return { whole: ordered.map(([, piece]) => piece) };
+    return { whole: run };
   }
   if (from + bytes.byteLength >= length && !onItsWay.get(file)) {
     passing.delete(file);
@@ -63,19 +68,25 @@ async function pieceOf(response, asked) {
 /// file whole is held until the whole has been checked, and the file is kept then. A piece that
 /// misses, one that is not the range asked for, a whole that is not this build's, or a file's end
 /// come before an earlier piece that was never seen to pass, is answered with the whole file,
-/// fetched and checked, which the page takes in the place of every piece.
+/// fetched and checked, which the page takes in the place of every piece. It is marked with why
+/// (X-Whole-In-Place-Of-Piece): "1" where the server's pieces would not do, which the page takes
+/// for a host whose pieces are of no use; "missed" where an earlier piece never passed, cut on its
+/// way or before this worker began, and "changed" for the server's whole where the file changed
+/// since the validator that the worker sent, which say nothing of the host.
 async function answerPiece(event, file) {
   const asked = event.request.headers.get("range");
   // On its way from the moment it is asked for, so that a piece after it that passes meanwhile
   // waits for it rather than have the whole fetched again.
   onItsWay.set(file, (onItsWay.get(file) ?? 0) + 1);
+  const headers = { range: asked };
   let response;
   let piece;
   try {
     const found = await kept(file);
     if (found) return slice(found.bytes, asked);
-    const headers = { range: asked };
-    if (validators.has(file)) headers["If-Range"] = validators.get(file);
+    // Only a piece after the first, as the page does, which takes the server's whole for one that
+    // did not carry its validator as that of a host without ranges.
+    if (!/^bytes=0-/.test(asked) && validators.has(file)) headers["If-Range"] = validators.get(file);
     // Past the browser's own cache, which would let only one piece of a file be on its way at once.
     // Broken off with the page's request, as the game's line does with one that has stalled.
     const { signal } = event.request;
@@ -89,23 +100,28 @@ async function answerPiece(event, file) {
   }
   if (response.status !== 206) {
     if (!response.ok || !response.body) return response;
-    return streamWhole(event, file, response);  // It came whole.
+    // It came whole: for the validator that the worker sent, a file that has changed.
+    return streamWhole(event, file, headers["If-Range"] ? marked(response, "changed") : response);
   }
   // Marked, so that the page takes it for this file's whole and still asks its host for pieces.
-  const whole = async () => {
-    const answer = wholeResponse(await checkedWhole(file, event.clientId));
-    answer.headers.set("X-Whole-In-Place-Of-Piece", "1");
-    return answer;
-  };
-  if (!piece) return whole();
+  const whole = async (why) => marked(wholeResponse(await checkedWhole(file, event.clientId)), why);
+  if (!piece) return whole("1");
   const noted = notePiece(file, piece.from, piece.bytes, piece.length);
   const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });
-  if (noted.missed) return whole();
+  if (noted.missed) return whole("missed");
   if (!noted.whole) return answered();
   const bytes = await new Blob(noted.whole).arrayBuffer();
-  if (!(await isOurs(file, bytes))) return whole();
+  if (!(await isOurs(file, bytes))) return whole("1");
   event.waitUntil(keepFetched(file, bytes, kindOf(response.headers)));
   return answered();
+}
+
+/// `response`, a whole file in the place of a piece, marked with `why` for the page.
+function marked(response, why) {
+  const headers = new Headers(response.headers);
+  headers.set("X-Whole-In-Place-Of-Piece", why);
+  const { status, statusText, body } = response;
+  return new Response(body, { status, statusText, headers });
 }
 
 /// The range `asked` of the `whole` file, a Blob, as the server would answer it.

@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
   // sent nor said to have failed: it waits for the page to go to the new version, asking nothing.
   $islesFetches: function() {
     // What an answer handed to the program is (Answer, http_folder.cpp).
-    const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2, changed: 3};
+    const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2, changed: 3, missed: 4};
     const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
     const leaving = {now: false};
     addEventListener("pagehide", function() { leaving.now = true; });
@@ -138,11 +138,14 @@ mergeInto(LibraryManager.library, {
               const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
               if (validator) validators.set(path, validator);
               // The whole file: as the server sent it, as the site's worker gave it in the place of
-              // a piece whose answer would not do, or as the server sends a file that has changed
-              // since the piece whose validator this one carried.
+              // a piece whose answer would not do or of one after an earlier piece that never
+              // passed it, or as the server sends a file that has changed since the piece whose
+              // validator this one, or the worker's request for it, carried.
+              const instead = response.headers.get("X-Whole-In-Place-Of-Piece");
               let answer = kAnswer.whole;
-              if (response.headers.has("X-Whole-In-Place-Of-Piece")) answer = kAnswer.wholeInPlaceOfAPiece;
-              else if (headers["If-Range"]) answer = kAnswer.changed;
+              if (instead === "missed") answer = kAnswer.missed;
+              else if (instead === "changed" || (!instead && headers["If-Range"])) answer = kAnswer.changed;
+              else if (instead) answer = kAnswer.wholeInPlaceOfAPiece;
               let length = 0;
               if (response.status === 206) {
                 // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when

@@ -22,6 +22,9 @@ enum class Answer : int {
   /// The whole file, which the server sent for a piece that carried what it said of the file with
   /// an earlier one (If-Range): the file has changed on the server since.
   changed = 3,
+  /// The whole file, which the site's worker fetched and checked in the place of the piece that
+  /// was asked for, as an earlier piece of the file never passed it.
+  missed = 4,
 };
 
 /// The lengths of the site's files that are longer than a piece, as the build wrote them into the
@@ -87,6 +90,9 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, int answer, d
       line.arrivedInstead(request->request, std::move(request->bytes));
       return;
     case Answer::changed: line.arrivedChanged(request->request, std::move(request->bytes)); return;
+    case Answer::missed:
+      line.arrivedForAMissedPiece(request->request, std::move(request->bytes));
+      return;
     case Answer::whole: break;
   }
   line.arrived(request->request, std::move(request->bytes), std::nullopt);
