@@ -166,14 +166,22 @@ function askedDuring(from, to) {
   return [...before, ...visitLog().filter(({ at }) => at >= from && at <= to)].map(name).join('; ');
 }
 
+/// What came of an answer that was broken off: over a slow line, what reached the browser before
+/// the cut; else what the server had sent.
+const cameOfCut = (entry) => (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut ?? 0);
+
+/// The requests by kind, each answer counted at what came of it: a whole one at its length, one
+/// broken off at what came before the cut.
 function byKind(entries) {
   const rows = new Map(kinds.map(([kind]) => [kind, { requests: 0, bytes: 0 }]));
-  for (const { path, bytes } of entries) {
-    const row = rows.get(kindOf(path)) ?? rows.set(kindOf(path), { requests: 0, bytes: 0 }).get(kindOf(path));
+  const came = (entry) => (brokenOff(entry) ? cameOfCut(entry) : entry.bytes);
+  for (const entry of entries) {
+    const kind = kindOf(entry.path);
+    const row = rows.get(kind) ?? rows.set(kind, { requests: 0, bytes: 0 }).get(kind);
     row.requests += 1;
-    row.bytes += bytes;
+    row.bytes += came(entry);
   }
-  const total = entries.reduce((sum, { bytes }) => sum + bytes, 0);
+  const total = entries.reduce((sum, entry) => sum + came(entry), 0);
   // A file that comes in pieces is asked for once for each.
   const paths = entries.map(({ path, range }) => (range ? `${path} (${range})` : path));
   const twice = [...new Set(paths.filter((path, i) => paths.indexOf(path) !== i))];
@@ -184,15 +192,11 @@ function byKind(entries) {
   }
   const cut = entries.filter(brokenOff);
   if (cut.length) {
-    // Over a slow line, what reached the browser before the cut; else what the server had sent.
-    const cost = cut.reduce((sum, entry) => sum + (entry.arrivals ? broughtBy(entry, Infinity) : entry.cut ?? 0), 0);
+    const cost = cut.reduce((sum, entry) => sum + cameOfCut(entry), 0);
     // Each with how much of it had come: what a rule that lets one that has mostly come finish
     // would have saved.
-    const came = (entry) => {
-      const had = entry.arrivals ? broughtBy(entry, Infinity) : entry.cut ?? 0;
-      return entry.bytes ? ` ${Math.round((100 * had) / entry.bytes)}%` : '';
-    };
-    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map((entry) => entry.path.replace(/.*\//, '') + came(entry)).join(', ')}`);
+    const share = (entry) => (entry.bytes ? ` ${Math.round((100 * cameOfCut(entry)) / entry.bytes)}%` : '');
+    lines.push(`  broken off   ${String(cut.length).padStart(4)}  ${mb(cost)} came before: ${cut.map((entry) => entry.path.replace(/.*\//, '') + share(entry)).join(', ')}`);
   }
   return lines.join('\n');
 }
@@ -283,7 +287,8 @@ const drawnTitle = async (page) => (await drawnAt(page)) / 1000;
 /// length and when it came, and each answer that was broken off before its end: a file on its way
 /// whole has come in part long before it is all in, and what came of one broken off must come again.
 /// Notes too each request as the page sends it, and each picture as the program has it decoded,
-/// from its call to its pixels, to say where a step's time went.
+/// from its call to its pixels, to say where a step's time went; and each request as the program
+/// starts it, with whether a scene waits for it, to know a step's own files.
 function noteArrivals() {
   const fetchOfPage = window.fetch;
   window.islesArrivals = [];
@@ -296,19 +301,44 @@ function noteArrivals() {
     window.islesAsked.push(asked);
     const response = await fetchOfPage(...args);
     asked.answered = Date.now();
-    // A piece is fetched ahead of need; what a screen waits for is asked for whole.
-    const ahead = Boolean(args[1]?.headers?.Range);
     const request = ++requests;
     const path = new URL(response.url).pathname;
     const reader = response.clone().body?.getReader();
     const read = () => reader.read().then(({ done, value }) => {
       if (done) return;
-      window.islesArrivals.push({ path, request, bytes: value.byteLength, at: Date.now(), sincePage: performance.now(), ahead });
+      window.islesArrivals.push({ path, request, bytes: value.byteLength, at: Date.now(), sincePage: performance.now() });
       return read();
     });
     reader && read().catch(() => window.islesCut.push(request));
     return response;
   };
+  // The program starts each of its requests through the page's calls, which it makes once, as
+  // `Module.islesFetches`, and says whether a scene waits for it. One on its way ahead that a scene
+  // comes to wait for goes on as it is, and says nothing: its picture is then decoded as waited for.
+  window.islesStarted = [];
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      if (value === module) return;
+      module = value;
+      if (!value || typeof value !== 'object') return;
+      let fetches;
+      Object.defineProperty(value, 'islesFetches', {
+        configurable: true,
+        get: () => fetches,
+        set: (made) => {
+          fetches = made;
+          const { start } = made;
+          made.start = (calls, id, path, from, size, coming, waited, ...rest) => {
+            window.islesStarted.push({ path: new URL(path, document.baseURI).pathname, from, waited: Boolean(waited), at: Date.now() });
+            return start(calls, id, path, from, size, coming, waited, ...rest);
+          };
+        },
+      });
+    },
+  });
   // Each of the program's frames, the last few hundred, with how long it ran.
   window.islesFrames = [];
   const frame = window.requestAnimationFrame.bind(window);
@@ -506,10 +536,35 @@ async function keepShot(game, what) {
   await game.keep(what.replace(/[^a-z0-9]+/gi, '-').replace(/^-|-$/g, ''), await game.page.screenshot({ type: 'png' }));
 }
 
-/// Taps `point`, and times how long what it opens waits for pictures of its own, beside what came
-/// over the line meanwhile, whole files and pieces, and a second: while a screen waits, nothing
-/// planned starts, and what comes is its own or was already on its way.
-async function handStep(game, speed, point, what = "the hand's tap") {
+/// A file as the site names it, from its path at the server or in the page.
+const siteName = (path) => path.replace(/^\/(isles\/)?/, '');
+
+/// The files that a scene waited for from `from` until `to`, by the clock, each with its length:
+/// those that the program asked for as waited for meanwhile, and the pictures that it had decoded
+/// as waited for, or raised, meanwhile, with their descriptors, as a file on its way ahead that a
+/// scene comes to wait for goes on without a new request.
+async function waitedFiles(page, site, from, to) {
+  const { started, decoded } = await page.evaluate(() => ({ started: window.islesStarted ?? [], decoded: window.islesDecoded ?? [] }));
+  const during = (at) => at !== undefined && at >= from && at <= to;
+  const names = new Set(started.filter(({ waited, at }) => waited && during(at)).map(({ path }) => siteName(path)));
+  for (const picture of decoded) {
+    if (!((picture.waited === true && during(picture.asked)) || during(picture.raised))) continue;
+    names.add(siteName(picture.path));
+    names.add(siteName(picture.path).replace(/\.webp$/, '.xml'));
+  }
+  const files = [];
+  for (const name of [...names].sort()) {
+    const size = await stat(join(site, name)).then((found) => found.size, () => null);
+    if (size !== null) files.push({ name, size });
+  }
+  return files;
+}
+
+/// Taps `point`, and times how long what it opens waits for pictures of its own, beside the bytes
+/// of the files that it waited for that were still to come at the tap, over the line's rate, and a
+/// second; and beside what of them reached the page meanwhile, and what came over the line in all,
+/// as a file ahead that failed to give way would come then too.
+async function handStep(game, { speed, site }, point, what = "the hand's tap") {
   const { page } = game;
   const from = kScenes[(await sceneOf(page)).scene];
   const tapped = Date.now();
@@ -522,14 +577,20 @@ async function handStep(game, speed, point, what = "the hand's tap") {
   while (waited && (await sceneOf(page)).waiting) await sleep(25);
   const end = waited ? Date.now() : tapped;
   const came = cameOverTheLine(tapped, end);
+  const files = await waitedFiles(page, site, tapped, end + 50);
+  const missing = missingAt(files, tapped);
+  const coming = files.map((file) => ({ ...file, missing: missingAt([file], tapped) })).filter((file) => file.missing > 0)
+    .map(({ name, missing: bytes }) => `${name.replace(/.*\//, '')} ${mb(bytes)}`);
+  const ours = new Set(files.map(({ name }) => name));
   const arrivals = await arrivalsOf(page);
-  const during = arrivals.filter(({ at }) => at >= tapped && at <= end + 50);
-  const whole = during.filter(({ ahead }) => !ahead).reduce((sum, { bytes }) => sum + bytes, 0);
-  const allowed = (came * 8) / (Number(speed) * 1e6) + 1;
+  const given = arrivals.filter(({ at, path }) => at >= tapped && at <= end + 50 && ours.has(siteName(path)))
+    .reduce((sum, { bytes }) => sum + bytes, 0);
+  const allowed = (missing * 8) / (Number(speed) * 1e6) + 1;
   const wait = (end - tapped) / 1000;
   const to = kScenes[(await sceneOf(page)).scene];
   const where = `${from}${to === from ? '' : ` to ${to}`}, ${what}`;
-  console.log(`  ${where.padEnd(34)} waited ${wait.toFixed(2)} s while ${mb(came)} came over the line (the page was given ${mb(whole)} asked whole), ` +
+  console.log(`  ${where.padEnd(34)} waited ${wait.toFixed(2)} s for its own ${mb(missing)} still to come at the tap, of ${files.length} files${coming.length ? ` (${coming.join(', ')})` : ''} ` +
+    `(the page was given ${mb(given)} of them meanwhile; ${mb(came)} came over the line in all), ` +
     `which allows ${allowed.toFixed(2)} s${wait > allowed ? ` — over; asked meanwhile, or on its way at the tap: ${askedDuring(tapped, end)}` : ''}`);
   await keepShot(game, where);
   // Until the hand has moved on, or gone.
@@ -538,7 +599,7 @@ async function handStep(game, speed, point, what = "the hand's tap") {
 
 /// From the home's first lesson, taps only where the hand points, and the way on from the battle's
 /// result, until the home after the first battle.
-async function followTheHand(game, speed) {
+async function followTheHand(game, on) {
   const { page } = game;
   let battled = false;
   for (const deadline = Date.now() + kFirstLoad; Date.now() < deadline;) {
@@ -546,9 +607,9 @@ async function followTheHand(game, speed) {
     battled ||= kScenes[scene] === 'battle';
     if (kScenes[scene] === 'home' && battled && !waiting) return;
     const hand = waiting ? null : await handOf(page);
-    if (hand) await handStep(game, speed, hand);
+    if (hand) await handStep(game, on, hand);
     else if (kScenes[scene] === 'battle' && (await game.lookFor(centredScreen(screens.victory, await game.stage()), 0)).shown) {
-      await handStep(game, speed, centred(taps.onward, await game.stage()), 'the way on');
+      await handStep(game, on, centred(taps.onward, await game.stage()), 'the way on');
     }
     else await sleep(kHandEvery);
   }
@@ -618,7 +679,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   await effectHeard(game.page, 'Comics', played);
   await lingerFor(await atlasBytes(site, pixelsHigh, kHomeSet), speed);
   await step(game, 'comic to the home', screens.firstLesson, async () => game.click(centred(taps.anywhere, await game.stage())), { files: home, speed });
-  await followTheHand(game, speed);
+  await followTheHand(game, { speed, site });
   console.log(`  asked for from the page to the home after the battle: ${byKind(visitLog())}`);
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file

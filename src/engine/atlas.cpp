@@ -72,9 +72,14 @@ void Atlas::describe(const Descriptor& descriptor) {
   expected_.reset();
   for (const auto element : descriptor.root().children("picture")) {
     const Rect rect = descriptor.rect(element);
+    // A smooth picture may come with fewer pixels than the rest of its atlas, and is drawn at
+    // its size all the same, scaled up.
+    const double density = element.attribute("density") ? descriptor.number(element, "density") : 1;
+    if (!(density > 0 && density <= 1)) descriptor.fail("a <picture>'s density is not in (0, 1]");
+    const double scale = scale_ * density;
     const auto units = [&](const char* attribute, double untrimmed) {
       return (element.attribute(attribute) ? descriptor.number(element, attribute) : untrimmed) /
-             scale_;
+             scale;
     };
     pictures.push_back(
         {.name = element.attribute("name").value(),
@@ -82,7 +87,7 @@ void Atlas::describe(const Descriptor& descriptor) {
          .area = descriptor.area(rect),
          .width = units("fullWidth", rect.width),
          .height = units("fullHeight", rect.height),
-         .ink = {units("left", 0), units("top", 0), rect.width / scale_, rect.height / scale_},
+         .ink = {units("left", 0), units("top", 0), rect.width / scale, rect.height / scale},
          .opaque = element.attribute("opaque").as_bool()});
     if (pictures.back().name.empty()) descriptor.fail("a <picture> has no name");
   }

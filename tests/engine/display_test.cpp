@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -25,8 +26,9 @@ class Display : public testing::Test {
                left="2" top="6" fullWidth="40" fullHeight="20"/>
       <picture name="spin1" x="10" y="30" width="8" height="8"/>
       <picture name="spin3" x="20" y="30" width="8" height="8"/></atlas>)";
-    files.files["b.xml"] =
-        R"(<atlas width="8" height="8"><picture name="other" x="0" y="0" width="8" height="8"/></atlas>)";
+    files.files["b.xml"] = R"(<atlas width="8" height="8">
+      <picture name="other" x="0" y="0" width="8" height="8"/>
+      <picture name="smooth" x="0" y="0" width="4" height="2" density="0.25"/></atlas>)";
     assets.enqueue("hd/a", 2);
     assets.enqueue("b", 1);
     assets.loadQueue([](double) {});
@@ -170,6 +172,19 @@ TEST_F(Display, ATrimmedPictureKeepsItsSizeAndItsInkKeepsItsPlace) {
   };
   EXPECT_EQ(place(0), (Point{41, 48}));
   EXPECT_EQ(place(3), (Point{45, 50}));
+}
+
+TEST_F(Display, APictureOfFewerPixelsIsDrawnAtItsSize) {
+  EXPECT_EQ(image(stage, {50, 50}, "smooth").width(), 16);
+  DrawList list;
+  list.begin({100, 100}, 1);
+  stage.render(list);
+  const auto corner = [&](int index) {
+    const Vertex& vertex = list.vertices()[index];
+    return std::array{vertex.x, vertex.y, vertex.u, vertex.v};
+  };
+  EXPECT_THAT(corner(0), ElementsAre(42, 46, 0, 0));
+  EXPECT_THAT(corner(3), ElementsAre(58, 54, 0.5, 0.25));
 }
 
 TEST_F(Display, NothingIsDrawnUnderAnOpaquePictureThatFillsTheStage) {
@@ -434,7 +449,9 @@ TEST_F(Display, ABrokenDescriptorIsNamed) {
       const char* text :
       {"<atlas", "<atlas/>", R"(<atlas width="8" height="8"/>)",
        R"(<atlas width="8" height="8"><picture name="p" x="1" y="0" width="8" height="8"/></atlas>)",
-       R"(<atlas width="8" height="8"><picture name="p" x="nan" y="0" width="1" height="1"/></atlas>)"}) {
+       R"(<atlas width="8" height="8"><picture name="p" x="nan" y="0" width="1" height="1"/></atlas>)",
+       R"(<atlas width="8" height="8"><picture name="p" x="0" y="0" width="1" height="1" density="0"/></atlas>)",
+       R"(<atlas width="8" height="8"><picture name="p" x="0" y="0" width="1" height="1" density="2"/></atlas>)"}) {
     files.files["bad.xml"] = text;
     EXPECT_THAT([&] { Atlas(files, graphics, "bad", 1, Need::waited).ready(); },
                 testing::ThrowsMessage<AssetError>(testing::StartsWith("bad.xml: ")))

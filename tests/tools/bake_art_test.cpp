@@ -87,6 +87,25 @@ TEST_F(Baker, RebakesOnlyTheAtlasThatChanged) {
   EXPECT_TRUE(fs::exists(dir / "head/hd/atlas_b.xml"));
 }
 
+TEST_F(Baker, ASmoothPictureComesWithFewerPixels) {
+  sheet("a.svg",
+        "<rect id='veil' data-size='8 4' data-density='0.25' class='blue' x='-4' y='-2' "
+        "width='8' height='4'/><rect id='sharp' data-size='8 4' x='-4' y='-2' width='8' "
+        "height='4'/>");
+  bakeAtlases(readAllSheets(art), dir);
+  EXPECT_THAT(readFile(dir / "head/hd/atlas_a.xml"),
+              HasSubstr(R"("veil" density="0.25" fullWidth="4" fullHeight="2" left="0")"));
+  EXPECT_THAT(readFile(dir / "head/sd/atlas_a.xml"),
+              HasSubstr(R"("sharp" fullWidth="8" fullHeight="4" left="0")"));
+
+  for (const char* density : {"0", "1.5", "0.3"}) {
+    sheet("a.svg", std::string("<rect id='veil' data-size='8 4' data-density='") + density + "'/>");
+    EXPECT_THAT([&] { readAllSheets(art); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("veil: its density")))
+        << density;
+  }
+}
+
 TEST_F(Baker, TrimsTransparentMarginsAndKnowsWhatIsOpaque) {
   sheet("a.svg", R"(
     <rect id='dot' data-rect='0 0 9 6' x='4' y='5' width='2' height='1'/>

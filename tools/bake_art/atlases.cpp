@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -36,7 +37,10 @@ struct Job {
 
 std::string fingerprint(const Job& job) {
   std::string all = std::to_string(kBakerVersion);
-  for (const Drawing* drawing : job.drawings) all += drawing->name + drawing->svg;
+  for (const Drawing* drawing : job.drawings) {
+    all += drawing->name + drawing->svg;
+    if (drawing->density != 1) all += '@' + std::to_string(drawing->density);
+  }
   return std::to_string(std::hash<std::string>{}(all));
 }
 
@@ -66,7 +70,8 @@ void bake(const Job& job) {
   for (const Drawing* drawing : job.drawings) {
     pugi::xml_node picture = atlas.append_child("picture");
     picture.append_attribute("name") = drawing->name.c_str();
-    describe(picture, bitmaps.emplace_back(render(*drawing, job.scale)));
+    if (drawing->density != 1) picture.append_attribute("density") = drawing->density;
+    describe(picture, bitmaps.emplace_back(render(*drawing, job.scale * drawing->density)));
   }
   Packed packed;
   try {

@@ -1,6 +1,7 @@
 #include "bake_art/sheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,6 +44,21 @@ Drawing draw(const Library& library, pugi::xml_node element, const std::string& 
   return drawing;
 }
 
+/// The picture's density: of its width and height in whole pixels, at most 1.
+double densityOf(pugi::xml_node picture, const Drawing& drawing) {
+  const auto given = picture.attribute("data-density");
+  if (!given) return 1;
+  const double density = given.as_double(0);
+  const auto whole = [&](int side) {
+    const double pixels = side * density;
+    return std::abs(pixels - std::round(pixels)) < 1e-9;
+  };
+  if (!(density > 0 && density <= 1) || !whole(drawing.width) || !whole(drawing.height)) {
+    throw std::runtime_error("its density must be at most 1 and leave it whole pixels");
+  }
+  return density;
+}
+
 void addPicture(const Library& library, pugi::xml_node picture, std::vector<Drawing>& drawings) {
   const std::string id = picture.attribute("id").value();
   if (id.empty()) throw std::runtime_error("a picture needs an id");
@@ -52,6 +68,7 @@ void addPicture(const Library& library, pugi::xml_node picture, std::vector<Draw
     Drawing drawing = draw(library, picture, viewBoxOf(picture), {index, count});
     drawing.name = frames ? id + std::to_string(10001 + index).substr(1) : id;
     drawing.atlas = atlasOf(picture);
+    drawing.density = densityOf(picture, drawing);
     drawings.push_back(std::move(drawing));
   }
 }

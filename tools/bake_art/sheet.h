@@ -12,6 +12,8 @@ struct Drawing {
   std::string atlas;
   int width = 0;
   int height = 0;
+  /// Of the tier's pixels: below 1 for a smooth picture, baked with fewer and drawn scaled up.
+  double density = 1;
   std::string svg;
   std::filesystem::path sheet;
 };

@@ -13,8 +13,8 @@ const passing = new Map();
 const onItsWay = new Map();
 
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
-/// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a piece that ends it has come and an
-/// earlier one never passed, nor is on its way; or else nothing.
+/// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a
+/// piece that ends it has come and an earlier one never passed, nor is on its way; or else nothing.
 function notePiece(file, from, bytes, length) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
