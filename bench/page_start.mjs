@@ -175,9 +175,9 @@ function watchTheStart() {
       };
       if (typeof value.takeEarly === 'function') {
         const takeEarly = value.takeEarly;
-        value.takeEarly = (path) => {
+        value.takeEarly = (path, ...rest) => {
           if (path.endsWith('.webp')) pictureOf(path).asked ??= performance.now();
-          return takeEarly(path);
+          return takeEarly(path, ...rest);
         };
       }
       const decoders = value.islesPictureDecoders;
