@@ -385,7 +385,7 @@ bool FetchLine::noBuild(Transfer& transfer) {
   return true;
 }
 
-void FetchLine::listed(std::optional<Build> build) {
+void FetchLine::listed(std::optional<Build> build, bool forNow) {
   listing_ = false;
   if (build && std::ranges::find(builds_, *build) == builds_.end()) {
     builds_.push_back(std::move(*build));
@@ -401,6 +401,8 @@ void FetchLine::listed(std::optional<Build> build) {
     found->checking = false;
     complete(found);
   }
+  // What waited went as it came; but the trouble of a moment stops no later check.
+  if (forNow) unlisted_ = false;
   sayTrouble();
   pump();
 }

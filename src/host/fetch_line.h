@@ -156,7 +156,9 @@ class FetchLine {
   /// The site's list of its build's files, as askForBuild() asked: none if it could not be had,
   /// and then what was joined is given as it came. Files are checked against every build that
   /// the site has listed, as a page without a worker may well be given another build's file whole.
-  void listed(std::optional<Build> build);
+  /// A site that lists no build has nothing checked again; one whose list could not be had for
+  /// now (`forNow`, its server's trouble) has the next file that must be checked ask for it again.
+  void listed(std::optional<Build> build, bool forNow = false);
 
   /// Whether the server has shown that it answers a piece with the whole file.
   bool rangesIgnored() const { return host_ == Host::noRanges; }

@@ -761,6 +761,21 @@ TEST(FetchLine, AFileJoinedOfPiecesThatNothingCheckedIsCheckedAgainstTheBuildsLi
   unlisted.joinOfTwo();
   unlisted.line.listed(std::nullopt);
   EXPECT_TRUE(unlisted.comic->ready());
+
+  // A list that the server's trouble kept lets what waits go as it came, and the next file joined
+  // asks for it again; a site that lists none is asked no more.
+  for (const bool forNow : {true, false}) {
+    Spliced troubled;
+    troubled.lengths["map.webp"] = 2 * kPiece;
+    troubled.joinOfTwo();
+    troubled.line.listed(std::nullopt, forNow);
+    EXPECT_TRUE(troubled.comic->ready());
+    auto map = troubled.fetch("map.webp");
+    troubled.answer("map.webp");
+    troubled.answer("map.webp");
+    EXPECT_EQ(troubled.listsAsked, forNow ? 2 : 1) << forNow;
+    EXPECT_EQ(map->ready(), !forNow) << forNow;
+  }
 }
 
 TEST(FetchLine, AFileJoinedOfTwoBuildsIsAskedForWholeAndWaitsForTheDeployToListIt) {

@@ -278,11 +278,13 @@ mergeInto(LibraryManager.library, {
   isles_ask_for_build: function(folder, patience) {
     const kAgain = [1, 2, 4, 8, 15];
     // The program frees the list.
-    const listed = function(list) { _isles_build_listed(folder, list === null ? 0 : allocateUTF8(list)); };
+    const listed = function(list, forNow) {
+      _isles_build_listed(folder, list === null ? 0 : allocateUTF8(list), forNow ? 1 : 0);
+    };
     const ask = function(tries) {
       const again = function() {
         if (tries < kAgain.length) setTimeout(function() { ask(tries + 1); }, 1000 * kAgain[tries]);
-        else listed(null);
+        else listed(null, true);
       };
       const controller = new AbortController();
       let timer = 0;

@@ -122,13 +122,14 @@ EMSCRIPTEN_KEEPALIVE void isles_wake_line(isles::host::HttpFolder* folder) {
   folder->wakeLine();
 }
 
-/// The site's list of its build's files, a line each, its hash and its path; null if there is none.
-/// The list is the program's to free.
-EMSCRIPTEN_KEEPALIVE void isles_build_listed(isles::host::HttpFolder* folder, char* list) {
+/// The site's list of its build's files, a line each, its hash and its path; null if there is none,
+/// or, where `forNow`, if the server's trouble kept it. The list is the program's to free.
+EMSCRIPTEN_KEEPALIVE void isles_build_listed(isles::host::HttpFolder* folder, char* list,
+                                             int forNow) {
   std::optional<std::string> text;
   if (list) text = list;
   std::free(list);  // NOLINT(cppcoreguidelines-no-malloc)
-  folder->listed(text);
+  folder->listed(text, forNow != 0);
 }
 
 }  // extern "C"
@@ -168,8 +169,8 @@ void HttpFolder::send(int request, const FetchLine::Request& asked) {
                     asked.delay, asked.patience, asked.secondsPerByte, asked.fresh);
 }
 
-void HttpFolder::listed(const std::optional<std::string>& list) {
-  if (!list) return line_.listed(std::nullopt);
+void HttpFolder::listed(const std::optional<std::string>& list, bool forNow) {
+  if (!list) return line_.listed(std::nullopt, forNow);
   FetchLine::Build build;
   std::istringstream lines(*list);
   for (std::string hash, path; std::getline(lines, hash, ' ') && std::getline(lines, path);) {

@@ -41,7 +41,7 @@ class HttpFolder final : public engine::ApplicationFolder {
   void wakeLine() { line_.wake(); }
   /// The site's list of its build's files, a line each, its path and its hash; none if there is
   /// none to be had.
-  void listed(const std::optional<std::string>& list);
+  void listed(const std::optional<std::string>& list, bool forNow);
 
  private:
   void send(int request, const FetchLine::Request& asked);
