@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "host/sha256.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr std::size_t kRateSample = 16 * 1024;
 /// How far each answer moves the rate that the line has shown.
 constexpr double kRateWeight = 0.3;
+/// Seconds of the line's busy time over which what its answers showed of its rate counts for less
+/// and less: a few answers ahead of need at the slowest line.
+constexpr double kLineMemory = 2;
 
 /// Seconds before a file that came whole and was no build's is asked for again, after each time in
 /// a row: a deploy in place copies the list of the build's files last, and this is its time.
@@ -90,8 +94,12 @@ std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) cons
     // and the build says that there is a rest. A host that has not yet answered a piece as a piece
     // may send the whole file for each.
     const auto expected = expectedLength(transfer.path);
+    std::size_t asked = 0;
+    for (const Piece& piece : transfer.asking) {
+      asked = std::max(asked, piece.to.value_or(std::numeric_limits<std::size_t>::max()));
+    }
     const bool rest =
-        wantedNow(transfer) && piecesShown_ && host_ == Host::ranges && expected > kPieceSize;
+        wantedNow(transfer) && piecesShown_ && host_ == Host::ranges && expected > asked;
     if (!rest) return std::nullopt;
   }
   // Walk over what is here or on its way, from the end of what came without a gap.
@@ -200,7 +208,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
     for (; busy < atOnce; ++busy) {
       const auto gap = firstGap(transfer);
       if (!gap) break;
-      std::size_t to = gap->from + kPieceSize;
+      std::size_t to = gap->from + pieceAhead();
       if (gap->to) to = std::min(to, *gap->to);
       ask(transfer, gap->from, to);
     }
@@ -271,6 +279,31 @@ void FetchLine::learnRate(const Piece& piece, std::size_t bytes) {
       secondsPerByte_ ? *secondsPerByte_ * (1 - kRateWeight) + sample * kRateWeight : sample;
 }
 
+void FetchLine::learnLineRate(const Piece& piece, std::size_t bytes) {
+  // The line was busy for the answer since the one before it, or since the first request still on
+  // it was sent, whichever came later: not while it stood idle between them.
+  const double now = device_.now();
+  double busyFrom = piece.sent;
+  for (const Transfer& transfer : transfers_) {
+    for (const Piece& other : transfer.asking) {
+      if (other.sent <= now) busyFrom = std::min(busyFrom, other.sent);
+    }
+  }
+  if (lastAnswer_) busyFrom = std::max(busyFrom, *lastAnswer_);
+  lastAnswer_ = now;
+  const double busy = std::max(now - busyFrom, 0.0);
+  const double kept = std::exp(-busy / kLineMemory);
+  lineBytes_ = lineBytes_ * kept + static_cast<double>(bytes);
+  lineSeconds_ = lineSeconds_ * kept + busy;
+}
+
+std::size_t FetchLine::pieceAhead() const {
+  if (lineBytes_ < kRateSample || lineSeconds_ <= 0) return kPieceSize;
+  const double bytes = kPieceSeconds * lineBytes_ / lineSeconds_;
+  if (bytes >= static_cast<double>(kPieceSize)) return kPieceSize;
+  return std::max(static_cast<std::size_t>(bytes), kLeastPiece);
+}
+
 void FetchLine::learnHost(Host kind) {
   host_ = std::max(host_, kind);
 }
@@ -298,6 +331,7 @@ void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t>
   const auto& [at, piece] = *found;
   Transfer& transfer = *at;
   learnRate(piece, bytes.size());
+  learnLineRate(piece, bytes.size());
   for (Transfer& other : transfers_) other.resting = false;  // The network is back.
   restingTries_ = 0;
   transfer.tries = 0;

@@ -16,16 +16,17 @@ namespace isles::host {
 /// waits for is asked for whole at once. The others come a piece at a time, a few pieces at once,
 /// and only while no file that a scene waits for is on its way: so a file that is wanted now waits
 /// for no more than the few pieces already on the line, and the rest goes on afterwards from where
-/// it stood, never fetched twice. The pieces go to the files by their rank, which the game gives by
-/// how soon it may want them, and else in the order they were asked for: the first takes them all
-/// once its length is known, which its first piece tells, or for a file that a scene waits for, the
-/// build (expectLengths). A server that answers a piece with the
-/// whole file has no ranges: from then on a file ahead comes whole, one at a time (the next asked
-/// for as the one before is nearly in), and is dropped, unless it is nearly in, when a scene waits
-/// for another, to be asked for again once the scene's files are in, or when a file still to be
-/// asked for ranks before it, by a new plan or as it comes to the line after
-/// one, and then takes its turn. A server whose pieces will not do (they give no length, or the
-/// site's worker had to answer one with the whole file, fetched and checked) has ranges all the
+/// it stood, never fetched twice. Each piece is sized to the line's rate, as all its answers
+/// together have shown it, so that those on the line hold it for no more than half a second. The
+/// pieces go to the files by their rank, which the game gives by how soon it may want them, and
+/// else in the order they were asked for: the first takes them all once its length is known, which
+/// its first piece tells, or for a file that a scene waits for, the build (expectLengths). A server
+/// that answers a piece with the whole file has no ranges: from then on a file ahead comes whole,
+/// one at a time (the next asked for as the one before is nearly in), and is dropped, unless it is
+/// nearly in, when a scene waits for another, to be asked for again once the scene's files are in,
+/// or when a file still to be asked for ranks before it, by a new plan or as it comes to the line
+/// after one, and then takes its turn. A server whose pieces will not do (they give no length, or
+/// the site's worker had to answer one with the whole file, fetched and checked) has ranges all the
 /// same: from then on a file ahead comes whole, one at a time too, but goes on to its end, as it
 /// would cost its host's oddness twice if broken off.
 ///
@@ -90,7 +91,10 @@ class FetchLine {
     std::function<void()> askForBuild;
   };
 
+  /// The largest piece of a file ahead of need.
   static constexpr std::size_t kPieceSize = 64 * 1024;
+  /// The least: a smaller one would spend more of the line on its round trip than on its bytes.
+  static constexpr std::size_t kLeastPiece = 12 * 1024;
   /// What failed() is told of a piece that came without the file's length: 206, its status.
   static constexpr int kPieceOfNoLength = 206;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
@@ -100,6 +104,9 @@ class FetchLine {
   /// (mostlyIn), in seconds of the line at its answer's own rate: half of the second that a screen
   /// is allowed beyond the time that its own bytes take.
   static constexpr double kFinishing = 0.5;
+  /// Seconds of the line that each piece ahead of need takes at most, by the line's rate: the
+  /// pieces on the line at once hold a scene that starts to wait no longer than kFinishing.
+  static constexpr double kPieceSeconds = kFinishing / engine::kAheadAtOnce;
   /// What a request may go without a byte, however few it asks for.
   static constexpr double kPatience = 8;
   /// How many times longer than the line's rate says that a request may take.
@@ -112,10 +119,10 @@ class FetchLine {
   void fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file, Need need);
   /// From now on a scene waits for the file `path`, if it is on its way.
   void raise(const std::string& path);
-  /// The lengths of the build's files that are longer than a piece, as the build gives them: a file
-  /// that a scene comes to wait for while only its first piece is on its way has its rest asked for
-  /// then, where the host has shown that it answers pieces, rather than once that piece has told
-  /// its length. A file of another build by now is found so by its answers.
+  /// The lengths of the build's files that are longer than the least piece, as the build gives
+  /// them: a file that a scene comes to wait for while only its first piece is on its way has its
+  /// rest asked for then, where the host has shown that it answers pieces, rather than once that
+  /// piece has told its length. A file of another build by now is found so by its answers.
   void expectLengths(Lengths lengths) { expected_ = std::move(lengths); }
   /// From now on the files ahead of need take the line in the order of the first of these that
   /// begins their paths, and those that none begins after them, each in the order it was asked for.
@@ -262,6 +269,13 @@ class FetchLine {
   /// The line's trouble with the transfer, which waits it out.
   void troubled(Transfer& transfer, const Piece& piece, const std::string& words);
   void learnRate(const Piece& piece, std::size_t bytes);
+  /// Learns the line's own rate from an answer of `bytes` to `piece`, now taken from those on
+  /// their way: the bytes of all answers over the time that the line had requests on it, however
+  /// many shared it.
+  void learnLineRate(const Piece& piece, std::size_t bytes);
+  /// How many bytes a piece ahead of need asks for: kPieceSeconds of the line, within kLeastPiece
+  /// and kPieceSize; kPieceSize until the line has shown its rate.
+  std::size_t pieceAhead() const;
   /// The host has shown itself to be of `kind`, or of one that comes after it.
   void learnHost(Host kind);
   /// Says the first trouble that is not over, or that all is well.
@@ -271,12 +285,18 @@ class FetchLine {
   std::vector<std::string> ranks_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;
-  Host host_ = Host::ranges;              ///< As its answers so far have shown it.
-  std::optional<double> secondsPerByte_;  ///< As the answers so far have shown it.
-  bool piecesShown_ = false;              ///< Whether a piece has come as a piece, with its length.
-  Lengths expected_;                      ///< As the build gives them.
-  bool waking_ = false;                   ///< Whether a wake is due.
-  int restingTries_ = 0;                  ///< Wakes in a row that found the line still troubled.
+  Host host_ = Host::ranges;  ///< As its answers so far have shown it.
+  /// What one request takes a byte, as the answers so far have shown it.
+  std::optional<double> secondsPerByte_;
+  /// The bytes that the line's recent answers brought, and the seconds that it had requests on
+  /// it for them, each counted less the further back it lies: their ratio is the line's rate.
+  double lineBytes_ = 0;
+  double lineSeconds_ = 0;
+  std::optional<double> lastAnswer_;  ///< When the line's last answer came.
+  bool piecesShown_ = false;          ///< Whether a piece has come as a piece, with its length.
+  Lengths expected_;                  ///< As the build gives them.
+  bool waking_ = false;               ///< Whether a wake is due.
+  int restingTries_ = 0;              ///< Wakes in a row that found the line still troubled.
   std::string said_;
   std::vector<Build> builds_;  ///< That the site has listed.
   bool listing_ = false;       ///< Whether the site's list has been asked for and is to come.

@@ -65,6 +65,23 @@ struct Line {
     line.arrived(one.number, bytes.substr(one.request.from, size), length);
   }
 
+  /// Answers request `number` with its bytes, as a server that answers ranges does.
+  void answerNumber(int number) {
+    sync();
+    const auto found = std::ranges::find(open_, number, &Asked::number);
+    if (found == open_.end()) throw std::logic_error("nothing asked as " + std::to_string(number));
+    const Asked one = *found;
+    open_.erase(found);
+    answered_.insert(one.number);
+    const std::size_t length = lengths.at(one.request.path);
+    const std::size_t size = std::min(one.request.size.value_or(length), length - one.request.from);
+    std::string bytes(size, 0);
+    for (std::size_t at = 0; at < size; ++at) {
+      bytes[at] = static_cast<char>((one.request.from + at) % 251);
+    }
+    line.arrived(number, std::move(bytes), length);
+  }
+
   /// Answers the newest request for `path` with the whole file, as a server answers one that asks
   /// for no range.
   void answerWhole(const std::string& path) {
@@ -706,6 +723,117 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanw
       EXPECT_TRUE(file->contents() == Line::file(server.lengths.at(path)));
     }
   }
+}
+
+/// A line of `rate` bytes a second, whose answers begin `latency` seconds after they are sent and
+/// share it evenly while they come, as a browser's requests to one server do. Each is answered as
+/// its last byte comes.
+struct Throttled {
+  struct Going {
+    int number;
+    std::size_t size;
+    bool waited;
+    double begins;  ///< When its first byte comes.
+    double left;    ///< Its bytes still to come.
+  };
+
+  Line& server;
+  double rate;
+  double latency;
+  std::vector<Going> going;
+  std::size_t seen = 0;
+
+  /// What is on its way: sent, and neither answered nor dropped.
+  void take() {
+    for (; seen < server.asked.size(); ++seen) {
+      const auto& [number, request] = server.asked[seen];
+      const std::size_t length = server.lengths.at(request.path);
+      const std::size_t size = std::min(request.size.value_or(length), length - request.from);
+      going.push_back({number, size, request.waited, server.clock + request.delay + latency,
+                       static_cast<double>(size)});
+    }
+    std::erase_if(going, [&](const Going& one) {
+      return std::ranges::find(server.dropped, one.number) != server.dropped.end();
+    });
+  }
+
+  void runUntil(double until) {
+    for (take(); server.clock < until; take()) {
+      const double now = server.clock;
+      const auto coming = [&](const Going& one) { return one.begins <= now; };
+      const auto sharing = static_cast<double>(std::ranges::count_if(going, coming));
+      double next = until;
+      for (const Going& one : going) {
+        next = std::min(next, coming(one) ? now + one.left * sharing / rate : one.begins);
+      }
+      for (Going& one : going) {
+        if (coming(one)) one.left -= (next - now) * rate / sharing;
+      }
+      server.clock = next;
+      std::vector<int> done;
+      for (const Going& one : going) {
+        if (coming(one) && one.left < 1e-6) done.push_back(one.number);
+      }
+      std::erase_if(going, [&](const Going& one) {
+        return std::ranges::find(done, one.number) != done.end();
+      });
+      for (const int number : done) server.answerNumber(number);
+    }
+  }
+};
+
+TEST(FetchLine, WhatIsAheadHoldsNoMoreThanHalfASecondOfTheLineBehindAHostWithRanges) {
+  // The rate of each line and its latency; the pieces shrink no more than the line asks, though two
+  // that share it each take twice as long.
+  struct Case {
+    double mbits;
+    double latency;
+  };
+  for (const Case one : {Case{0.4, 0.3}, Case{1.6, 0.15}, Case{10, 0.04}}) {
+    SCOPED_TRACE(one.mbits);
+    Line server;
+    server.lengths = {{"title.mp3", 100 * kPiece}, {"home.xml", 500}};
+    Throttled line{.server = server, .rate = one.mbits * 1e6 / 8, .latency = one.latency};
+    server.fetch("title.mp3");
+    // Once its first answers have shown the line's rate, at any moment, and so when a scene
+    // starts to wait.
+    for (double at = 3; at < 5; at += 0.1) {
+      line.runUntil(at);
+      std::size_t ahead = 0;
+      for (const Throttled::Going& going : line.going) {
+        EXPECT_GE(going.size, std::min(kPiece, static_cast<std::size_t>(0.15 * line.rate)));
+        ahead += going.size;
+      }
+      ASSERT_LE(ahead, 0.5 * line.rate) << at;
+    }
+    // What is on its way goes on as the scene's file comes.
+    const auto going = line.going.size();
+    server.fetch("home.xml", false);
+    line.take();
+    EXPECT_EQ(line.going.size(), going + 1);
+  }
+
+  // A file that a scene comes to wait for while only its first piece, a small one, is on its way
+  // has its rest asked for at once, where the build says that there is a rest.
+  Line server;
+  const std::size_t length = 3 * FetchLine::kLeastPiece;
+  server.lengths = {{"title.mp3", 100 * kPiece}, {"home.webp", length}};
+  server.line.expectLengths({{"home.webp", length}});
+  Throttled line{.server = server, .rate = 50'000, .latency = 0.3};
+  server.fetch("title.mp3");
+  line.runUntil(4);
+  server.fetch("home.webp");
+  server.line.rank({"home."});
+  const auto home = [&] {
+    return std::ranges::find_if(
+        server.asked, [](const Line::Asked& one) { return one.request.path == "home.webp"; });
+  };
+  while (home() == server.asked.end()) line.runUntil(server.clock + 0.05);
+  EXPECT_EQ(Line::shown(home()->request), "home.webp@0+12288");
+  server.line.raise("home.webp");
+  EXPECT_EQ(server.requests().back(), "home.webp@12288+");
+  line.runUntil(server.clock + 2);
+  EXPECT_EQ(server.fetched["home.webp"]->contents(), Line::file(length));
 }
 
 }  // namespace

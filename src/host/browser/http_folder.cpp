@@ -27,9 +27,9 @@ enum class Answer : int {
   missed = 4,
 };
 
-/// The lengths of the site's files that are longer than a piece, as the build wrote them into the
-/// package, a line each, its length and its path: none if it holds none, and then only the files'
-/// answers tell.
+/// The lengths of the site's files that are longer than the least piece, as the build wrote them
+/// into the package, a line each, its length and its path: none if it holds none, and then only the
+/// files' answers tell.
 FetchLine::Lengths lengthsIn(const DiskApplicationFolder& package) {
   FetchLine::Lengths lengths;
   try {
