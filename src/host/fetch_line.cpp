@@ -186,14 +186,16 @@ void FetchLine::pumpAhead(std::size_t busy) {
     return one->rank < other->rank;
   });
   // Without pieces a file comes whole, and the first alone: two would each come later. One that
-  // is nearly in holds no place, so that the next is on its way as it ends.
+  // is nearly in holds no place, so that the next is on its way as it ends, and the line is not
+  // idle for its round trip: a piece of a quarter of a second would else leave it so for about as
+  // long as it took.
+  // Nor does the line ever have more on it than a browser sends at once.
+  const std::size_t room = kRequestsAtOnce - std::min(busy, kRequestsAtOnce);
   const bool whole = host_ != Host::ranges;
-  const std::size_t atOnce = whole ? 1 : engine::kAheadAtOnce;
-  if (whole) {
-    for (const Transfer& transfer : transfers_) {
-      busy -= static_cast<std::size_t>(std::ranges::count_if(transfer.asking, &Piece::nearlyIn));
-    }
+  for (const Transfer& transfer : transfers_) {
+    busy -= static_cast<std::size_t>(std::ranges::count_if(transfer.asking, &Piece::nearlyIn));
   }
+  const std::size_t atOnce = std::min(whole ? 1 : engine::kAheadAtOnce, busy + room);
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
     if (transfer.resting) continue;
@@ -468,7 +470,7 @@ void FetchLine::nearlyIn(int number) {
   Piece* piece = onItsWay(number);
   if (!piece || piece->nearlyIn) return;
   piece->nearlyIn = true;
-  if (host_ != Host::ranges && !piece->waited) pump();
+  if (!piece->waited) pump();
 }
 
 void FetchLine::mostlyIn(int number) {

@@ -144,8 +144,8 @@ class FetchLine {
   /// says nothing of the host's ranges.
   void arrivedChanged(int number, std::string bytes);
   /// Request `number`, an answer on its way, is nearly in: what is still to come of it would take
-  /// the line no longer than a round trip. Behind a server without ranges, the next file ahead is
-  /// asked for then, so that the line is not idle while that request goes out; and what is nearly
+  /// the line no longer than a round trip. The next piece or file ahead is asked for then, so that
+  /// the line is not idle while that request goes out; and what is nearly
   /// in goes on to its end, whatever a scene comes to wait for, as broken off it would come again
   /// from its start.
   void nearlyIn(int number);

@@ -726,15 +726,16 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanw
 }
 
 /// A line of `rate` bytes a second, whose answers begin `latency` seconds after they are sent and
-/// share it evenly while they come, as a browser's requests to one server do. Each is answered as
-/// its last byte comes.
+/// share it evenly while they come, as a browser's requests to one server do. Each is said to be
+/// nearly in once the rest of it would take no longer than the latency at the rate that it comes,
+/// as the page says, and answered as its last byte comes.
 struct Throttled {
   struct Going {
     int number;
     std::size_t size;
-    bool waited;
     double begins;  ///< When its first byte comes.
     double left;    ///< Its bytes still to come.
+    bool nearly = false;
   };
 
   Line& server;
@@ -742,6 +743,7 @@ struct Throttled {
   double latency;
   std::vector<Going> going;
   std::size_t seen = 0;
+  double brought = 0;  ///< The bytes of every answer so far.
 
   /// What is on its way: sent, and neither answered nor dropped.
   void take() {
@@ -749,8 +751,8 @@ struct Throttled {
       const auto& [number, request] = server.asked[seen];
       const std::size_t length = server.lengths.at(request.path);
       const std::size_t size = std::min(request.size.value_or(length), length - request.from);
-      going.push_back({number, size, request.waited, server.clock + request.delay + latency,
-                       static_cast<double>(size)});
+      going.push_back(
+          {number, size, server.clock + request.delay + latency, static_cast<double>(size)});
     }
     std::erase_if(going, [&](const Going& one) {
       return std::ranges::find(server.dropped, one.number) != server.dropped.end();
@@ -762,55 +764,83 @@ struct Throttled {
       const double now = server.clock;
       const auto coming = [&](const Going& one) { return one.begins <= now; };
       const auto sharing = static_cast<double>(std::ranges::count_if(going, coming));
+      const double each = rate / std::max(sharing, 1.0);
+      const double nearly = latency * each;  // Bytes that the latency brings at that rate.
       double next = until;
       for (const Going& one : going) {
-        next = std::min(next, coming(one) ? now + one.left * sharing / rate : one.begins);
+        if (!coming(one)) {
+          next = std::min(next, one.begins);
+        } else {
+          next = std::min(next, now + one.left / each);
+          if (!one.nearly && one.left > nearly)
+            next = std::min(next, now + (one.left - nearly) / each);
+        }
       }
       for (Going& one : going) {
-        if (coming(one)) one.left -= (next - now) * rate / sharing;
+        if (coming(one)) one.left -= (next - now) * each;
       }
       server.clock = next;
       std::vector<int> done;
-      for (const Going& one : going) {
-        if (coming(one) && one.left < 1e-6) done.push_back(one.number);
+      std::vector<int> nearlyIn;
+      for (Going& one : going) {
+        if (!coming(one)) continue;
+        if (one.left < 1e-6) {
+          done.push_back(one.number);
+        } else if (!one.nearly && one.left <= nearly + 1e-6) {
+          one.nearly = true;
+          nearlyIn.push_back(one.number);
+        }
       }
       std::erase_if(going, [&](const Going& one) {
-        return std::ranges::find(done, one.number) != done.end();
+        if (std::ranges::find(done, one.number) == done.end()) return false;
+        brought += static_cast<double>(one.size);
+        return true;
       });
+      for (const int number : nearlyIn) server.line.nearlyIn(number);
       for (const int number : done) server.answerNumber(number);
     }
   }
 };
 
-TEST(FetchLine, WhatIsAheadHoldsNoMoreThanHalfASecondOfTheLineBehindAHostWithRanges) {
-  // The rate of each line and its latency; the pieces shrink no more than the line asks, though two
-  // that share it each take twice as long.
+TEST(FetchLine, WhatIsAheadHoldsAScreenThatComesToWaitNoMoreThanHalfASecondBehindAHostWithRanges) {
+  // The bench's lines, each with its latency.
   struct Case {
     double mbits;
     double latency;
   };
   for (const Case one : {Case{0.4, 0.3}, Case{1.6, 0.15}, Case{10, 0.04}}) {
     SCOPED_TRACE(one.mbits);
-    Line server;
-    server.lengths = {{"title.mp3", 100 * kPiece}, {"home.xml", 500}};
-    Throttled line{.server = server, .rate = one.mbits * 1e6 / 8, .latency = one.latency};
-    server.fetch("title.mp3");
-    // Once its first answers have shown the line's rate, at any moment, and so when a scene
-    // starts to wait.
+    const double rate = one.mbits * 1e6 / 8;
+    const auto lineOf = [&](Line& server) {
+      server.lengths = {{"title.mp3", 150 * kPiece}, {"home.webp", 100'000}};
+      server.fetch("title.mp3");
+      return Throttled{.server = server, .rate = rate, .latency = one.latency};
+    };
+    // Once its first answers have shown the line's rate, a scene that comes to wait for a file has
+    // it within its round trip, its bytes over the line and half a second, whenever it comes.
+    double longest = 0;
     for (double at = 3; at < 5; at += 0.1) {
+      Line server;
+      Throttled line = lineOf(server);
       line.runUntil(at);
-      std::size_t ahead = 0;
-      for (const Throttled::Going& going : line.going) {
-        EXPECT_GE(going.size, std::min(kPiece, static_cast<std::size_t>(0.15 * line.rate)));
-        ahead += going.size;
-      }
-      ASSERT_LE(ahead, 0.5 * line.rate) << at;
+      const auto home = server.fetch("home.webp", false);
+      while (!home->ready()) line.runUntil(server.clock + 0.01);
+      longest = std::max(longest, server.clock - at - one.latency - 100'000 / rate);
     }
-    // What is on its way goes on as the scene's file comes.
-    const auto going = line.going.size();
-    server.fetch("home.xml", false);
-    line.take();
-    EXPECT_EQ(line.going.size(), going + 1);
+    EXPECT_LE(longest, 0.5);
+    // Yet the line is kept busy ahead of need, and its pieces shrink no more than its rate asks,
+    // though two that share it each take twice as long.
+    Line server;
+    Throttled line = lineOf(server);
+    line.runUntil(3);
+    const double before = line.brought;
+    const std::size_t asked = server.asked.size();
+    line.runUntil(6);
+    EXPECT_GE(line.brought - before, 0.9 * 3 * rate);
+    for (std::size_t at = asked; at < server.asked.size(); ++at) {
+      EXPECT_GE(*server.asked[at].request.size,
+                std::min(kPiece, static_cast<std::size_t>(0.2 * rate)));
+    }
   }
 
   // A file that a scene comes to wait for while only its first piece, a small one, is on its way
