@@ -209,7 +209,7 @@
     ];
     return [
       kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
-      kinds(atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]), false),
+      kinds(atlases(["atlas_stuff", "atlas_menu"]), false),
     ];
   };
 
