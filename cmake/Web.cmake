@@ -19,8 +19,9 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ISLES
 # the checkout, so that the same source builds the same site wherever it lies.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
-# The game throws and catches; emscripten leaves that out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game throws and catches; emscripten leaves that out unless asked. The browser's own
+# exceptions, not emscripten's older way through a call of the page for every call that may throw.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # What this emscripten's standard library lacks, for every source of the game.
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/compat.h")

@@ -73,7 +73,7 @@ endfunction()
 web_library(libsdl2 2.26.5+dfsg-1
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF)
 web_library(pugixml 1.13-0.2
-  -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF "-DCMAKE_CXX_FLAGS=-fexceptions ${prefix_map}")
+  -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF "-DCMAKE_CXX_FLAGS=-fwasm-exceptions ${prefix_map}")
 # libmpg123 alone, for layer 3, as the sounds are: the browser's own decoder gives a sound only
 # whole, and the music is decoded as it plays. Its CMake project uses check_type_size without
 # including it, and the check cannot read a size out of emscripten's objects: wasm32's are given.

@@ -95,10 +95,8 @@
   // a page's first WebGL holds its thread for tens to hundreds of milliseconds, and the program
   // would then set up a second. It is asked of the program's canvas as the program asks for it
   // (SDL's renderer, through emscripten: WebGL 1, no alpha, depth, stencil or antialiasing), so
-  // that the program's own request gets this very context; and in a task after it, every extension
-  // that emscripten turns on as the program's drawing starts is turned on: all that the browser
-  // offers, but those that lose the context or debug. Made any earlier, while the program comes, it
-  // held up the program's script and compiling by as much as it saved, or more.
+  // that the program's own request gets this very context. Made any earlier, while the program
+  // comes, it held up the program's script and compiling by as much as it saved, or more.
   const canvas = document.getElementById("canvas");
   let drawingContext;
   const makeDrawing = () => {
@@ -108,11 +106,6 @@
     } catch {
       drawingContext = null;
     }
-    setTimeout(() => {
-      for (const name of drawingContext?.getSupportedExtensions() ?? []) {
-        if (!name.includes("lose_context") && !name.includes("debug")) drawingContext.getExtension(name);
-      }
-    });
     return drawingContext;
   };
   const drawsWebGl = () => Boolean(makeDrawing());
@@ -209,7 +202,7 @@
     ];
     return [
       kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
-      kinds(atlases(["atlas_stuff", "atlas_vikings", "atlas_effects", "atlas_menu"]), false),
+      kinds(atlases(["atlas_stuff", "atlas_menu"]), false),
     ];
   };
 

@@ -13,17 +13,19 @@ using enum Want;
 // taps play at once waits for no sound. The click of the title's play, which that tap plays itself,
 // comes before all; and the comic's effect before its pictures, as it plays only as the comic
 // opens: at 1.6 Mbit/s its 0.14 MB hold the comic back by 0.7 s at most, less than the second for
-// which a comic that waits shows no loader, where after them it would be missed.
+// which a comic that waits shows no loader, where after them it would be missed. The resident
+// pictures that the title does not show come before the home, which waits for them.
 constexpr std::array kTitleOfNewGame{
-    titleSounds,     comicSounds,  comics,    titleTrack, home,     homeSounds,
-    effects,         homeTrack,    ownRegion, regions,    upgrades, battle,
-    departureSounds, battleSounds, seaTrack,  battleTrack};
-constexpr std::array kTitle{titleSounds,     home,         homeSounds, titleTrack, effects,
-                            homeTrack,       ownRegion,    regions,    upgrades,   battle,
-                            departureSounds, battleSounds, seaTrack,   battleTrack};
-constexpr std::array kComic{comicSounds,  home,     homeSounds,  homeTrack,  effects,
-                            ownRegion,    regions,  upgrades,    battle,     departureSounds,
-                            battleSounds, seaTrack, battleTrack, titleTrack, titleSounds};
+    titleSounds, comicSounds,     comics,       titleTrack, resident,   home,
+    homeSounds,  effects,         homeTrack,    ownRegion,  regions,    upgrades,
+    battle,      departureSounds, battleSounds, seaTrack,   battleTrack};
+constexpr std::array kTitle{titleSounds, resident,        home,         homeSounds, titleTrack,
+                            effects,     homeTrack,       ownRegion,    regions,    upgrades,
+                            battle,      departureSounds, battleSounds, seaTrack,   battleTrack};
+constexpr std::array kComic{comicSounds,     resident,     home,     homeSounds,  homeTrack,
+                            effects,         ownRegion,    regions,  upgrades,    battle,
+                            departureSounds, battleSounds, seaTrack, battleTrack, titleTrack,
+                            titleSounds};
 constexpr std::array kHome{ownRegion,   homeSounds, homeTrack,   departureSounds, effects,
                            seaTrack,    regions,    upgrades,    battle,          battleSounds,
                            battleTrack, titleTrack, titleSounds, comics,          comicSounds};

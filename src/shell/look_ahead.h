@@ -16,6 +16,7 @@ enum class Want {
   departureSounds,  ///< The horn and the crew walking on deck.
   battleSounds,     ///< A battle's opening, and its end.
   comics,           ///< The intro comic's pictures.
+  resident,         ///< The pictures that stay once they have come, which the title does not show.
   home,             ///< The home set, which the departure screen shares.
   ownRegion,        ///< The view of the region that the player is in.
   regions,          ///< The others.

@@ -1,5 +1,7 @@
 #include "shell/scene_assets.h"
 
+#include <algorithm>
+
 namespace isles::shell {
 namespace {
 
@@ -46,6 +48,18 @@ std::vector<std::string_view> ownEffects(Want want) {
   }
 }
 
+/// The resident pictures that neither the title nor a comic shows. The web edition's title waits
+/// only for what it shows, so these come ahead behind it, and every other screen waits for them.
+const std::vector<std::string>& residentBehindTitle() {
+  static const std::vector<std::string> names{"atlas_vikings", "atlas_effects"};
+  return names;
+}
+
+bool showsResidentBehindTitle(AssetSet set) {
+  return set != AssetSet::loader && set != AssetSet::resident && set != AssetSet::mainmenu &&
+         set != AssetSet::comics;
+}
+
 std::optional<Track> trackOf(AssetSet set) {
   if (set == AssetSet::mainmenu) return Track::menu;
   if (set == AssetSet::game) return Track::battle;
@@ -84,7 +98,18 @@ void SceneAssets::enqueueAtlas(const std::string& name) {
 
 void SceneAssets::enqueue(AssetSet set) {
   if (set == AssetSet::game) arrAssetsGame_ = battleAtlases(handover_, context_.save_id);
-  for (const std::string& name : atlasesOf(set)) enqueueAtlas(name);
+  const bool web = context_.settings.webVersion;
+  for (const std::string& name : atlasesOf(set)) {
+    if (web && set == AssetSet::resident &&
+        std::ranges::find(residentBehindTitle(), name) != residentBehindTitle().end()) {
+      continue;
+    }
+    enqueueAtlas(name);
+  }
+  // Here already, or on its way ahead, it is taken at once.
+  if (web && showsResidentBehindTitle(set)) {
+    for (const std::string& name : residentBehindTitle()) enqueueAtlas(name);
+  }
   if (const auto track = trackOf(set)) context_.music.load(*track);
   if (set != AssetSet::resident) return;
 
@@ -127,6 +152,7 @@ std::vector<engine::AssetManager::Ahead> SceneAssets::aheadOf(Want want) const {
   const auto sound = [&](Track track) { files.push_back({Music::pathOf(track)}); };
   switch (want) {
     case Want::comics: pictures(atlasesOf(AssetSet::comics)); break;
+    case Want::resident: pictures(residentBehindTitle()); break;
     case Want::home: pictures(atlasesOf(AssetSet::home)); break;
     case Want::ownRegion: pictures({regionAtlas(handover_.locationRegion)}); break;
     case Want::regions:

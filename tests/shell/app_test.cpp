@@ -159,14 +159,13 @@ TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFi
                                       ///< the comic's effect.
   } cases[] = {
       {{}, "atlas_comics", SceneId::comics, {"sounds/sfx/click.mp3", "sounds/sfx/Comics.mp3"}},
-      {afterTutorial(), "atlas_world_map", SceneId::house, {"sounds/sfx/click.mp3"}}};
+      {afterTutorial(), "atlas_vikings", SceneId::house, {"sounds/sfx/click.mp3"}}};
   for (const auto& c : cases) {
     Player player({.record = c.record, .web = true, .soundsHeld = true, .filesHeld = true});
     EXPECT_THAT(player.host.graphics.alive(),
                 testing::ElementsAre("fonts/font1.png", "fonts/font2.png",
                                      "head/hd/atlas_loader.png", "head/hd/atlas_dark.png",
-                                     "head/hd/atlas_stuff.png", "head/hd/atlas_vikings.png",
-                                     "head/hd/atlas_effects.png", "head/hd/atlas_menu.png"));
+                                     "head/hd/atlas_stuff.png", "head/hd/atlas_menu.png"));
     EXPECT_EQ(player.host.mixer.loaded, c.sounds);
     player.host.mixer.deliver();
     player.run();
@@ -180,6 +179,41 @@ TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFi
     player.run();
     EXPECT_EQ(player.app().sceneId(), c.scene) << c.opens;  // It was there at the tap.
     player.host.mixer.deliver();
+  }
+}
+
+TEST(SceneAssets, TheWebEditionsFiguresAndEffectsHoldUpNeitherTitleNorComicButTheHomeWaits) {
+  const auto held = [](const std::string& path) {
+    return path.starts_with("head/hd/atlas_vikings") || path.starts_with("head/hd/atlas_effects");
+  };
+  const auto deliverAllBut = [&](Player& player) {
+    for (const std::string& path : player.host.files.coming()) {
+      if (!held(path)) player.host.files.deliver(path);
+    }
+    player.host.mixer.deliver();
+    player.run();
+  };
+  const struct {
+    std::optional<shell::Record> record;
+    SceneId opens;
+    bool waits;
+  } cases[] = {{{}, SceneId::comics, false}, {afterTutorial(), SceneId::house, true}};
+  for (const auto& c : cases) {
+    Player player({.record = c.record, .web = true, .soundsHeld = true, .filesHeld = true});
+    EXPECT_EQ(player.app().sceneId(), SceneId::menu);
+    player.tap(shell::calls::kPlay);
+    for (int frame = 0; frame < 30; ++frame) deliverAllBut(player);
+    EXPECT_EQ(player.app().sceneId() == c.opens, !c.waits) << static_cast<int>(c.opens);
+    if (!c.waits) continue;
+    EXPECT_THAT(player.host.files.coming(), Contains("head/hd/atlas_vikings.xml"));
+    EXPECT_TRUE(player.image("runeLoader"));
+    player.host.files.deliver();
+    player.runUntil([&] {
+      player.host.files.deliver();
+      return player.app().sceneId() == c.opens;
+    });
+    EXPECT_THAT(player.host.graphics.alive(),
+                IsSupersetOf({"head/hd/atlas_vikings.png", "head/hd/atlas_effects.png"}));
   }
 }
 
@@ -290,9 +324,14 @@ TEST(SceneAssets, EachWebScreenFetchesTheNextScreensOwnSoundsWithItsPicturesAndT
     std::vector<std::string> titleFirst;  ///< What the title plans first, in order.
     std::string battle;                   ///< A picture of the battle that the home would start.
   } cases[] = {
-      // A new game's first battle is the tutorial's, on an island of kobolds.
-      {{}, {"click", "Comics", "atlas_comics", "Music_menu", "atlas_world_map"}, "atlas_bg2_1"},
-      {threeTaken, {"click", "atlas_world_map"}, "atlas_bg4_1"},  // Helston, of armoured men.
+      // A new game's first battle is the tutorial's, on an island of kobolds. The figures and
+      // the effects, which the home waits for and the title did not, come before the home.
+      {{},
+       {"click", "Comics", "atlas_comics", "Music_menu", "atlas_vikings", "atlas_effects",
+        "atlas_world_map"},
+       "atlas_bg2_1"},
+      // Helston, of armoured men.
+      {threeTaken, {"click", "atlas_vikings", "atlas_effects", "atlas_world_map"}, "atlas_bg4_1"},
   };
   for (const auto& c : cases) {
     Player player({.record = c.record, .web = true, .soundsHeld = true, .filesHeld = true});
@@ -324,8 +363,9 @@ TEST(SceneAssets, EachWebScreenFetchesTheNextScreensOwnSoundsWithItsPicturesAndT
       return player.app().sceneId() == SceneId::comics;
     });
     ranked = rankedAhead(player);
-    EXPECT_EQ(std::vector(ranked.begin(), ranked.begin() + 2),
-              (std::vector<std::string>{"Comics", "atlas_world_map"}));
+    EXPECT_EQ(
+        std::vector(ranked.begin(), ranked.begin() + 4),
+        (std::vector<std::string>{"Comics", "atlas_vikings", "atlas_effects", "atlas_world_map"}));
     EXPECT_LT(rank("clickRegion"), rank("Music_house"));
     EXPECT_THAT(ranked, Contains(c.battle));
   }

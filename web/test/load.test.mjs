@@ -137,7 +137,7 @@ test('the page asks for what the loader and the title show beside the program, a
     const { game, page, context } = await open(`early-${tier}`, { viewport });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
     const { asked, left } = await page.evaluate(() => Module.islesEarly());
-    assert.equal(asked.length, 14, asked.join(', '));
+    assert.equal(asked.length, 10, asked.join(', '));
     assert.ok(asked.every((name) => name.startsWith('fonts/') || name.startsWith(`head/${tier}/`)), asked.join(', '));
     assert.deepEqual(left, [], 'asked for early and never taken');
     assert.deepEqual(game.errors, []);  // Nothing fetched twice.

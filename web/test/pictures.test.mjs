@@ -104,7 +104,7 @@ test('the browser decodes the pictures, off the page and side by side, to the de
 });
 
 /// The pictures that the page fetches ahead at 1280×720: the loader's and the title's.
-const kAhead = ['fonts/font1', 'fonts/font2', ...['loader', 'dark', 'stuff', 'vikings', 'effects', 'menu'].map((name) => `head/hd/atlas_${name}`)]
+const kAhead = ['fonts/font1', 'fonts/font2', ...['loader', 'dark', 'stuff', 'menu'].map((name) => `head/hd/atlas_${name}`)]
   .map((name) => `${name}.webp`).sort();
 
 const aheadState = (page) => page.evaluate(() => Module.islesPictureDecoders.aheadState());
