@@ -42,6 +42,13 @@ class Display : public testing::Test {
     return added;
   }
   void tap(Point at) { stage.dispatch({TouchPhase::ended, at}); }
+  /// What the stage draws onto a stage of `size`, at a pixel a unit.
+  DrawList rendered(Size size = {100, 100}) {
+    DrawList list;
+    list.begin(size, 1);
+    stage.render(list);
+    return list;
+  }
   auto note(const std::string& what) {
     return [this, what](auto&&...) { log.push_back(what); };
   }
@@ -154,9 +161,7 @@ TEST_F(Display, NeighboursOfOneTextureShareADrawCall) {
   image(stage, {50, 50}, "spin1");
   image(stage, {50, 50}, "other");
 
-  DrawList list;
-  list.begin({100, 100}, 1);
-  stage.render(list);
+  const DrawList list = rendered();
   ASSERT_EQ(list.batches().size(), 2);
   EXPECT_EQ(list.batches()[0].quadCount, 2);
   EXPECT_THAT(list.vertices()[3], testing::FieldsAre(60, 55, 127, 0, 0, 127, 0.625, 0.3125));
@@ -164,9 +169,7 @@ TEST_F(Display, NeighboursOfOneTextureShareADrawCall) {
 
 TEST_F(Display, ATrimmedPictureKeepsItsSizeAndItsInkKeepsItsPlace) {
   EXPECT_EQ(image(stage, {50, 50}, "trimmed").width(), 20);
-  DrawList list;
-  list.begin({100, 100}, 1);
-  stage.render(list);
+  const DrawList list = rendered();
   const auto place = [&](int corner) {
     return Point{list.vertices()[corner].x, list.vertices()[corner].y};
   };
@@ -176,9 +179,7 @@ TEST_F(Display, ATrimmedPictureKeepsItsSizeAndItsInkKeepsItsPlace) {
 
 TEST_F(Display, APictureOfFewerPixelsIsDrawnAtItsSize) {
   EXPECT_EQ(image(stage, {50, 50}, "smooth").width(), 16);
-  DrawList list;
-  list.begin({100, 100}, 1);
-  stage.render(list);
+  const DrawList list = rendered();
   const auto corner = [&](int index) {
     const Vertex& vertex = list.vertices()[index];
     return std::array{vertex.x, vertex.y, vertex.u, vertex.v};
@@ -192,9 +193,7 @@ TEST_F(Display, NothingIsDrawnUnderAnOpaquePictureThatFillsTheStage) {
   const auto hides = [&](const char* picture, const std::function<void(Image&)>& arrange) {
     Image& top = image(stage, {10, 5}, picture);
     arrange(top);
-    DrawList list;
-    list.begin({20, 10}, 1);
-    stage.render(list);
+    const DrawList list = rendered({20, 10});
     top.remove();
     return list.batches().size() == 1;
   };
@@ -225,12 +224,7 @@ TEST_F(Display, WhatCanBeSeenToChangeChangesTheDrawListAndAStillFrameDoesNot) {
   auto& spin = group.add<Clip>(stage.animationClock, assets.pictures("spin"), 30);
   spin.moveTo({150, 60});
   spin.pause();
-  const auto drawn = [&] {
-    DrawList list;
-    list.begin({200, 100}, 1);
-    stage.render(list);
-    return list;
-  };
+  const auto drawn = [&] { return rendered({200, 100}); };
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"moved", [&] { box.x += 0.5; }},
       {"its group moved", [&] { group.y += 1; }},
