@@ -37,12 +37,11 @@ export default [
     // It shares the page's globals with the program's script.
     rules: { 'no-implicit-globals': 'error' },
   },
-  // Its parts, which the build joins into one script, name each other's globals (/* global */) and
-  // define some for the others.
+  // The site's worker, its modules and those that it shares with the page's, which the build
+  // bundles into one script.
   {
-    files: ['web/worker.js', 'web/worker/*.js'],
-    languageOptions: { sourceType: 'script', globals: globals.serviceworker },
-    rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
+    files: ['web/worker.js', 'web/worker/*.js', 'web/shared/*.js'],
+    languageOptions: { sourceType: 'module', globals: globals.serviceworker },
   },
   // The program's side: its functions are the program's script's, not the page's globals.
   {

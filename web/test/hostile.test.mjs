@@ -572,7 +572,7 @@ export const cases = [
 let browser;
 let builtFiles;
 before(async () => {
-  ({ files: builtFiles } = JSON.parse(/\{"build".*\}(?=;)/.exec(await readFile(path.join(site, 'worker.js'), 'utf8'))[0]));
+  ({ files: builtFiles } = JSON.parse(await readFile(path.join(site, 'build.json'), 'utf8')));
   browser = await launchChromium();
 });
 after(async () => {

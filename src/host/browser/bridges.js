@@ -270,8 +270,8 @@ mergeInto(LibraryManager.library, {
     return Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   },
 
-  /// The build's list of its files is the one that the site's worker is written with
-  /// (web/write_worker.mjs), which the page reads out of the worker as the server holds it now. A
+  /// The build's list of its files is the one that the site's worker is written with, which the
+  /// build writes beside it as data (build.json, web/write_worker.mjs), as the server holds it now. A
   /// server's passing trouble is tried again a few times, and so is a request that goes `patience`
   /// seconds without a byte, as a stalled connection would hold every file that waits to be checked
   /// for good; a site without one lists nothing.
@@ -307,20 +307,19 @@ mergeInto(LibraryManager.library, {
         };
         return read();
       };
-      fetch(new URL("worker.js", document.baseURI), {cache: "no-cache", signal: controller.signal})
+      fetch(new URL("build.json", document.baseURI), {cache: "no-cache", signal: controller.signal})
         .then(function(response) {
           heard();
           if (response.status === 404 || response.status === 410) return listed(null);
           if (!response.ok) return again();
           return textOf(response).then(function(text) {
-            const found = /\{"build".*\}(?=;)/.exec(text);
             let files = null;
             try {
-              files = found && JSON.parse(found[0]).files;
+              files = JSON.parse(text).files;
             } catch {
               files = null;
             }
-            if (!files) return listed(null);
+            if (!files || typeof files !== "object") return listed(null);
             // By the file's path, as the program names it: the list gives its address.
             listed(Object.keys(files).map(function(address) {
               return files[address] + " " + address.split("/").map(decodeURIComponent).join("/");
