@@ -3,6 +3,7 @@
 // tests' alike.
 
 import { execFile } from 'node:child_process';
+import { rename, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -22,12 +23,27 @@ export function bundle(entry, { names = {}, defines = {}, source, exposing } = {
     ...Object.entries(defines).map(([name, value]) => `--define:${name}=${value}`),
   ];
   if (exposing) options.push(`--global-name=${exposing}`, `--footer:js=${exposing};`);
-  if (source) options.push(`--sourcefile=${path.basename(entry)}`);
-  else options.push(path.resolve(entry));
+  if (!source) options.push(path.resolve(entry));
   return new Promise((resolve, reject) => {
     const child = execFile(process.env.ISLES_ESBUILD || 'esbuild', options,
       { cwd: path.dirname(path.resolve(entry)), maxBuffer: 64 * 1024 * 1024 },
       (error, stdout, stderr) => (error ? reject(new Error(`esbuild: ${stderr || error.message}`)) : resolve(stdout)));
     if (source) child.stdin.end(source);
   });
+}
+
+// Usage: bundle.mjs ENTRY OUTPUT
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+  const [entry, output] = process.argv.slice(2);
+  if (!entry || !output) {
+    console.error('Usage: bundle.mjs ENTRY OUTPUT');
+    process.exit(2);
+  }
+  try {
+    await writeFile(`${output}.part`, await bundle(entry));
+    await rename(`${output}.part`, output);
+  } catch (error) {
+    console.error(`bundle.mjs: ${error.message}`);
+    process.exit(1);
+  }
 }
