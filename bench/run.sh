@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Gives every figure of docs/performance.md, in about five minutes. Leave the machine alone meanwhile.
+# Gives the desktop's figures of docs/performance.md, in about five minutes. Leave the machine alone meanwhile.
 set -euo pipefail
 root=$(dirname "$(dirname "$(readlink -f "$0")")")
 source "$root/scripts/setup.sh"
