@@ -162,7 +162,7 @@ async function deploy(folder, files, workerAfter = 0) {
 /// came; every word that the page said, over the game or across its top, in `islesSaid`; and what
 /// the program warned of, in `islesWarned`.
 function noteBuilds() {
-  const builds = { page: null, script: null, program: null, descriptors: [] };
+  const builds = { page: null, script: null, program: null };
   window.islesBuilds = builds;
   window.islesSaid = [];
   window.islesWarned = [];
@@ -178,14 +178,20 @@ function noteBuilds() {
     }
     return instantiate.call(this, program, ...rest);
   };
+  // What the game kept of each descriptor is the last answer for it: it asks again for one that
+  // it refused.
+  const descriptors = new Map();
   const fetchOfPage = window.fetch;
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
     if (/\.xml$/.test(response.url) && response.ok) {
-      response.clone().text().then((text) => builds.descriptors.push(text.includes('<!-- new -->') ? 'new' : 'old'), () => {});
+      const url = response.url;
+      descriptors.set(url, null);
+      response.clone().text().then((text) => descriptors.set(url, text.includes('<!-- new -->') ? 'new' : 'old'), () => {});
     }
     return response;
   };
+  builds.kept = () => ({ ...builds, descriptors: [...descriptors.values()].filter(Boolean) });
   document.addEventListener('DOMContentLoaded', () => {
     builds.page = new XMLSerializer().serializeToString(document).includes('<!-- new -->') ? 'new' : 'old';
     const note = () => {
@@ -202,10 +208,19 @@ function noteBuilds() {
 /// The build that `game` played, 'new' or 'old', once its title is up: the page, the program's
 /// script, the program and every descriptor given must be of that one build.
 async function oneBuild(game) {
-  const { page, script, program, descriptors } = await game.page.evaluate(() => window.islesBuilds);
+  const { page, script, program, descriptors } = await game.page.evaluate(() => window.islesBuilds.kept());
   const parts = { page, script: script ?? 'old', program, descriptors: [...new Set(descriptors)].join('+') };
   assert.ok(Object.values(parts).every((part) => part === page), `one page played parts of two builds: ${JSON.stringify(parts)}`);
   return page;
+}
+
+/// A visit in `within` opened during a deploy, to the title: a page that waits for its build to
+/// come whole starts its program only once it has.
+async function visitInDeploy(t, within) {
+  const game = await t.visit({ within, to: null });
+  await game.page.waitForFunction(() => window.Module?.islesStage, null, { timeout: 3 * kFirstLoad });
+  await game.waitFor(screens.title, { timeout: kFirstLoad });
+  return game;
 }
 
 /// What a page said of the network while it played: never so while every request was answered.
@@ -717,7 +732,7 @@ export const cases = [
         const deploying = deployInOrder(next.folder, t.folder);
         await deploying.begun;
         const from = t.host.asked.length;
-        const opened = await Promise.all([t.visit({ within: newcomer }), t.visit()]);
+        const opened = await Promise.all([visitInDeploy(t, newcomer), visitInDeploy(t, t.context)]);
         await deploying.done;
         await t.quiet();
         // However many files were of no build meanwhile, the worker was asked for once a look, and
@@ -737,7 +752,7 @@ export const cases = [
         // Rolled back, in the same order, with a visit opened meanwhile.
         const rolling = deployInOrder(older.copy, t.folder);
         await rolling.begun;
-        const during = await t.visit({ within: newcomer });
+        const during = await visitInDeploy(t, newcomer);
         await rolling.done;
         await t.quiet();
         await oneBuild(during);
@@ -824,18 +839,20 @@ export const cases = [
       await inside.goto(new URL('notes.html', t.host.url).href);
       const changed = 'head/sd/atlas_menu.xml';
       await t.newBuild(changed);
-      await t.context.addInitScript(noteBuilds);
       const found = await t.visit();
-      await found.poll('the new build has taken over', async () => {
-        const { installing, waiting } = await registration(found);
-        return !installing && !waiting && (await t.keeps(found, changed, t.folder));
-      }, { timeout: kFirstLoad });
-      const said = await found.page.evaluate(() => window.islesSaid);
-      assert.deepEqual(said.filter((text) => /another tab/.test(text)), []);
+      await t.installed(found);
       await found.page.close();
-      const taken = await t.visit();
-      await t.quiet();
-      assert.ok(await t.keeps(taken, changed, t.folder), `the new ${changed} is not kept`);
+      // The other pages hold the build before's worker: the next visit asks the new one to take
+      // over, which it does, as they are no game.
+      await t.context.addInitScript(noteBuilds);
+      const taken = await t.visit({ to: null });
+      await taken.poll('the new build has taken over', async () => {
+        const { installing, waiting } = await registration(taken);
+        return !installing && !waiting && (await t.keeps(taken, changed, t.folder));
+      }, { timeout: kFirstLoad });
+      await taken.waitFor(screens.title, { timeout: kFirstLoad });
+      const said = await taken.page.evaluate(() => window.islesSaid);
+      assert.deepEqual(said.filter((text) => /another tab/.test(text)), []);
     },
   },
   {
@@ -848,7 +865,8 @@ export const cases = [
       await t.quiet();
       for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz']) {
         const { length } = await readFile(path.join(t.folder, file));
-        assert.equal(t.host.sent.get(file), length, `${file}: ${t.host.sent.get(file)} bytes sent for ${length}`);
+        const when = t.host.asked.flatMap((asked, at) => (asked.startsWith(`/isles/${file}`) ? [`${at} of ${t.host.asked.length}`] : []));
+        assert.equal(t.host.sent.get(file), length, `${file}: ${t.host.sent.get(file)} bytes sent for ${length}, asked at ${when.join(', ')}`);
       }
       assert.deepEqual(first.errors, []);
     },
