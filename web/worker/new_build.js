@@ -3,7 +3,7 @@
 // before.
 
 import { keepCame } from "./page_files.js";
-import { addressOf, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
+import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
 import { StoreError, hashOf, isOurs, keep, kindOf, open, unpackedOf } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
@@ -249,10 +249,10 @@ export function clearAfterTakingOver() {
 }
 
 /// A page that opens while this build waits asks it to take over, and reloads. It does so only if
-/// no other page plays on the build before, which would otherwise get this build's files.
+/// no other page of the game plays on the build before, which would otherwise get this build's
+/// files: another page of the site, in the game's folder or not, takes none of them.
 async function takeOver(asker) {
-  const pages = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
-  const alone = pages.every((page) => page.id === asker.id);
+  const alone = (await gamePages()).every((page) => page.id === asker.id);
   if (alone) await self.skipWaiting();
   asker.postMessage({ ninetyIsles: { takingOver: alone } });
 }

@@ -56,8 +56,18 @@ export function anotherBuild(clientId, file) {
   if (clientId) self.clients.get(clientId).then((page) => page?.postMessage({ ninetyIsles: { anotherBuild: file } }));
 }
 
+/// Whether the window at `address` is the game's page: the site's root, or its index.html, with
+/// whatever query or fragment. Another page of the site's folder is none, nor one outside it.
+function isGame(address) {
+  const url = new URL(address);
+  return url.origin === kRoot.origin && (url.pathname === kRoot.pathname || url.pathname === new URL("index.html", kRoot).pathname);
+}
+
+/// The game's pages open in the browser, whichever worker controls them.
+export async function gamePages() {
+  return (await self.clients.matchAll({ type: "window", includeUncontrolled: true })).filter((page) => isGame(page.url));
+}
+
 export async function tellPages(message) {
-  for (const page of await self.clients.matchAll({ type: "window", includeUncontrolled: true })) {
-    page.postMessage({ ninetyIsles: message });
-  }
+  for (const page of await gamePages()) page.postMessage({ ninetyIsles: message });
 }
