@@ -3,6 +3,7 @@
 // to keep them.
 
 import { keepingAddressed } from "./addressed.js";
+import { kBuild, serverBuild } from "./build.js";
 import { fillBar, panel, words } from "./cover.js";
 import { isNewBuildSaid, sayingNewBuild } from "./notice.js";
 
@@ -24,12 +25,27 @@ const within = (promise, ms) =>
 const controlled = workers &&
   new Promise((resolve) => workers.addEventListener("controllerchange", resolve, { once: true }));
 
+// The worker is known by the name of the build that the page found it for (worker.js?build=…), so
+// that the browser fetches a build's worker as a file that no cache holds, whatever the host's
+// validators say.
+const workerFor = (name) => "worker.js" + (name ? "?build=" + name : "");
+
+/// Looks whether the server holds another build than this page's, by the name that it gives it,
+/// which no host's validators stand for, and if so has the browser install it. Where the server
+/// names no build, it is the browser's own look, by the worker's validators; where it does not
+/// answer, there is none to take.
+const lookForNewBuild = async (registration) => {
+  const server = kBuild?.name ? await serverBuild() : "";
+  if (server === "") return registration?.update();
+  if (server && server !== kBuild.name) return workers.register(workerFor(server));
+};
+
 export const keepFiles = async () => {
   if (!workers) return;
-  const registering = workers.register("worker.js");
-  registering.catch(() => {});
+  // Registered by the first page only: a page of the build before that registered its own again
+  // would have the browser stand that build in for the one found since.
   if (!workers.controller) {
-    await within(Promise.all([registering, controlled]), 4000);
+    await within(Promise.all([workers.register(workerFor(kBuild?.name)), controlled]), 4000);
     return;
   }
   const ready = workers.ready;
@@ -42,7 +58,7 @@ export const keepFiles = async () => {
   }
   // Whether a new build is out is asked even where the worker was slow to be ready: the page
   // plays on without waiting for it.
-  ready.then((ours) => ours.update()).catch(() => {});
+  ready.then(lookForNewBuild).catch(() => {});
 };
 
 // A new build's install tells the pages how far it is (new_build.js): a page waits for it only
@@ -136,7 +152,7 @@ const toNewBuild = async () => {
 };
 const newBuildOut = async () => {
   const registration = await within(workers.getRegistration(), 2000);
-  await within(registration?.update(), 5000);
+  await within(lookForNewBuild(registration), 5000);
   const next = await newBuild();
   if (!next) return;
   if (!started) {

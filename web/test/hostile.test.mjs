@@ -145,7 +145,7 @@ function helpers({ host, context, folder, name, others }) {
       await host.stop();
       const offline = await t.visit();
       await t.shot(offline, 'offline');
-      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+      assert.deepEqual(offline.errors.filter((error) => !/worker\.js|build\.txt/.test(error)), []);
     },
   };
   return t;

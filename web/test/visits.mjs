@@ -13,8 +13,10 @@ import { screens } from './screens.mjs';
 export const kFirstLoad = 60_000;
 /// The files of a visit have all come once nothing has been asked for this long.
 const kQuiet = 2_000;
-/// What a return visit asks for: whether the server holds a new build.
+/// What a return visit asks for: whether the server holds a new build, by the name that the server
+/// gives its build and by the worker, as the page and the browser look for one.
 export const kWorker = '/isles/worker.js';
+export const kNews = new Set(['/isles/build.txt', kWorker]);
 
 /// A server of its own for each test, which notes the path of every request that it answers, and
 /// the range of one for a piece of a file.

@@ -219,14 +219,28 @@ async function takeCopy(ours, file, copy) {
   }
 }
 
+/// A worker fetched under the name of another build than its own (worker.js?build=…, as a page
+/// asks for the build that the server names) is that build only where the server names this one
+/// now: it may be the worker before, during a deploy that has not copied this one yet, which would
+/// otherwise stand for the new build until the next. Throws if it is not, and the browser keeps
+/// the build before and tries again later.
+async function namedSo() {
+  const named = new URL(self.location.href).searchParams.get("build");
+  if (!named || !kSite.page || named === kSite.page) return;
+  const address = new URL(`build.txt?${Date.now().toString(36)}`, kRoot);
+  const response = await fetch(address, { cache: "no-store", credentials: "same-origin" });
+  const server = response.ok ? (await response.text()).trim() : "";
+  if (server !== kSite.page) throw new Error(`the server names build ${server || "none"}, not this one`);
+}
+
 self.addEventListener("install", (event) => {
   // The first build of all has nothing to replace: the page that waits for it goes on at once, and
   // its files are kept as it fetches them.
   if (!self.registration.active) {
-    event.waitUntil(self.skipWaiting());
+    event.waitUntil(namedSo().then(() => self.skipWaiting()));
     return;
   }
-  event.waitUntil(gatherWhole());
+  event.waitUntil(namedSo().then(gatherWhole));
 });
 
 /// Whether this worker has taken over since it started, and not yet cleared the stores before.
