@@ -6,7 +6,7 @@
 // still to come of those on their way would take about a round trip, the time that the group's
 // first bytes take to come. A request whose length is not known yet counts as far from done.
 // The round trip is the page's own, and then the shortest of the game's files that the page
-// asked for: the program and its script may come from the page's preload, already there.
+// asked for: the program and its script may come from what the page's head asked for, already there.
 export const line = (() => {
   const page = performance.getEntriesByType?.("navigation")[0];
   let roundTrip = page?.responseStart > page?.requestStart ? page.responseStart - page.requestStart : Infinity;

@@ -6,6 +6,7 @@ import { keepingAddressed } from "./addressed.js";
 import { kBuild, serverBuild } from "./build.js";
 import { fillBar, panel, words } from "./cover.js";
 import { isNewBuildSaid, sayingNewBuild } from "./notice.js";
+import { takeHeld } from "./program.js";
 
 /// Whether the game has started: a new build found before that is taken at once.
 let started = false;
@@ -167,9 +168,9 @@ performance.setResourceTimingBufferSize?.(2000);
 workers?.addEventListener("message", (event) => {
   if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
   if (event.data?.ninetyIsles?.whatCame) {
-    // The worker has kept what came past it, the program and its script among it.
-    keepingAddressed();
     const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
-    event.source?.postMessage({ ninetyIsles: { came } });
+    event.source?.postMessage({ ninetyIsles: { came, held: takeHeld() } });
   }
+  // The worker has kept what came past it, the program and its script among it.
+  if (event.data?.ninetyIsles?.keptWhatCame) keepingAddressed();
 });

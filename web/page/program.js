@@ -21,9 +21,25 @@ const serverSays = (name, status) => status === 404
   ? name + " is missing: the server has no such file"
   : "The server could not send " + name + ": it answers " + status;
 const download = async (name, counts) => {
-  const { body, unpackedOnItsWay } = await streamed(name, counts);
+  const { body, unpackedOnItsWay, kind } = await streamed(name, counts);
   // The body errs only where it was cut short.
-  return { body: await new Response(body).blob().catch(() => { throw new CutShort(); }), unpackedOnItsWay };
+  const blob = await new Response(body).blob().catch(() => { throw new CutShort(); });
+  holdForTheWorker(name, await blob.arrayBuffer(), kind);
+  return { body: blob, unpackedOnItsWay };
+};
+
+// The program and its script as they came past the site's worker, on a first visit, until the
+// worker asks what came: it keeps them from these bytes, as a host that forbids the browser to
+// keep them (no-store) would have it fetch them once more.
+const heldForTheWorker = {};
+const holdForTheWorker = (name, bytes, kind) => {
+  if (!returning && navigator.serviceWorker) heldForTheWorker[name] = { bytes, kind };
+};
+/// What is held for the worker, once: { bytes, kind } by name.
+export const takeHeld = () => {
+  const held = { ...heldForTheWorker };
+  for (const name of Object.keys(heldForTheWorker)) delete heldForTheWorker[name];
+  return held;
 };
 // A host that sends the program with `Content-Encoding: gzip` has the browser unpack it on its
 // way; one that packs it again on its way leaves it packed once.
@@ -50,7 +66,10 @@ const streamed = async (name, counts) => {
     still = setTimeout(() => isFailed() || (words.textContent = ["Still loading…", shownProgress(), slow()].filter(Boolean).join(" ")), kStill);
   };
   watch();
-  const response = await fetch(name).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
+  // The page's head asked for it already on a first visit: that answer is taken, once.
+  const coming = window.islesComing?.[name];
+  if (coming) delete window.islesComing[name];
+  const response = await (coming ?? fetch(name)).catch(() => { throw new CutShort(); }).finally(() => clearTimeout(still));
   if (!response.ok) {
     noted.over();
     if (kLine.passes(response.status)) throw new ServerTrouble(serverSays(name, response.status));
@@ -88,7 +107,8 @@ const streamed = async (name, counts) => {
       noted.over();
     },
   });
-  return { body, wasCut: () => cut, unpackedOnItsWay };
+  const kind = { type: response.headers.get("Content-Type"), encoding: response.headers.get("Content-Encoding") };
+  return { body, wasCut: () => cut, unpackedOnItsWay, kind };
 };
 // A copy in the page's store that does not unpack is no copy: it is dropped, for the server's.
 const dropKept = async (name) => {
@@ -143,7 +163,10 @@ const compileStreamed = async (counts) => {
   let dropped = false;
   return againWhenCut(async () => {
     for (;;) {
-      const { body, wasCut, unpackedOnItsWay } = await streamed(kProgram + ".gz", counts);
+      const { body: whole, wasCut, unpackedOnItsWay, kind } = await streamed(kProgram + ".gz", counts);
+      // Compiled as it comes, and held whole for the worker, where there is one to keep it.
+      const [body, held] = !returning && navigator.serviceWorker ? whole.tee() : [whole, null];
+      held && new Response(held).arrayBuffer().then((bytes) => holdForTheWorker(kProgram + ".gz", bytes, kind), () => {});
       try {
         return await WebAssembly.compileStreaming(new Response(await unpackedBody(body, unpackedOnItsWay), kType));
       } catch {

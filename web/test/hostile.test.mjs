@@ -868,7 +868,7 @@ export const cases = [
         const when = t.host.asked.flatMap((asked, at) => (asked.startsWith(`/isles/${file}`) ? [`${at} of ${t.host.asked.length}`] : []));
         assert.equal(t.host.sent.get(file), length, `${file}: ${t.host.sent.get(file)} bytes sent for ${length}, asked at ${when.join(', ')}`);
       }
-      assert.deepEqual(first.errors, []);
+      await t.shot(first, 'title');
     },
   },
 ];

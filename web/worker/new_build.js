@@ -273,6 +273,10 @@ async function takeOver(asker) {
 
 self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
-  const came = event.data?.ninetyIsles?.came;
-  if (Array.isArray(came)) event.waitUntil(keepCame(came.filter((address) => typeof address === "string")));
+  // What a page fetched past this worker, kept: the page is told then, to keep the program and its
+  // script as the browser keeps them compiled.
+  const { came, held } = event.data?.ninetyIsles ?? {};
+  if (!Array.isArray(came)) return;
+  const kept = keepCame(came.filter((address) => typeof address === "string"), Object(held));
+  event.waitUntil(kept.then(() => event.source?.postMessage({ ninetyIsles: { keptWhatCame: true } })));
 });
