@@ -34,8 +34,10 @@ const workerFor = (name) => "worker.js" + (name ? "?build=" + name : "");
 /// Looks whether the server holds another build than this page's, by the name that it gives it,
 /// which no host's validators stand for, and if so has the browser install it. Where the server
 /// names no build, it is the browser's own look, by the worker's validators; where it does not
-/// answer, there is none to take.
+/// answer, there is none to take. A new build that installs or waits already is not installed
+/// once more.
 const lookForNewBuild = async (registration) => {
+  if (registration?.installing || registration?.waiting) return;
   const server = kBuild?.name ? await serverBuild() : "";
   if (server === "") return registration?.update();
   if (server && server !== kBuild.name) return workers.register(workerFor(server));
