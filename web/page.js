@@ -5,6 +5,7 @@
 // unpacks the program (page/program.js) and what its title shows (page/early.js), and starts it.
 
 import { keepingAddressed } from "./page/addressed.js";
+import { ofThisBuild } from "./page/build.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
 import { gameStarts, keepFiles } from "./page/new_build.js";
@@ -123,6 +124,8 @@ const whenLandscape = (start) => {
 window.Module = {
   takeEarly,
   newBuildSaid: isNewBuildSaid,
+  // Whether a file is of this page's build, which the program's requests check (bridges.js).
+  ofThisBuild,
   // The line's rules, for the program's side of the line (bridges.js).
   islesLine: kLine,
   islesPictureDecoders: pictures,

@@ -3,6 +3,7 @@
 
 import { relayed } from "../shared/streams.js";
 import { kLine } from "../shared/rules.js";
+import { checks, kBuild, ofThisBuild, serverBuild } from "./build.js";
 import { Failure, isFailed, shownProgress, words } from "./cover.js";
 import { line } from "./line.js";
 
@@ -16,6 +17,40 @@ class CutShort extends Error {}
 // file is asked for again after a while, longer each time, however long the trouble lasts
 // (kLine.againAfter).
 class ServerTrouble extends Error {}
+/// The server gave a file of no build of this page's: a deploy under way, which has copied this
+/// page before that file, or the host's page in the file's place.
+class NotThisBuild extends Error {
+  constructor(name) {
+    super(name + " is not the game's: the server sends another file in its place");
+  }
+}
+// How long the page waits for the server to give its build whole, in seconds, after each time in a
+// row that it gave a file of another: a deploy's time, and then the file is said to be wrong.
+const kUpdateWaits = [1, 2, 4, 8, 15, 15, 15, 15, 15, 15];
+/// Whether the page may load anew for the server's build `name`: once for each.
+const reloadingFor = (name) => {
+  try {
+    if (sessionStorage.getItem("ninety-isles/loaded-for") === name) return false;
+    sessionStorage.setItem("ninety-isles/loaded-for", name);
+    return true;
+  } catch {
+    return false;
+  }
+};
+/// Waits for the server to give this page's build whole, after `times` waits in a row, saying so:
+/// never is a file of another build run. A page that the server no longer gives, as the deploy is
+/// over or was rolled back, is loaded anew, once for each build that the server names: it is of no
+/// build that the server gives.
+const waitForOneBuild = async (error, times) => {
+  if (times >= kUpdateWaits.length) throw new Failure(error.message, { again: true });
+  words.textContent = "The game is being updated on its server. It starts once that is over…";
+  const server = await serverBuild();
+  if (server && server !== kBuild.name && reloadingFor(server)) {
+    location.reload();
+    await new Promise(() => {});  // The page goes.
+  }
+  await new Promise((resolve) => setTimeout(resolve, 1000 * kUpdateWaits[times]));
+};
 
 const serverSays = (name, status) => status === 404
   ? name + " is missing: the server has no such file"
@@ -24,7 +59,9 @@ const download = async (name, counts) => {
   const { body, unpackedOnItsWay, kind } = await streamed(name, counts);
   // The body errs only where it was cut short.
   const blob = await new Response(body).blob().catch(() => { throw new CutShort(); });
-  holdForTheWorker(name, await blob.arrayBuffer(), kind);
+  const bytes = await blob.arrayBuffer();
+  if (!(await ofThisBuild(name, bytes))) throw new NotThisBuild(name);
+  holdForTheWorker(name, bytes, kind);
   return { body: blob, unpackedOnItsWay };
 };
 
@@ -127,12 +164,18 @@ export const kProgram = "ninety-isles.wasm";
 export const kScript = "ninety-isles.js";
 const kType = { headers: { "Content-Type": "application/wasm" } };
 export const returning = Boolean(navigator.serviceWorker?.controller);
+/// The unpacked program that the site's worker keeps, asked for once on a return visit: it is this
+/// page's build's where the label of its bytes is what this page's build unpacks to, which tells
+/// too that the worker's store, which the script comes from as well, is this page's build's.
+const keptProgram = returning ? fetch(kProgram).catch(() => null) : Promise.resolve(null);
+const keptIsOurs = keptProgram.then((response) => Boolean(response?.ok) &&
+  response.headers.get("Content-Type") === kType.headers["Content-Type"] &&
+  (!kBuild?.unpacked || response.headers.get("X-Hash") === kBuild.unpacked[kProgram + ".gz"]));
 const compileKept = async () => {
+  const response = await keptProgram;
   try {
-    const response = await fetch(kProgram);
-    if (response.ok && response.headers.get("Content-Type") === kType.headers["Content-Type"]) {
-      return await WebAssembly.compileStreaming(response);
-    }
+    if (await keptIsOurs) return await WebAssembly.compileStreaming(response);
+    await response?.body?.cancel();
   } catch {
     await dropKept(kProgram);
   }
@@ -141,10 +184,14 @@ const compileKept = async () => {
 /// Tries a download again where the connection cut it short, saying so, up to kTries times; and
 /// where the server is in passing trouble, saying so, until it answers.
 const againWhenCut = async (attempt) => {
-  for (let tries = 1, waits = 0; ; ) {
+  for (let tries = 1, waits = 0, updates = 0; ; ) {
     try {
       return await attempt();
     } catch (error) {
+      if (error instanceof NotThisBuild) {
+        await waitForOneBuild(error, updates++);
+        continue;
+      }
       if (error instanceof ServerTrouble) {
         words.textContent = error.message + ". Trying again…";
         await new Promise((resolve) => setTimeout(resolve, 1000 * kLine.againAfter(waits++)));
@@ -164,12 +211,21 @@ const compileStreamed = async (counts) => {
   return againWhenCut(async () => {
     for (;;) {
       const { body: whole, wasCut, unpackedOnItsWay, kind } = await streamed(kProgram + ".gz", counts);
-      // Compiled as it comes, and held whole for the worker, where there is one to keep it.
-      const [body, held] = !returning && navigator.serviceWorker ? whole.tee() : [whole, null];
-      held && new Response(held).arrayBuffer().then((bytes) => holdForTheWorker(kProgram + ".gz", bytes, kind), () => {});
+      // Compiled as it comes, and checked whole as this page's build's before it runs; held for the
+      // worker too, where there is one to keep it.
+      const [body, copy] = checks || (!returning && navigator.serviceWorker) ? whole.tee() : [whole, null];
+      const ours = copy && new Response(copy).arrayBuffer().then(async (bytes) => {
+        if (!(await ofThisBuild(kProgram + ".gz", bytes))) return false;
+        holdForTheWorker(kProgram + ".gz", bytes, kind);
+        return true;
+      }, () => true);
       try {
-        return await WebAssembly.compileStreaming(new Response(await unpackedBody(body, unpackedOnItsWay), kType));
-      } catch {
+        const program = await WebAssembly.compileStreaming(new Response(await unpackedBody(body, unpackedOnItsWay), kType));
+        if (ours && !(await ours)) throw new NotThisBuild(kProgram + ".gz");
+        return program;
+      } catch (error) {
+        // What does not unpack, or compile, may well be another build's, or no program at all.
+        if (error instanceof NotThisBuild || (ours && !(await ours))) throw new NotThisBuild(kProgram + ".gz");
         if (wasCut()) throw new CutShort();
         if (dropped) throw new Failure(kProgram + ".gz is broken: it does not unpack", { again: true });
         dropped = true;
@@ -179,9 +235,9 @@ const compileStreamed = async (counts) => {
   });
 };
 /// Runs the program's script from the unpacked copy that the site's worker keeps, as a file of its
-/// own: true once it has run; false where there is no such copy, on a first visit or where the
-/// worker gives none, and the page then runs the packed one.
-export const runKeptScript = () => !returning ? Promise.resolve(false) : new Promise((resolve) => {
+/// own: true once it has run; false where there is no such copy, on a first visit, where the worker
+/// gives none or where its store is not this page's build's, and the page then runs the packed one.
+export const runKeptScript = async () => (await keptIsOurs) && new Promise((resolve) => {
   const script = document.createElement("script");
   script.src = kScript;
   script.onload = () => resolve(true);

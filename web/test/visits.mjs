@@ -98,14 +98,22 @@ export async function comment(folder, file, words) {
   await writeFile(changed, `${await readFile(changed, 'utf8')}\n<!-- ${words} -->\n`);
 }
 
-/// Notes in the page the text of every descriptor that the game was given whole.
+/// Notes in the page the text of every descriptor that came whole, in `islesDescriptors`, and the
+/// last of each by its address, in `islesDescriptorsKept`: the game asks again for one that the page
+/// refused as of no build of its own, so the last is what it was given.
 export function noteDescriptors() {
   const fetchOfPage = window.fetch;
   window.islesDescriptors = [];
+  window.islesDescriptorsKept = {};
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
     if (/\.xml$/.test(response.url)) {
-      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
+      const { url } = response;
+      window.islesDescriptorsKept[url] = null;
+      response.clone().text().then((text) => {
+        window.islesDescriptors.push(text);
+        window.islesDescriptorsKept[url] = text;
+      }, () => {});
     }
     return response;
   };

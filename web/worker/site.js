@@ -43,11 +43,25 @@ export function fetchFresh(file, signal) {
   return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", signal });
 }
 
+/// The look for a newer build on its way, and when the next may go: however many files do not
+/// match, the server is asked for the worker once a look, and the looks that find nothing come
+/// further apart each time, up to a minute.
+let looking = null;
+let nextLook = 0;
+let lookAfter = 1000;
+
 /// Whether the server holds a newer build than this one, which the browser then installs.
 export async function newerBuild() {
   const found = () => Boolean(self.registration.installing || self.registration.waiting);
   if (found()) return true;
-  await self.registration.update().catch(() => {});
+  if (!looking && performance.now() >= nextLook) {
+    looking = self.registration.update().catch(() => {}).finally(() => {
+      looking = null;
+      nextLook = performance.now() + lookAfter;
+      lookAfter = Math.min(2 * lookAfter, 60_000);
+    });
+  }
+  await looking;
   return found();
 }
 

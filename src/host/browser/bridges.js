@@ -23,6 +23,11 @@ mergeInto(LibraryManager.library, {
     const kAnswer = rules.answer;
     const kInstead = rules.wholeInPlaceOfPiece;
     const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
+    /// Whether the whole file at `path`, of `chunks`, is of this page's build, as the page checks it.
+    const ofThisBuild = function(path, chunks) {
+      if (!Module.ofThisBuild) return Promise.resolve(true);
+      return new Blob(chunks).arrayBuffer().then(function(bytes) { return Module.ofThisBuild(path, bytes); });
+    };
     const leaving = {now: false};
     addEventListener("pagehide", function() { leaving.now = true; });
     addEventListener("pageshow", function() { leaving.now = false; });
@@ -215,7 +220,14 @@ mergeInto(LibraryManager.library, {
               };
               return read().then(function() {
                 if (!early) learnRate(had, performance.now() - headAt);
+                // A whole is checked as this page's build's; a piece once the program has joined
+                // the file.
+                return response.status === 206 || ofThisBuild(path, chunks);
+              }).then(function(ours) {
                 over();
+                // Another build's, or the host's page in its place: the program asks again, and
+                // says why, for as long as a deploy takes.
+                if (!ours) return _isles_fetch_failed(calls, id, Module.islesLine.ofNoBuild);
                 const at = _isles_fetch_buffer(calls, id, had);
                 if (!at) return;
                 let to = at;
@@ -274,17 +286,29 @@ mergeInto(LibraryManager.library, {
     return Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   },
 
-  /// The build's list of its files is the one that the site's worker is written with, which the
-  /// build writes beside it as data (build.json, web/write_worker.mjs), as the server holds it now. A
-  /// server's passing trouble is tried again a few times, and so is a request that goes `patience`
-  /// seconds without a byte, as a stalled connection would hold every file that waits to be checked
-  /// for good; a site without one lists nothing.
+  /// The build's list of its files is the page's own, which the build writes into it
+  /// (web/write_worker.mjs): a file is this page's build's or none. A page that holds none reads
+  /// the one that the site's worker is written with, which the build writes beside it as data
+  /// (build.json), as the server holds it now. A server's passing trouble is tried again a few
+  /// times, and so is a request that goes `patience` seconds without a byte, as a stalled connection
+  /// would hold every file that waits to be checked for good; a site without one lists nothing.
   isles_ask_for_build: function(folder, patience) {
     const kAgain = Module.islesLine.waits;
     // The program frees the list.
     const listed = function(list, forNow) {
       _isles_build_listed(folder, list === null ? 0 : allocateUTF8(list), forNow ? 1 : 0);
     };
+    const byPath = function(files) {
+      // By the file's path, as the program names it: the list gives its address.
+      return Object.keys(files).map(function(address) {
+        return files[address] + " " + address.split("/").map(decodeURIComponent).join("/");
+      }).join("\n");
+    };
+    const own = window.islesBuild && window.islesBuild.files;
+    if (own) {
+      setTimeout(function() { listed(byPath(own)); }, 0);
+      return;
+    }
     const ask = function(tries) {
       const again = function() {
         if (tries < kAgain.length) setTimeout(function() { ask(tries + 1); }, 1000 * kAgain[tries]);
@@ -324,10 +348,7 @@ mergeInto(LibraryManager.library, {
               files = null;
             }
             if (!files || typeof files !== "object") return listed(null);
-            // By the file's path, as the program names it: the list gives its address.
-            listed(Object.keys(files).map(function(address) {
-              return files[address] + " " + address.split("/").map(decodeURIComponent).join("/");
-            }).join("\n"));
+            listed(byPath(files));
           });
         })
         .catch(again)
