@@ -70,10 +70,23 @@ std::unique_ptr<File> openQuietly(const fs::path& path, int flags) {
   return std::make_unique<File>(path, descriptor, File::Adopted{});
 }
 
+int renameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+/// Whether errno, from renameat2, says that this file system cannot be asked not to replace, as
+/// many FUSE and network file systems cannot.
+bool cannotBeAskedNotToReplace(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 }  // namespace
 
-DiskUserFolder::DiskUserFolder(const fs::path& root, Lock lock)
-    : root_(fs::absolute(root)), lock_(lock ? lock : ::flock) {
+DiskUserFolder::DiskUserFolder(const fs::path& root, Calls calls)
+    : root_(fs::absolute(root)),
+      calls_{.lock = calls.lock ? calls.lock : ::flock,
+             .renameNoReplace = calls.renameNoReplace ? calls.renameNoReplace : renameNoReplace,
+             .link = calls.link ? calls.link : ::link} {
   takeHold();
 }
 
@@ -81,7 +94,7 @@ DiskUserFolder::DiskUserFolder(const fs::path& root, Lock lock)
 /// system that has no locks cannot keep out a second copy, but should not stop the first, and it
 /// is said.
 bool DiskUserFolder::hold(const File& file) {
-  if (lock_(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
+  if (calls_.lock(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK) {
     throw SecondCopy("another copy of the game is playing on the saved game in " + root_.string());
   }
@@ -247,15 +260,21 @@ bool DiskUserFolder::renameToNew(const std::string& from, const std::string& to)
   holdAgainIfLost();
   const fs::path source = root_ / from;
   const fs::path target = root_ / to;
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+  if (calls_.renameNoReplace(source.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return false;
-    if (errno != EINVAL) failWithErrno("rename", source);
-    // This file system cannot be asked not to replace, but a link is never made over another.
-    if (::link(source.c_str(), target.c_str()) != 0) {
+    if (!cannotBeAskedNotToReplace(errno)) failWithErrno("rename", source);
+    // A link is never made over another.
+    if (calls_.link(source.c_str(), target.c_str()) == 0) {
+      if (::unlink(source.c_str()) != 0) failWithErrno("rename", source);
+    } else {
       if (errno == EEXIST) return false;
-      failWithErrno("rename", source);
+      // Nor can this file system link, or not this file (a folder, say). Whatever stands at the
+      // name takes it.
+      struct stat status {};
+      if (::lstat(target.c_str(), &status) == 0) return false;
+      if (errno != ENOENT) failWithErrno("rename", target);
+      if (::rename(source.c_str(), target.c_str()) != 0) failWithErrno("rename", source);
     }
-    if (::unlink(source.c_str()) != 0) failWithErrno("rename", source);
   }
   syncDirectory(root_);
   return true;
