@@ -129,7 +129,8 @@ class NoRoom : public std::runtime_error {
 /// std::runtime_error when it fails.
 class UserFolder {
  public:
-  /// Far above any file that the game writes: a larger one is taken for a file it never wrote.
+  /// The largest file that a folder reads, and so the largest that the game writes: a larger one
+  /// is taken for a file it never wrote. Far above any record that its own keys make.
   static constexpr std::size_t kLargestFile = 1 << 20;
 
   virtual ~UserFolder() = default;

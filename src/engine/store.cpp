@@ -64,8 +64,16 @@ Json merge(Json json, const Store::Values& values) {
   return json;
 }
 
+/// Indented, where that fits in what a folder reads, else without spaces: no file is written that
+/// the game would not read. Throws where neither fits.
 std::string print(const Json& json) {
-  return json.dump(1) + '\n';
+  constexpr std::size_t kLargest = UserFolder::kLargestFile;
+  if (std::string text = json.dump(1) + '\n'; text.size() <= kLargest) return text;
+  std::string text = json.dump() + '\n';
+  if (text.size() <= kLargest) return text;
+  throw std::runtime_error("it would take " + std::to_string(text.size()) +
+                           " bytes, more than the " + std::to_string(kLargest) +
+                           " that the game reads");
 }
 
 std::string listed(const std::vector<std::string>& names) {

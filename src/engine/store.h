@@ -33,7 +33,9 @@ class Store {
   /// no JSON object of distinct keys, is warned of and set aside as `<name>.damaged-<n>.json`.
   /// Throws Unreadable, leaving it be, if a copy that it needs cannot be read.
   Values load(const Check& check);
-  /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
+  /// A failure is warned of, and leaves the stored values as they were. The file is indented
+  /// where that leaves it no larger than UserFolder::kLargestFile, else written without spaces,
+  /// and a flush that cannot fit in it fails. Whatever is in the way of
   /// a file is set aside as if it were damaged, and a damaged file that could not be set aside
   /// before is tried again first. Where the copy before leaves no room for the values, it gives way
   /// to them.

@@ -585,6 +585,53 @@ TEST(Store, KeysOfEveryTypeThatItIsNotGivenAreWrittenBackAsTheyWere) {
       });
 }
 
+TEST(Store, WritesNothingThatIsLargerThanAFolderReads) {
+  constexpr std::size_t kLargest = UserFolder::kLargestFile;
+  // A later build's list of small numbers, as it stores it: indented, three times as large.
+  const std::string list = "[" + std::string(299'999 * 2, 'x') + "1]";
+  std::string later = R"({"gold": 1, "list": )" + list + "}\n";
+  for (std::size_t at = 21; at < later.size() - 4; at += 2) later[at] = '1', later[at + 1] = ',';
+  // And one that fills what a folder reads to the byte, compact as it is, or one byte more.
+  const auto filled = [&](std::size_t size) {
+    const std::string start = R"({"gold":1,"word":")";
+    return start + std::string(size - start.size() - 3, 'w') + "\"}\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    Values values;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"a list", later, {{"gold", 2}}, true},
+      {"the largest", filled(kLargest), {{"gold", 2}}, true},
+      {"the largest with a key more", filled(kLargest), {{"gold", 2}, {"n", 1}}, false},
+      {"one byte more", filled(kLargest + 1), {{"gold", 2}}, false},
+  };
+  for (const auto& [what, text, values, fits] : cases) {
+    test::MemoryFolder folder;
+    folder.files["s.json"] = text;
+    Session session(folder);
+    session.store.flush(values);
+    const std::string& written = folder.files.at("s.json");
+    if (fits) {
+      EXPECT_EQ(session.store.failure(), "") << what;
+      EXPECT_LE(written.size(), kLargest) << what;
+      auto json = nlohmann::json::parse(text);
+      json["gold"] = 2;
+      EXPECT_TRUE(nlohmann::json::parse(written) == json) << what;  // Too long to be shown.
+    } else {
+      EXPECT_THAT(session.store.failure(),
+                  testing::HasSubstr("bytes, more than the 1048576 that the game reads"))
+          << what;
+      EXPECT_TRUE(written == text) << what;
+      EXPECT_EQ(folder.files.size(), 1) << what;
+    }
+  }
+  // A record of its own keys alone is indented.
+  EXPECT_EQ(textOf({{"gold", 1}}), "{\n \"gold\": 1\n}\n");
+}
+
 TEST(Store, SaysWhatTheLoadLost) {
   const std::string good = textOf({{"gold", 1}});
   struct Case {

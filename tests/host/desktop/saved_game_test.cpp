@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -287,6 +288,27 @@ TEST(SavedGame, WhereTheFolderCannotBeLockedTwoCopiesKeepEachOthersGames) {
   EXPECT_THAT(mine.takeNotices(),
               ElementsAre(HasSubstr("cannot tell whether another computer plays on its folder"),
                           HasSubstr("kept as record.other-2.json")));
+}
+
+TEST(SavedGame, ALaterBuildsRecordOfAnySizeThatIsReadIsWrittenSoThatItIsReadAgain) {
+  const test::ScratchFolder scratch;
+  fs::create_directory(scratch.path / "game");
+  // A list of 300,000 small numbers, compact as a later build stored it, and thrice as long
+  // indented.
+  std::string list;
+  for (int number = 0; number < 300'000; ++number) list += number > 0 ? ",1" : "1";
+  std::ofstream(scratch.path / "game/record.json") << R"({"gold":1,"list":[)" << list << "]}";
+  for (const double gold : {2, 3}) {
+    DiskUserFolder folder(scratch.path / "game");
+    test::FakeLog log;
+    Store store(folder, log, "record");
+    EXPECT_EQ(store.load(anything).at("gold"), gold - 1);
+    store.flush({{"gold", gold}});
+    EXPECT_EQ(store.failure(), "");
+  }
+  const auto stored = nlohmann::json::parse(contents(scratch.path / "game/record.json"));
+  EXPECT_EQ(stored.at("list").size(), 300'000);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path / "game"), {}), 3);
 }
 
 /// What a file system gives that can neither rename without replacing nor make a link, as FAT and
