@@ -176,9 +176,19 @@ void Store::flush(const Values& values) {
       if (!ours) keptPrevious = keepAnothersPrevious(number);
       // The values come first: a copy before them that cannot be kept is only warned of, unless
       // the values fail too, most likely for the same cause.
-      const std::string lostCopy = keepCopy();
-      if (!ours && standing) keepAnothersRecord(*standing, number, keptPrevious);
-      writeValues(text, ours && standing.has_value());
+      std::string lostCopy;
+      if (!ours && standing && isGame(*standing) &&
+          keepAnothersRecordBeside(*standing, number, keptPrevious)) {
+        // The other game stays at the record until these values replace it, and this store's
+        // copy before comes last: killed at any step, the next run plays the other game, kept
+        // beside it too, or these values, and never writes over this store's game unread.
+        writeValues(text, false);
+        lostCopy = keepCopy();
+      } else {
+        lostCopy = keepCopy();
+        if (!ours && standing) keepAnothersRecord(*standing, number, keptPrevious);
+        writeValues(text, ours && standing.has_value());
+      }
       if (!lostCopy.empty()) {
         log_.warn("cannot keep the copy before " + currentFile() + ": " + lostCopy);
       }
@@ -252,23 +262,50 @@ std::string Store::keepCopy() {
   }
 }
 
-/// Sets aside what stands at the record, which is not what this store read or wrote, and says so.
-void Store::keepAnothersRecord(const std::string& text, int number,
-                               const std::string& keptPrevious) {
-  bool game = true;
+bool Store::isGame(const std::string& text) const {
   try {
     const Values values = numbersOf(parse(text));
     if (check_) check_(values);
+    return true;
   } catch (const std::runtime_error&) {
-    game = false;
+    return false;
   }
+}
+
+/// Keeps another's game, which stands at the record, under a name of its own as well, and says so.
+/// False if it cannot, such as for want of room, which a rename needs none of.
+bool Store::keepAnothersRecordBeside(const std::string& text, int number,
+                                     const std::string& keptPrevious) {
+  try {
+    for (;; ++number) {
+      const std::string name = name_ + ".other-" + std::to_string(number) + ".json";
+      if (folder_.writeNew(name, text)) {
+        sayKept(true, name, keptPrevious);
+        return true;
+      }
+    }
+  } catch (const std::runtime_error& error) {
+    log_.warn("cannot keep a copy of another game at " + currentFile() + ": " + error.what() +
+              "; it is set aside");
+    return false;
+  }
+}
+
+void Store::sayKept(bool game, const std::string& name, const std::string& keptPrevious) {
+  std::string words = game ? "Another game was found in the game's folder and kept as "
+                           : "A damaged file stood in place of the saved game, and is kept as ";
+  words += name;
+  if (!keptPrevious.empty()) words += ", and its copy before as " + keptPrevious;
+  say(words + ".");
+}
+
+/// Sets aside what stands at the record, which is not what this store read or wrote, and says so.
+void Store::keepAnothersRecord(const std::string& text, int number,
+                               const std::string& keptPrevious) {
+  const bool game = isGame(text);
   const Aside aside = setAside(currentFile(), game ? "other" : "damaged", game ? number : 1);
   if (!aside.name.empty()) {
-    std::string words = game ? "Another game was found in the game's folder and kept as "
-                             : "A damaged file stood in place of the saved game, and is kept as ";
-    words += aside.name;
-    if (!keptPrevious.empty()) words += ", and its copy before as " + keptPrevious;
-    say(words + ".");
+    sayKept(game, aside.name, keptPrevious);
   } else if (aside.dropped) {
     say("Another game was found in the game's folder, and lost: " + aside.outcome + ".");
   } else {

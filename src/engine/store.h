@@ -66,6 +66,10 @@ class Store {
   std::optional<std::string> whatStands(const std::string& file);
   std::string keepAnothersPrevious(int& number);
   std::string keepCopy();
+  bool isGame(const std::string& text) const;
+  bool keepAnothersRecordBeside(const std::string& text, int number,
+                                const std::string& keptPrevious);
+  void sayKept(bool game, const std::string& name, const std::string& keptPrevious);
   void keepAnothersRecord(const std::string& text, int number, const std::string& keptPrevious);
   void writeValues(const std::string& text, bool recordStands);
   void setAsideWhatIsStuck();

@@ -490,6 +490,50 @@ TEST(Store, AGameThatItDidNotReadOrWriteIsKeptRatherThanSavedOver) {
                   "Another game was found in the game's folder and kept as s.other-1.json."));
 }
 
+TEST(Store, AKillAtAnyStepOfKeepingAnotherGameThenTheNextRunLosesNeitherGame) {
+  const std::string another = textOf({{"gold", 7}});
+  const std::string anothersCopy = textOf({{"gold", 6}});
+  // A backup of the record alone is put back, or of both files; and the game saves again, or
+  // saves only what it loaded.
+  for (const bool both : {false, true}) {
+    for (const double gold : {2.0, 1.0}) {
+      const std::string newest = textOf({{"gold", gold}});
+      const std::string mine = textOf({{"gold", 1}});
+      killAtEveryStep(
+          [&](auto& world) {
+            world.folder.files = {{"s.json", textOf({{"gold", 0}})}};
+            world.start().store.flush({{"gold", 1}});
+            world.folder.files["s.json"] = another;
+            if (both) world.folder.files["s.previous.json"] = anothersCopy;
+          },
+          [&](auto& world) {
+            world.sessions.front().store.flush({{"gold", gold}});
+          },
+          [&](auto& folder, bool killed) {
+            // This run's own game, where the kill left it on disk: the one it was saving, or the
+            // one that it saved last.
+            const std::optional<double> ours = holds(folder, newest) ? std::optional(gold)
+                                               : holds(folder, mine) ? std::optional(1.0)
+                                                                     : std::nullopt;
+            test::FakeLog log;
+            log.expectWarnings = true;
+            Store next(folder, log, "s");
+            const double played = next.load(anything).at("gold");
+            next.flush({{"gold", 50}});
+            const auto said = next.takeNotices();
+            EXPECT_TRUE(holds(folder, another)) << both << gold << killed;
+            // Unless the next run plays the other game, which then has its own copy before.
+            EXPECT_TRUE(!both || played == 7 || holds(folder, anothersCopy)) << gold << killed;
+            if (ours) {
+              EXPECT_TRUE(played == *ours || !said.empty()) << both << gold << killed;
+              EXPECT_TRUE(holds(folder, textOf({{"gold", *ours}}))) << both << gold << killed;
+            }
+            EXPECT_TRUE(killed || played == gold);
+          });
+    }
+  }
+}
+
 TEST(Store, TwoRunsOnOneFolderEachKeepTheOthersGame) {
   // As on a home that two computers share, where the folder cannot be locked.
   test::MemoryFolder folder;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -203,24 +204,8 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
 }
 
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {
-  holdAgainIfLost();
   const fs::path path = root_ / name;
-  std::string temporary =
-      path.string() + std::string(kTemporaryMark) + std::string(kTemporaryEnding, 'X');
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) {
-    if (errno == ENOSPC || errno == EDQUOT) {
-      throw engine::NoRoom(
-          std::system_error(errno, std::generic_category(), "cannot write " + path.string())
-              .what());
-    }
-    failWithErrno("write", path);
-  }
-  try {
-    // Its errors name the file that is written, not the temporary that the player never sees.
-    const File file(path, descriptor, File::Adopted{});
-    file.writeAll(contents);
-    file.sync();
+  writeTemporary(name, contents, [&](const fs::path& temporary) {
     std::error_code notALink;
     const fs::path ledTo = fs::read_symlink(path, notALink);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -236,6 +221,42 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
           "warning: " + path.string() + " was a link to " + ledTo.string() +
           ": the file is saved in its place, and the one that the link led to is left as it was");
     }
+    return true;
+  });
+}
+
+bool DiskUserFolder::writeNew(const std::string& name, const std::string& contents) {
+  return writeTemporary(name, contents, [&](const fs::path& temporary) {
+    return renameToNew(temporary.filename(), name);
+  });
+}
+
+bool DiskUserFolder::writeTemporary(const std::string& name, const std::string& contents,
+                                    const std::function<bool(const fs::path&)>& place) {
+  holdAgainIfLost();
+  const fs::path path = root_ / name;
+  std::string temporary =
+      path.string() + std::string(kTemporaryMark) + std::string(kTemporaryEnding, 'X');
+  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno == ENOSPC || errno == EDQUOT) {
+      throw engine::NoRoom(
+          std::system_error(errno, std::generic_category(), "cannot write " + path.string())
+              .what());
+    }
+    failWithErrno("write", path);
+  }
+  try {
+    {
+      // Its errors name the file that is written, not the temporary that the player never sees.
+      const File file(path, descriptor, File::Adopted{});
+      file.writeAll(contents);
+      file.sync();
+    }
+    if (!place(temporary)) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
   } catch (const std::system_error& error) {
     ::unlink(temporary.c_str());
     if (error.code() == std::errc::no_space_on_device || error.code().value() == EDQUOT) {
@@ -247,6 +268,7 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
     throw;
   }
   syncDirectory(root_);
+  return true;
 }
 
 void DiskUserFolder::remove(const std::string& name) {

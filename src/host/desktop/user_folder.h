@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -46,12 +47,18 @@ class DiskUserFolder final : public engine::UserFolder {
   /// through FUSE cannot, it looks whether the name is free and renames: as the game holds the
   /// folder, no other copy names a file there meanwhile.
   bool renameToNew(const std::string& from, const std::string& to) override;
+  /// As write, and then renameToNew.
+  bool writeNew(const std::string& name, const std::string& contents) override;
   void remove(const std::string& name) override;
   /// Where the folder's file system has no locks, as some network homes have none, a copy of the
   /// game on another computer could play on it.
   std::string unguarded() const override { return unguarded_; }
 
  private:
+  /// Writes a temporary file of its own for `name`, whole and durable, and gives it to `place` to
+  /// rename. Whatever `place` leaves of it, or throws, goes; gives what `place` gives.
+  bool writeTemporary(const std::string& name, const std::string& contents,
+                      const std::function<bool(const std::filesystem::path&)>& place);
   void takeHold();
   bool holdFolder();
   bool hold(const File& file);

@@ -387,11 +387,15 @@ TEST(SavedGame, KeepsEveryGameWhereNothingCanBeRenamedWithoutReplacingNorLinked)
   EXPECT_FALSE(folder.renameToNew("one", "folder"));
   EXPECT_TRUE(folder.renameToNew("folder", "moved"));
   EXPECT_TRUE(folder.renameToNew("one", "three"));
+  EXPECT_FALSE(folder.writeNew("three", "new"));
+  EXPECT_TRUE(folder.writeNew("four", "4"));
   EXPECT_EQ(folder.read("two"), "2");
   EXPECT_EQ(folder.read("three"), "1");
   EXPECT_EQ(folder.read("one"), std::nullopt);
+  EXPECT_EQ(folder.read("four"), "4");
   EXPECT_TRUE(fs::is_directory(scratch.path / "names/moved"));
-  EXPECT_THAT([&] { folder.renameToNew("absent", "four"); },
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path / "names"), {}), 5);
+  EXPECT_THAT([&] { folder.renameToNew("absent", "five"); },
               testing::ThrowsMessage<std::runtime_error>(HasSubstr("No such file")));
 }
 
