@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,18 @@ using Json = nlohmann::json;
 
 /// Far deeper than any file that a build of the game writes, and shallow enough to write again.
 constexpr int kDeepest = 64;
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+/// In words fit to show, from the parser's own.
+std::string whyNotJson(const std::string& text, std::string_view parser) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "it is empty";
+  if (parser.find("UTF-8") != std::string_view::npos) return "it is not UTF-8";
+  if (parser.find("surrogate") != std::string_view::npos) {
+    return "a string is no Unicode text, as it holds half a surrogate pair";
+  }
+  return "it is not valid JSON";
+}
 
 /// Throws unless it is a JSON object that could be written again as it is: no key twice in any
 /// object, as a second would be lost, and no number too large to write.
@@ -32,13 +45,27 @@ Json parse(const std::string& text) {
     }
     if (event == Json::parse_event_t::value && parsed.is_number_float() &&
         !std::isfinite(parsed.get<double>()) && fault.empty()) {
-      fault = "a number is too large";
+      fault = "a number is out of range";
     }
     return true;
   };
-  Json json = Json::parse(text, note, false);
+  Json json;
+  try {
+    json = Json::parse(text, note);
+  } catch (const Json::out_of_range&) {
+    throw std::runtime_error("a number is out of range");
+  } catch (const Json::parse_error& error) {
+    throw std::runtime_error(whyNotJson(text, error.what()));
+  }
   if (!json.is_object()) throw std::runtime_error("it is not a JSON object");
   if (!fault.empty()) throw std::runtime_error(fault);
+  // The game writes the object alone and a line's end, which the parser would let pass.
+  if (text.starts_with(kByteOrderMark))
+    throw std::runtime_error("it begins with a byte-order mark");
+  if (text.front() != '{') throw std::runtime_error("something comes before the object");
+  if (!text.ends_with('}') && !text.ends_with("}\n")) {
+    throw std::runtime_error("something follows the object");
+  }
   return json;
 }
 

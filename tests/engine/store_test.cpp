@@ -259,6 +259,43 @@ TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
   EXPECT_THAT(Store(folder, log, "s").load(noDebts), testing::IsEmpty());
 }
 
+TEST(Store, SaysWhyAFileIsDamaged) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "it is empty"},
+      {"\n", "it is empty"},
+      {R"({"gold": 2)", "it is not valid JSON"},
+      {R"({"gold": 2} {})", "it is not valid JSON"},
+      {"[2]", "it is not a JSON object"},
+      {R"({"gold": 1e400})", "a number is out of range"},
+      {R"({"gold": -1e400})", "a number is out of range"},
+      {"{\"gold\": 1, \"word\": \"\xff\"}", "it is not UTF-8"},
+      {R"({"gold": 1, "word": "\ud800"})",
+       "a string is no Unicode text, as it holds half a surrogate pair"},
+      {R"({"gold": 1, "gold": 1})", "\"gold\" is there twice"},
+      {"{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}", "it is nested too deeply"},
+      {"\xef\xbb\xbf{\"gold\": 1}\n", "it begins with a byte-order mark"},
+      {" {\"gold\": 1}\n", "something comes before the object"},
+      {"{\"gold\": 1}\n" + std::string(900'000, ' '), "something follows the object"},
+      {"{\"gold\": 1}\n\n", "something follows the object"},
+  };
+  for (const auto& [text, why] : cases) {
+    test::MemoryFolder folder;
+    folder.files["s.json"] = text;
+    test::FakeLog log;
+    log.expectWarnings = true;
+    EXPECT_THAT(Store(folder, log, "s").load(anything), testing::IsEmpty());
+    EXPECT_THAT(log.warnings, testing::ElementsAre("s.json is damaged (" + std::string(why) +
+                                                   "); it is kept as s.damaged-1.json"))
+        << text.substr(0, 40);
+  }
+  // What the game writes, and the same without its line's end.
+  for (const char* sound : {"{\n \"gold\": 1\n}\n", "{\"gold\": 1}"}) {
+    test::MemoryFolder folder;
+    folder.files["s.json"] = sound;
+    EXPECT_EQ(reopen(folder), (Values{{"gold", 1}})) << sound;
+  }
+}
+
 /// Can read no file of these names, as if they were folders or belonged to another user.
 class UnreadableFolder : public test::MemoryFolder {
  public:
