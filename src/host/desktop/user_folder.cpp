@@ -154,7 +154,9 @@ bool DiskUserFolder::holdFolder() {
   const std::string whyNot = std::generic_category().message(errno);
   bool held = folderLock_ && hold(*folderLock_);
   const fs::path lock = root_ / kLock;
-  fileLock_ = openQuietly(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  // Read-only, as a lock needs no more, and a file open for writing keeps its file system from
+  // being made read-only.
+  fileLock_ = openQuietly(lock, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (!fileLock_) fileLock_ = openQuietly(lock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   // Whatever else stands at its name is stepped around.
   if (fileLock_ && !S_ISREG(fileLock_->status().st_mode)) fileLock_.reset();

@@ -2,6 +2,7 @@
 // Labels: saving
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -477,6 +478,25 @@ void onASmallDisk(std::size_t bytes, const std::function<void(const fs::path&)>&
   const int status = child.wait();
   if (status == kCannotMount) GTEST_SKIP() << "no small disk can be made here";
   EXPECT_EQ(status, 0);
+}
+
+TEST(SavedGame, ItsFileSystemCanBeMadeReadOnlyWhileItPlaysAndWritableAgain) {
+  onASmallDisk(1 << 20, [&](const fs::path& disk) {
+    DiskUserFolder folder(disk / "game");
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store store(folder, log, "record");
+    store.flush({{"gold", 1}});
+    // Nothing that the game holds open keeps the system from it.
+    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    store.flush({{"gold", 2}});
+    EXPECT_THAT(store.failure(), HasSubstr("Read-only file system"));
+    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    store.flush({{"gold", 3}});
+    EXPECT_EQ(store.failure(), "");
+    EXPECT_EQ(contents(disk / "game/record.json"), textOf({{"gold", 3}}));
+  });
 }
 
 /// A record of some 10 kB, of the same size for each amount of gold below 10.
