@@ -221,6 +221,7 @@ void Store::flush(const Values& values) {
       }
     }
     known_ = text;
+    written_.insert(std::hash<std::string>{}(text));
     kept_->keys = std::move(merged);
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
@@ -307,7 +308,7 @@ bool Store::keepAnothersRecordBeside(const std::string& text, int number,
     for (;; ++number) {
       const std::string name = name_ + ".other-" + std::to_string(number) + ".json";
       if (folder_.writeNew(name, text)) {
-        sayKept(true, name, keptPrevious);
+        sayKept(text, name, keptPrevious);
         return true;
       }
     }
@@ -318,9 +319,21 @@ bool Store::keepAnothersRecordBeside(const std::string& text, int number,
   }
 }
 
-void Store::sayKept(bool game, const std::string& name, const std::string& keptPrevious) {
-  std::string words = game ? "Another game was found in the game's folder and kept as "
-                           : "A damaged file stood in place of the saved game, and is kept as ";
+/// A game of this store's own, such as one that it saved into a folder that was swapped away and
+/// then put back, is no other's, though it is kept as well.
+std::string Store::whatStandsThere(const std::string& text) const {
+  if (written_.contains(std::hash<std::string>{}(text))) return "an earlier save of this game";
+  return isGame(text) ? "another game" : "a damaged file";
+}
+
+void Store::sayKept(const std::string& text, const std::string& name,
+                    const std::string& keptPrevious) {
+  const std::string what = whatStandsThere(text);
+  std::string words =
+      what == "a damaged file" ? "A damaged file stood in place of the saved game, and is kept as "
+      : what == "another game" ? "Another game was found in the game's folder and kept as "
+                               : "An earlier save of this game came back to the game's folder and "
+                                 "is kept as ";
   words += name;
   if (!keptPrevious.empty()) words += ", and its copy before as " + keptPrevious;
   say(words + ".");
@@ -332,12 +345,12 @@ void Store::keepAnothersRecord(const std::string& text, int number,
   const bool game = isGame(text);
   const Aside aside = setAside(currentFile(), game ? "other" : "damaged", game ? number : 1);
   if (!aside.name.empty()) {
-    sayKept(game, aside.name, keptPrevious);
+    sayKept(text, aside.name, keptPrevious);
   } else if (aside.dropped) {
     say("Another game was found in the game's folder, and lost: " + aside.outcome + ".");
   } else {
-    throw std::runtime_error(std::string(game ? "another game" : "a damaged file") + " stands at " +
-                             currentFile() + ": " + aside.outcome);
+    throw std::runtime_error(whatStandsThere(text) + " stands at " + currentFile() + ": " +
+                             aside.outcome);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,8 @@ class Store {
   bool isGame(const std::string& text) const;
   bool keepAnothersRecordBeside(const std::string& text, int number,
                                 const std::string& keptPrevious);
-  void sayKept(bool game, const std::string& name, const std::string& keptPrevious);
+  std::string whatStandsThere(const std::string& text) const;
+  void sayKept(const std::string& text, const std::string& name, const std::string& keptPrevious);
   void keepAnothersRecord(const std::string& text, int number, const std::string& keptPrevious);
   void writeValues(const std::string& text, bool recordStands);
   void setAsideWhatIsStuck();
@@ -92,6 +94,8 @@ class Store {
   std::optional<std::string> known_;
   /// The same of the copy before, where it is known.
   std::optional<std::string> knownPrevious_;
+  /// Of each text of the current file that this store wrote.
+  std::set<std::size_t> written_;
   std::string failure_;
   /// The damaged files that could not be set aside when last tried, and why.
   std::map<std::string, std::string> stuck_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -569,6 +570,25 @@ TEST(Store, AKillAtAnyStepOfKeepingAnotherGameThenTheNextRunLosesNeitherGame) {
           });
     }
   }
+}
+
+TEST(Store, ItsOwnEarlierSaveThatComesBackIsKeptAndCalledSo) {
+  test::MemoryFolder folder;
+  folder.files["s.json"] = textOf({{"gold", 0}});
+  Session session(folder);
+  session.store.flush({{"gold", 1}});
+  // The folder is swapped for another's, and put back.
+  const auto own = std::exchange(folder.files, {{"s.json", textOf({{"gold", 7}})}});
+  session.store.flush({{"gold", 2}});
+  folder.files = own;
+  session.store.flush({{"gold", 3}});
+  EXPECT_THAT(session.store.takeNotices(),
+              testing::ElementsAre(
+                  "Another game was found in the game's folder and kept as s.other-1.json.",
+                  "An earlier save of this game came back to the game's folder and is kept as "
+                  "s.other-1.json, and its copy before as s.other-1.previous.json."));
+  EXPECT_EQ(folder.files.at("s.other-1.json"), textOf({{"gold", 1}}));
+  EXPECT_EQ(reopen(folder).at("gold"), 3);
 }
 
 TEST(Store, TwoRunsOnOneFolderEachKeepTheOthersGame) {
