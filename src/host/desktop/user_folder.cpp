@@ -229,7 +229,12 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
 
 bool DiskUserFolder::writeNew(const std::string& name, const std::string& contents) {
   return writeTemporary(name, contents, [&](const fs::path& temporary) {
-    return renameToNew(temporary.filename(), name);
+    try {
+      return renameToNew(temporary.filename(), name);
+    } catch (const std::system_error& error) {
+      // Named for the file that is written, not the temporary that the player never sees.
+      throw std::system_error(error.code(), "cannot write " + (root_ / name).string());
+    }
   });
 }
 
