@@ -204,12 +204,21 @@ void Store::flush(const Values& values) {
       // The values come first: a copy before them that cannot be kept is only warned of, unless
       // the values fail too, most likely for the same cause.
       std::string lostCopy;
-      if (!ours && standing && isGame(*standing) &&
-          keepAnothersRecordBeside(*standing, number, keptPrevious)) {
+      std::string beside;
+      if (!ours && standing && isGame(*standing))
+        beside = keepAnothersRecordBeside(*standing, number);
+      if (!beside.empty()) {
         // The other game stays at the record until these values replace it, and this store's
         // copy before comes last: killed at any step, the next run plays the other game, kept
         // beside it too, or these values, and never writes over this store's game unread.
-        writeValues(text, false);
+        try {
+          writeValues(text, false);
+        } catch (const std::runtime_error&) {
+          // The next save makes it again, unless the values are there after all.
+          if (!dropCopy(beside, *standing)) sayKept(*standing, beside, keptPrevious);
+          throw;
+        }
+        sayKept(*standing, beside, keptPrevious);
         lostCopy = keepCopy();
       } else {
         lostCopy = keepCopy();
@@ -300,21 +309,29 @@ bool Store::isGame(const std::string& text) const {
   }
 }
 
-/// Keeps another's game, which stands at the record, under a name of its own as well, and says so.
-/// False if it cannot, such as for want of room, which a rename needs none of.
-bool Store::keepAnothersRecordBeside(const std::string& text, int number,
-                                     const std::string& keptPrevious) {
+/// Keeps another's game, which stands at the record, under a name of its own as well, which it
+/// gives; nothing if it cannot, such as for want of room, which a rename needs none of.
+std::string Store::keepAnothersRecordBeside(const std::string& text, int number) {
   try {
     for (;; ++number) {
-      const std::string name = name_ + ".other-" + std::to_string(number) + ".json";
-      if (folder_.writeNew(name, text)) {
-        sayKept(text, name, keptPrevious);
-        return true;
-      }
+      std::string name = name_ + ".other-" + std::to_string(number) + ".json";
+      if (folder_.writeNew(name, text)) return name;
     }
   } catch (const std::runtime_error& error) {
     log_.warn("cannot keep a copy of another game at " + currentFile() + ": " + error.what() +
               "; it is set aside");
+    return {};
+  }
+}
+
+/// Removes the copy of another game that still stands at the record as well, as a save that
+/// failed would leave one more at every try. Whether it did.
+bool Store::dropCopy(const std::string& copy, const std::string& text) {
+  try {
+    if (folder_.read(currentFile()) != text || folder_.read(copy) != text) return false;
+    folder_.remove(copy);
+    return true;
+  } catch (const std::runtime_error&) {
     return false;
   }
 }

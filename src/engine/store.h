@@ -68,8 +68,8 @@ class Store {
   std::string keepAnothersPrevious(int& number);
   std::string keepCopy();
   bool isGame(const std::string& text) const;
-  bool keepAnothersRecordBeside(const std::string& text, int number,
-                                const std::string& keptPrevious);
+  std::string keepAnothersRecordBeside(const std::string& text, int number);
+  bool dropCopy(const std::string& copy, const std::string& text);
   std::string whatStandsThere(const std::string& text) const;
   void sayKept(const std::string& text, const std::string& name, const std::string& keptPrevious);
   void keepAnothersRecord(const std::string& text, int number, const std::string& keptPrevious);

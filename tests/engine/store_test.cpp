@@ -572,6 +572,35 @@ TEST(Store, AKillAtAnyStepOfKeepingAnotherGameThenTheNextRunLosesNeitherGame) {
   }
 }
 
+/// Cannot write the file of this name.
+class RefusingFolder : public test::MemoryFolder {
+ public:
+  void write(const std::string& name, const std::string& contents) override {
+    if (name == refused) throw std::runtime_error("cannot write " + name + ": the disk is failing");
+    MemoryFolder::write(name, contents);
+  }
+  std::string refused;
+};
+
+TEST(Store, AnotherGameIsKeptOnceHoweverOftenTheSaveFails) {
+  RefusingFolder folder;
+  Session session(folder);
+  session.store.flush({{"gold", 1}});
+  folder.files["s.json"] = textOf({{"gold", 7}});
+  folder.refused = "s.json";
+  for (int flush = 0; flush < 3; ++flush) {
+    session.store.flush({{"gold", 2}});
+    EXPECT_THAT(session.store.failure(), testing::HasSubstr("the disk is failing"));
+  }
+  EXPECT_THAT(session.store.takeNotices(), testing::IsEmpty());
+  folder.refused.clear();
+  session.store.flush({{"gold", 2}});
+  EXPECT_THAT(session.store.takeNotices(), testing::ElementsAre(testing::HasSubstr("s.other-1")));
+  EXPECT_EQ(folder.files.at("s.other-1.json"), textOf({{"gold", 7}}));
+  EXPECT_FALSE(folder.files.contains("s.other-2.json"));
+  EXPECT_EQ(reopen(folder).at("gold"), 2);
+}
+
 TEST(Store, ItsOwnEarlierSaveThatComesBackIsKeptAndCalledSo) {
   test::MemoryFolder folder;
   folder.files["s.json"] = textOf({{"gold", 0}});
