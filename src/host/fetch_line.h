@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "host/line_rules.h"
 
 namespace isles::host {
 
@@ -103,16 +104,16 @@ class FetchLine {
   /// What may still be to come of a whole file ahead for it to go on to its end when a scene waits
   /// (mostlyIn), in seconds of the line at its answer's own rate: half of the second that a screen
   /// is allowed beyond the time that its own bytes take.
-  static constexpr double kFinishing = 0.5;
+  static constexpr double kFinishing = line::kFinishing;
   /// Seconds of the line that each piece ahead of need takes at most, by the line's rate: the
   /// pieces on the line at once hold a scene that starts to wait no longer than kFinishing.
   static constexpr double kPieceSeconds = kFinishing / engine::kAheadAtOnce;
   /// What a request may go without a byte, however few it asks for.
-  static constexpr double kPatience = 8;
+  static constexpr double kPatience = line::kPatience;
   /// How many times longer than the line's rate says that a request may take.
-  static constexpr double kSlack = 3;
+  static constexpr double kSlack = line::kSlack;
   /// The rate that the line is taken to have until it has shown its own: 100 kbit/s.
-  static constexpr double kFirstSecondsPerByte = 8.0 / 100'000;
+  static constexpr double kFirstSecondsPerByte = line::kFirstSecondsPerByte;
 
   explicit FetchLine(Device device) : device_(std::move(device)) {}
 

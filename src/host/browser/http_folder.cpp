@@ -12,7 +12,8 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
-/// What an answer that the page hands over is, as bridges.js names it too (`kAnswer`).
+/// What an answer that the page hands over is, numbered as the line's rules list them
+/// (line::kAnswers), which the page numbers them by too.
 enum class Answer : int {
   piece = 0,  ///< A piece of the file, which comes with the file's whole length.
   whole = 1,  ///< The whole file, as the server sent it.
@@ -26,6 +27,13 @@ enum class Answer : int {
   /// was asked for, as an earlier piece of the file never passed it.
   missed = 4,
 };
+static_assert(line::answerNumber("piece") == static_cast<int>(Answer::piece) &&
+              line::answerNumber("whole") == static_cast<int>(Answer::whole) &&
+              line::answerNumber("wholeInPlaceOfAPiece") ==
+                  static_cast<int>(Answer::wholeInPlaceOfAPiece) &&
+              line::answerNumber("changed") == static_cast<int>(Answer::changed) &&
+              line::answerNumber("missed") == static_cast<int>(Answer::missed) &&
+              line::kAnswers.size() == 5);
 
 /// The lengths of the site's files that are longer than the least piece, as the build wrote them
 /// into the package, a line each, its length and its path: none if it holds none, and then only the
