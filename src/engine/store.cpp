@@ -336,22 +336,22 @@ bool Store::dropCopy(const std::string& copy, const std::string& text) {
   }
 }
 
-/// A game of this store's own, such as one that it saved into a folder that was swapped away and
-/// then put back, is no other's, though it is kept as well.
-std::string Store::whatStandsThere(const std::string& text) const {
-  if (written_.contains(std::hash<std::string>{}(text))) return "an earlier save of this game";
-  return isGame(text) ? "another game" : "a damaged file";
+/// How what stands at the record is said to be kept, before the name that it is kept as, and what
+/// it is called where it cannot be. A game of this store's own, such as one that it saved into a
+/// folder that was swapped away and then put back, is no other's, though it is kept as well.
+std::pair<const char*, const char*> Store::wordsFor(const std::string& text) const {
+  if (written_.contains(std::hash<std::string>{}(text))) {
+    return {"An earlier save of this game came back to the game's folder and is kept as ",
+            "an earlier save of this game"};
+  }
+  if (isGame(text))
+    return {"Another game was found in the game's folder and kept as ", "another game"};
+  return {"A damaged file stood in place of the saved game, and is kept as ", "a damaged file"};
 }
 
 void Store::sayKept(const std::string& text, const std::string& name,
                     const std::string& keptPrevious) {
-  const std::string what = whatStandsThere(text);
-  std::string words =
-      what == "a damaged file" ? "A damaged file stood in place of the saved game, and is kept as "
-      : what == "another game" ? "Another game was found in the game's folder and kept as "
-                               : "An earlier save of this game came back to the game's folder and "
-                                 "is kept as ";
-  words += name;
+  std::string words = wordsFor(text).first + name;
   if (!keptPrevious.empty()) words += ", and its copy before as " + keptPrevious;
   say(words + ".");
 }
@@ -366,8 +366,8 @@ void Store::keepAnothersRecord(const std::string& text, int number,
   } else if (aside.dropped) {
     say("Another game was found in the game's folder, and lost: " + aside.outcome + ".");
   } else {
-    throw std::runtime_error(whatStandsThere(text) + " stands at " + currentFile() + ": " +
-                             aside.outcome);
+    throw std::runtime_error(std::string(wordsFor(text).second) + " stands at " + currentFile() +
+                             ": " + aside.outcome);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -70,7 +71,7 @@ class Store {
   bool isGame(const std::string& text) const;
   std::string keepAnothersRecordBeside(const std::string& text, int number);
   bool dropCopy(const std::string& copy, const std::string& text);
-  std::string whatStandsThere(const std::string& text) const;
+  std::pair<const char*, const char*> wordsFor(const std::string& text) const;
   void sayKept(const std::string& text, const std::string& name, const std::string& keptPrevious);
   void keepAnothersRecord(const std::string& text, int number, const std::string& keptPrevious);
   void writeValues(const std::string& text, bool recordStands);

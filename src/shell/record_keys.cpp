@@ -33,8 +33,9 @@ class Reader {
   void operator()(const std::string& name, Whole& member, Range range = {}) const {
     using Limits = std::numeric_limits<int>;  // Which it is held in on the way.
     double value = 0;
-    (*this)(name, value,
-            {std::max<double>(range.min, Limits::min()), std::min<double>(range.max, Limits::max())});
+    (*this)(
+        name, value,
+        {std::max<double>(range.min, Limits::min()), std::min<double>(range.max, Limits::max())});
     if (value != whole(value)) throw std::runtime_error(name + " is not a whole number");
     member = static_cast<Whole>(whole(value));
   }
