@@ -60,9 +60,9 @@ const download = async (name, counts) => {
   // The body errs only where it was cut short.
   const blob = await new Response(body).blob().catch(() => { throw new CutShort(); });
   const bytes = await blob.arrayBuffer();
-  if (!(await ofThisBuild(name, bytes))) throw new NotThisBuild(name);
-  holdForTheWorker(name, bytes, kind);
-  return { body: blob, unpackedOnItsWay };
+  const ours = await ofThisBuild(name, bytes);
+  if (ours) holdForTheWorker(name, bytes, kind);
+  return { body: blob, unpackedOnItsWay, ours };
 };
 
 // The program and its script as they came past the site's worker, on a first visit, until the
@@ -224,8 +224,9 @@ const compileStreamed = async (counts) => {
         if (ours && !(await ours)) throw new NotThisBuild(kProgram + ".gz");
         return program;
       } catch (error) {
-        // What does not unpack, or compile, may well be another build's, or no program at all.
-        if (error instanceof NotThisBuild || (ours && !(await ours))) throw new NotThisBuild(kProgram + ".gz");
+        // What compiles and is not this page's build's is another build's, as a deploy leaves it;
+        // what does not is broken, whoever's it is.
+        if (error instanceof NotThisBuild) throw error;
         if (wasCut()) throw new CutShort();
         if (dropped) throw new Failure(kProgram + ".gz is broken: it does not unpack", { again: true });
         dropped = true;
@@ -266,13 +267,18 @@ export const fetchProgram = async (name, counts) => {
   return againWhenCut(async () => {
     for (;;) {
       const bytes = await download(name, counts);
+      let script;
       try {
-        return await unpack(bytes);
+        script = await unpack(bytes);
       } catch {
         if (dropped) throw new Failure(name + " is broken: it does not unpack", { again: true });
         dropped = true;
         await dropKept(name);
+        continue;
       }
+      // What unpacks and is not this page's build's is another build's, as a deploy leaves it.
+      if (!bytes.ours) throw new NotThisBuild(name);
+      return script;
     }
   });
 };
