@@ -8,7 +8,7 @@ import { keepingAddressed } from "./page/addressed.js";
 import { ofThisBuild } from "./page/build.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
-import { gameStarts, keepFiles } from "./page/new_build.js";
+import { gameStarts, keepFiles, refusedFile } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
 import { pictureDecoders } from "./pictures.js";
@@ -124,8 +124,10 @@ const whenLandscape = (start) => {
 window.Module = {
   takeEarly,
   newBuildSaid: isNewBuildSaid,
-  // Whether a file is of this page's build, which the program's requests check (bridges.js).
+  // Whether a file is of this page's build, which the program's requests check (bridges.js), and
+  // what the page does with one that is not.
   ofThisBuild,
+  refusedFile,
   // The line's rules, for the program's side of the line (bridges.js).
   islesLine: kLine,
   islesPictureDecoders: pictures,

@@ -148,6 +148,7 @@ const tellOfNewBuild = (lines) => {
 const closeTheOther = () => tellOfNewBuild(
   ["The game is open in another tab, which plays the version before.", "Close the other tab to play the new version."]);
 const toNewBuild = async () => {
+  if (!workers?.controller) return location.reload();  // The server's page is the new build's.
   const next = await newBuild();
   if (!next) return location.reload();  // Taken over meanwhile, or gone: the page finds which.
   if ((await takeNewBuild(next)) === "not alone") closeTheOther();
@@ -176,3 +177,18 @@ workers?.addEventListener("message", (event) => {
   // The worker has kept what came past it, the program and its script among it.
   if (event.data?.ninetyIsles?.keptWhatCame) keepingAddressed();
 });
+
+// A file that the page refused as of no build of its own may be a new build's, which the server
+// holds by now: where it names another build than the page's, the page says so, as it does when
+// the site's worker finds one, and a tap loads it, the game saved as the page goes. It looks once
+// at a time, and no more often than every few seconds, however many files it refuses.
+const kLookEvery = 5000;
+let lookedAt = -Infinity;
+export const refusedFile = async () => {
+  if (isNewBuildSaid() || performance.now() - lookedAt < kLookEvery) return;
+  lookedAt = performance.now();
+  const server = await serverBuild();
+  if (!server || server === kBuild?.name || isNewBuildSaid()) return;
+  if (workers?.controller) return newBuildOut();
+  tellOfNewBuild([started ? "The game is saved before it reloads." : "The page loads it anew.", "Tap to play the new version."]);
+};

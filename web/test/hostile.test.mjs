@@ -628,6 +628,8 @@ export const cases = [
     },
   },
   {
+    // A host that changed a file's bytes, and no build of the site's: the page never shows it, and
+    // once it has asked for it as long as a deploy takes, says that it is not the game's.
     name: 'a file changed on the host between its pieces, without a worker',
     noWorker: true,
     host: {
@@ -637,12 +639,15 @@ export const cases = [
         : null),
     },
     async sees(t) {
+      await t.context.addInitScript(notePictures);
       const game = await t.visit();
       await comicComingAhead(t, game);
-      await t.toComic(game);
-      await t.quiet();
-      // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
-      assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.poll('the page says that the comic is not the game\'s', async () =>
+        /atlas_comics\.webp is not the game's/.test(await t.said(game)), { timeout: 2 * kFirstLoad });
+      await t.shot(game, 'not-the-games');
+      const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
+      assert.ok(!given.includes(sha256(await readFile(otherComic))), 'the changed comic was shown');
     },
   },
   {
@@ -658,13 +663,18 @@ export const cases = [
       await t.context.addInitScript(notePictures);
       const game = await t.visit();
       await comicComingAhead(t, game);
+      // The page refuses the new build's comic, finds the build that the server now names, and says
+      // that a new version is out; a tap plays it, whole.
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)), { timeout: kFirstLoad });
+      await t.shot(game, 'new-version');
+      const shown = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
+      assert.ok(!shown.includes(sha256(await readFile(otherComic))), 'the page of the build before showed the new comic');
+      await game.page.mouse.click(480, 270);
+      await game.waitFor(screens.title, { timeout: kFirstLoad });
       await t.toComic(game);
       await t.quiet();
       await t.shot(game, 'comic');
-      // The pieces past the end of a file that is shorter now are the host's to refuse, and what the
-      // deploy changed is asked for again, with the list of the build.
-      const asking = (error) => /416|ERR_ABORTED|fetched twice|broken off/.test(error) && /atlas_comics\.webp|build\.json/.test(error);
-      assert.deepEqual(game.errors.filter((error) => !asking(error)), []);
       // The comic was given whole, as the deploy left it: never joined of the two builds.
       const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
       assert.ok(given.includes(sha256(await readFile(otherComic))), 'the comic was not given as the deploy left it');

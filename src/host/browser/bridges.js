@@ -227,7 +227,10 @@ mergeInto(LibraryManager.library, {
                 over();
                 // Another build's, or the host's page in its place: the program asks again, and
                 // says why, for as long as a deploy takes.
-                if (!ours) return _isles_fetch_failed(calls, id, Module.islesLine.ofNoBuild);
+                if (!ours) {
+                  if (Module.refusedFile) Module.refusedFile();
+                  return _isles_fetch_failed(calls, id, Module.islesLine.ofNoBuild);
+                }
                 const at = _isles_fetch_buffer(calls, id, had);
                 if (!at) return;
                 let to = at;
