@@ -6,12 +6,14 @@
 
 import { keepingAddressed } from "./page/addressed.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
+import { askForBuild } from "./page/build_list.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
 import { gameStarts, keepFiles } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
+import { programRequests } from "./page/requests.js";
 import { pictureDecoders } from "./pictures.js";
-import { kLine, tierFor } from "./shared/rules.js";
+import { tierFor } from "./shared/rules.js";
 
 // The picture workers start at once (pictures.js), so that they are there when the first of the
 // pictures fetched ahead is in, and decode it while the program comes.
@@ -122,9 +124,11 @@ const whenLandscape = (start) => {
 
 window.Module = {
   takeEarly,
-  newBuildSaid: isNewBuildSaid,
-  // The line's rules, for the program's side of the line (bridges.js).
-  islesLine: kLine,
+  // The program's requests, on the page's line, which take what the page asked for early, as
+  // Module gives it (bridges.js).
+  programRequests: (program) =>
+    programRequests(program, { takeEarly: (...asked) => Module.takeEarly(...asked), newBuildSaid: isNewBuildSaid }),
+  askForBuild,
   islesPictureDecoders: pictures,
   lineSays,
   canvas,
