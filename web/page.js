@@ -8,12 +8,12 @@ import { keepingAddressed } from "./page/addressed.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
 import { askForBuild } from "./page/build_list.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
+import { tierFor } from "./page/first_files.js";
 import { gameStarts, keepFiles } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
 import { programRequests } from "./page/requests.js";
 import { pictureDecoders } from "./pictures.js";
-import { tierFor } from "./shared/rules.js";
 
 // The picture workers start at once (pictures.js), so that they are there when the first of the
 // pictures fetched ahead is in, and decode it while the program comes.

@@ -182,6 +182,19 @@ TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFi
   }
 }
 
+// The page asks for these ahead of the program, as the build writes them (tools/first_files).
+TEST(SceneAssets, TheWebEditionsFirstFilesAreWhatItsLoaderAndTitleWaitForInEitherTier) {
+  for (const engine::Size screen : {engine::Size{852, 639}, engine::Size{1138, 640}}) {
+    Player player({.screen = screen, .web = true, .filesHeld = true});
+    std::vector<std::string> listed;
+    for (const shell::FirstFiles& group : shell::firstFiles(player.app().constants())) {
+      for (const std::string& font : group.fonts) listed.push_back(font + ".png");
+      for (const std::string& atlas : group.atlases) listed.push_back(atlas + ".png");
+    }
+    EXPECT_EQ(player.host.graphics.alive(), listed) << screen.height;
+  }
+}
+
 TEST(SceneAssets, TheWebEditionsFiguresAndEffectsHoldUpNeitherTitleNorComicButTheHomeWaits) {
   const auto held = [](const std::string& path) {
     return path.starts_with("head/hd/atlas_vikings") || path.starts_with("head/hd/atlas_effects");
