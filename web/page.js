@@ -9,7 +9,7 @@ import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncov
 import { askForBuild } from "./page/build_list.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
 import { tierFor } from "./page/first_files.js";
-import { gameStarts, keepFiles } from "./page/new_build.js";
+import { gameStarts, keepFiles, tellWorkerTitleUp } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
 import { programRequests } from "./page/requests.js";
@@ -166,6 +166,7 @@ window.Module = {
   },
   // The cover stays until the game's own loader is on the canvas, so that no frame is blank.
   drawing: uncover,
+  titleUp: () => titleUp(),
   // Whether the phone is held the wrong way up: the game stands still meanwhile.
   upright,
   // What the page says while the browser has taken the game's screen away, until the game comes
@@ -207,13 +208,11 @@ keepFiles()
   })
   .catch(failWith);
 
-// Behind the title, once the game asks for its sounds, which the title does not wait for: the
-// program and its script kept so that the browser keeps them compiled for the next visit, and
-// whatever was decoded ahead and not taken let go.
-const afterTitle = new PerformanceObserver((entries) => {
-  if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
-  afterTitle.disconnect();
+// Behind the title, once the program says that it is up (Module.titleUp): the program and its
+// script kept so that the browser keeps them compiled for the next visit, whatever was decoded
+// ahead and not taken let go, and the site's worker told (new_build.js).
+const titleUp = () => {
   pictures.dropAhead();
   keepingAddressed();
-});
-afterTitle.observe({ type: "resource", buffered: true });
+  tellWorkerTitleUp();
+};

@@ -93,6 +93,21 @@ TEST(StartUp, TheLoaderShowsOnceItsFontAndPicturesAreUpAndTheTitleOnceAllOfItsOw
   EXPECT_THAT(graphics.waitedFor, Not(Contains("fonts/font2.png")));
 }
 
+TEST(StartUp, TheDeviceHearsOnceARunThatTheTitleIsUpWithItsPictures) {
+  Player player({.web = true, .fromTheFirstFrame = true});
+  player.host.graphics.held = {"head/hd/atlas_menu.png"};
+  player.run(30);
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_EQ(player.host.files.firstSceneUps, 0);
+  player.host.graphics.held = {};
+  player.run();
+  EXPECT_EQ(player.app().sceneId(), SceneId::menu);
+  EXPECT_EQ(player.host.files.firstSceneUps, 1);
+  player.tap(shell::calls::kPlay);
+  player.waitFor(SceneId::comics, 10);
+  EXPECT_EQ(player.host.files.firstSceneUps, 1);
+}
+
 TEST(StartUp, TheLoaderIsDrawnBeforeTheTitleHoweverSoonTheTitlesPicturesAreIn) {
   Player player({.web = true, .fromTheFirstFrame = true});
   // Several frames of logic in one turn of the host, as a slow one runs them: the loader opens in

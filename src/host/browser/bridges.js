@@ -56,6 +56,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  /// The title is up, with all that it waited for: `titleUp` of web/page.js.
+  isles_title_up: function() {
+    if (Module.titleUp) Module.titleUp();
+  },
+
   /// Over the game, in the page's own words: `lineSays` of web/page.js.
   isles_say_of_line: function(words) {
     if (Module.lineSays) Module.lineSays(UTF8ToString(words));
