@@ -12,25 +12,33 @@ import { kLine } from "../shared/rules.js";
 // page's own, and then the shortest of the game's files that the page asked for: the program and
 // its script may come from the page's preload, already there.
 //
-// The rate is the bytes of all the answers over the time that the line had answers coming, so
-// that two answers that share it are not taken for a slower line; it is not known (0) until
+// The rate is the line's, as the program's line counts its own: the bytes of all the answers over
+// the time that the line had requests on it, however many shared it, with what came lately
+// counting for more (kLine.rateMemory seconds of that time); it is not known (0) until
 // kLine.rateSample bytes have come, as a few small answers tell more of the round trip than of the
 // rate.
 export const line = (() => {
   const page = performance.getEntriesByType?.("navigation")[0];
   let roundTrip = page?.responseStart > page?.requestStart ? page.responseStart - page.requestStart : Infinity;
-  let bytes = 0;
-  // The time that the line had answers coming, in ms: `busy` before the answers now coming began.
-  let busy = 0;
-  let busySince = 0;
-  let answering = 0;
   const coming = new Set();
   const groups = [];
-  const rate = () => {
-    if (bytes < kLine.rateSample) return 0;
-    const time = busy + (answering > 0 ? performance.now() - busySince : 0);
-    return bytes / Math.max(1, time);
+  let bytes = 0;
+  let busy = 0;
+  let lastBytes = null;
+  /// `count` bytes have come: the line was busy for them since those before them, or since the
+  /// first request still on it was sent, whichever came later, and not while it stood idle.
+  const learn = (count) => {
+    const now = performance.now();
+    let from = now;
+    for (const request of coming) from = Math.min(from, request.asked);
+    if (lastBytes !== null) from = Math.max(from, lastBytes);
+    lastBytes = now;
+    const time = Math.max(now - from, 0);
+    const kept = Math.exp(-time / (1000 * kLine.rateMemory));
+    bytes = bytes * kept + count;
+    busy = busy * kept + time;
   };
+  const rate = () => (bytes >= kLine.rateSample && busy > 0 ? bytes / busy : 0);
   const nearlyIn = () => {
     let left = 0;
     for (const request of coming) left += request.left;
@@ -51,29 +59,21 @@ export const line = (() => {
     /// A request on its way: told of its answer's length (0 if unknown), of each piece of its
     /// body, and that it is over, whichever way. `timed` if its answer times the round trip.
     note({ timed = false } = {}) {
-      const asked = performance.now();
-      const request = { left: Infinity, answered: false };
+      const request = { left: Infinity, asked: performance.now() };
       coming.add(request);
       return {
         answered(length) {
-          const now = performance.now();
-          if (timed) roundTrip = Math.min(roundTrip, now - asked);
-          if (!request.answered && coming.has(request)) {
-            request.answered = true;
-            if (answering++ === 0) busySince = now;
-          }
+          if (timed) roundTrip = Math.min(roundTrip, performance.now() - request.asked);
           request.left = length > 0 ? length : Infinity;
           next();
         },
         took(count) {
-          bytes += count;
+          learn(count);
           request.left = Math.max(0, request.left - count);
           next();
         },
         over() {
-          if (!coming.delete(request)) return;
-          if (request.answered && --answering === 0) busy += performance.now() - busySince;
-          next();
+          if (coming.delete(request)) next();
         },
       };
     },
