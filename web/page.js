@@ -82,7 +82,7 @@ const holdTheRecord = (start) => {
 };
 
 // The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
-// (the tier goes by the screen's height, 640 pixels and over being hd), and the page scales it up.
+// (the tier goes by the screen's height, as the game's does: tierFor), and the page scales it up.
 // The program sizes its pixels by the density that it reads here, so that density is lowered.
 (() => {
   const own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
