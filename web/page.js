@@ -9,6 +9,7 @@ import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncov
 import { askForBuild } from "./page/build_list.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
 import { tierFor } from "./page/first_files.js";
+import * as storage from "./page/storage.js";
 import { gameStarts, keepFiles, tellWorkerTitleUp } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
@@ -129,6 +130,8 @@ window.Module = {
   programRequests: (program) =>
     programRequests(program, { takeEarly: (...asked) => Module.takeEarly(...asked), newBuildSaid: isNewBuildSaid }),
   askForBuild,
+  // The player's files, for the program's side of the storage (bridges.js).
+  islesStorage: storage,
   islesPictureDecoders: pictures,
   lineSays,
   canvas,

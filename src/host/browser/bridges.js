@@ -69,16 +69,10 @@ mergeInto(LibraryManager.library, {
   // host/browser/local_storage.cpp. A string that comes back was allocated for the program, and is
   // its to free.
 
-  /// Finds the page's storage, or null if the browser refuses it: then `islesStorageRefusal` says
-  /// why.
+  /// Finds the page's storage (web/page/storage.js), or none if the browser refuses it: then each
+  /// set says why.
   isles_find_storage: function() {
-    try {
-      Module.islesStorage = window.localStorage || null;
-      if (!Module.islesStorage) Module.islesStorageRefusal = "the browser keeps nothing for this page";
-    } catch {
-      Module.islesStorage = null;
-      Module.islesStorageRefusal = "the browser lets this page keep nothing";
-    }
+    Module.islesStorage.findStorage();
   },
 
   /// A copy of `text` for the program, in UTF-8 and ending in a zero, which the program frees. A
@@ -101,7 +95,6 @@ mergeInto(LibraryManager.library, {
 
   isles_get_item__deps: ["$islesNewText"],
   isles_get_item: function(key) {
-    if (!Module.islesStorage) return 0;
     const value = Module.islesStorage.getItem(UTF8ToString(key));
     return value === null ? 0 : islesNewText(value);
   },
@@ -109,31 +102,18 @@ mergeInto(LibraryManager.library, {
   /// Null if the value was set, or else why it was not, after a "!" if for want of room.
   isles_set_item__deps: ["$islesTextAt"],
   isles_set_item: function(key, value, length) {
-    if (!Module.islesStorage) return allocateUTF8(Module.islesStorageRefusal);
-    try {
-      Module.islesStorage.setItem(UTF8ToString(key), islesTextAt(value, length));
-      return 0;
-    } catch (error) {
-      const full = error.name === "QuotaExceededError" || error.code === 22;
-      return allocateUTF8(full ? "!the browser has no more room for this page" : String(error.message || error));
-    }
+    const refused = Module.islesStorage.setItem(UTF8ToString(key), islesTextAt(value, length));
+    return refused === null ? 0 : allocateUTF8(refused);
   },
 
   /// The keys that begin with the prefix, a line each: none of ours holds a line's end.
   isles_keys_from: function(prefix) {
-    const storage = Module.islesStorage;
-    if (!storage) return 0;
-    const start = UTF8ToString(prefix);
-    const found = [];
-    for (let i = 0; i < storage.length; ++i) {
-      const key = storage.key(i);
-      if (key !== null && key.startsWith(start) && !key.includes("\n")) found.push(key);
-    }
-    return allocateUTF8(found.join("\n"));
+    const found = Module.islesStorage.keysFrom(UTF8ToString(prefix));
+    return found === null ? 0 : allocateUTF8(found.join("\n"));
   },
 
   isles_remove_item: function(key) {
-    if (Module.islesStorage) Module.islesStorage.removeItem(UTF8ToString(key));
+    Module.islesStorage.removeItem(UTF8ToString(key));
   },
 
   // host/browser/open_in_new_tab.cpp.
