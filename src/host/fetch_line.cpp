@@ -16,8 +16,8 @@ constexpr std::size_t kRateSample = line::kRateSample;
 /// How far each answer moves the rate that the line has shown.
 constexpr double kRateWeight = line::kRateWeight;
 /// Seconds of the line's busy time over which what its answers showed of its rate counts for less
-/// and less: a few answers ahead of need at the slowest line.
-constexpr double kLineMemory = 2;
+/// and less.
+constexpr double kLineMemory = line::kRateMemory;
 
 /// Seconds before a file that came whole and was no build's is asked for again, after each time in
 /// a row: a deploy in place copies the list of the build's files last, and this is its time.
