@@ -856,9 +856,10 @@ export const cases = [
       // over, which it does, as they are no game.
       await t.context.addInitScript(noteBuilds);
       const taken = await t.visit({ to: null });
+      // Asked again where the page is reloading into it.
       await taken.poll('the new build has taken over', async () => {
         const { installing, waiting } = await registration(taken);
-        return !installing && !waiting && (await t.keeps(taken, changed, t.folder));
+        return !installing && !waiting && (await t.keeps(taken, changed, t.folder).catch(() => false));
       }, { timeout: kFirstLoad });
       await taken.waitFor(screens.title, { timeout: kFirstLoad });
       const said = await taken.page.evaluate(() => window.islesSaid);
