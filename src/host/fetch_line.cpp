@@ -22,6 +22,9 @@ constexpr double kLineMemory = line::kRateMemory;
 /// Seconds before a file that came whole and was no build's is asked for again, after each time in
 /// a row: a deploy in place copies the list of the build's files last, and this is its time.
 constexpr auto kDeploy = line::kWaits;
+/// What is said while a file that a scene waits for is no build's.
+constexpr const char* kBeingUpdated =
+    "The game is being updated on its server: it goes on once that is over.";
 
 /// Seconds before a file that a scene waits for is asked for again, after `tries` with trouble.
 double againAfter(int tries) {
@@ -483,6 +486,17 @@ void FetchLine::failed(int number, int status) {
   const auto& [transfer, piece] = *found;
   if (status == 416 && piece.from > 0) {  // Shorter than it was: another build's file by now.
     noBuild(*transfer);
+    sayTrouble();
+    pump();
+    return;
+  }
+  if (status == kOfNoBuild) {  // A deploy under way, or the host's page in the file's place.
+    if (!noBuild(*transfer)) {
+      giveUp(transfer,
+             transfer->path + " is not the game's: the server sends another file in its place");
+      return;
+    }
+    if (wantedNow(*transfer)) transfer->trouble = kBeingUpdated;
     sayTrouble();
     pump();
     return;

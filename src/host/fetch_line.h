@@ -98,6 +98,9 @@ class FetchLine {
   static constexpr std::size_t kLeastPiece = 12 * 1024;
   /// What failed() is told of a piece that came without the file's length: 206, its status.
   static constexpr int kPieceOfNoLength = 206;
+  /// What failed() is told of a whole file that the page found to be of no build of its own
+  /// (line::kOfNoBuild).
+  static constexpr int kOfNoBuild = line::kOfNoBuild;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
@@ -156,8 +159,10 @@ class FetchLine {
   /// come again; but it holds its place on the line until it is nearly in.
   void mostlyIn(int number);
   /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
-  /// for want of a network or of patience, and kPieceOfNoLength for a piece whose answer does not
-  /// say the file's length, as a server of unknown lengths gives it.
+  /// for want of a network or of patience, kPieceOfNoLength for a piece whose answer does not
+  /// say the file's length, as a server of unknown lengths gives it, and kOfNoBuild for a whole
+  /// that is no build's: asked for again for as long as a deploy takes, and said so, and then
+  /// given up.
   void failed(int number, int status);
   /// What rests goes on: the time to wake has come, or the network is back.
   void wake();
