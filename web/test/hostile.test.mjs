@@ -619,7 +619,8 @@ export const cases = [
       await deployed;
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
       await t.shot(game, 'new-version');
-      const given = await game.page.evaluate(() => Object.values(window.islesDescriptorsKept).filter(Boolean));
+      const given = await game.page.evaluate(() => Object.values(window.islesDescriptorsKept));
+      assert.ok(given.length > 0, 'no descriptor was given');
       assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
       await game.page.mouse.click(480, 270);
       await game.waitFor(screens.title, { timeout: kFirstLoad });
