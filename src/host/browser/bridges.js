@@ -16,7 +16,8 @@ mergeInto(LibraryManager.library, {
   // of the game is out, which the site's worker serves this page no file of, a request is neither
   // sent nor said to have failed: it waits for the page to go to the new version, asking nothing.
   $islesFetches: function() {
-    // What an answer handed to the program is (Answer, http_folder.cpp).
+    // What an answer handed to the program is: a piece (kPieceAnswer, http_folder.cpp), or how the
+    // whole file came (FetchLine::Whole, fetch_line.h).
     const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2, changed: 3, missed: 4};
     const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
     const leaving = {now: false};
