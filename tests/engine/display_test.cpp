@@ -359,6 +359,23 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   EXPECT_THAT(graphics.loadedAhead, ElementsAre("e.png"));
 }
 
+TEST_F(Display, AScenesLoadRaisesWhatIsOnItsWayAheadBeforeItAsksForAnythingNew) {
+  // So the device knows the screen's whole set at once: a file ahead that the screen is about to
+  // ask for is never broken off to give way to the screen's first new file.
+  files.slow = true;
+  for (const char* name : {"c", "d", "e"})
+    files.files[std::string(name) + ".xml"] = files.files["b.xml"];
+  assets.planAhead({{"c", 1}, {"d", 1}});
+  assets.update();
+  files.waits.clear();
+  for (const char* name : {"e", "d", "c"}) assets.enqueue(name, 1);
+  assets.loadQueue([](double) {});
+  EXPECT_THAT(files.waits, ElementsAre("d.xml", "c.xml", "e.xml"));
+  files.deliver();
+  assets.update();
+  for (const char* name : {"c", "d", "e"}) EXPECT_TRUE(assets.hasAtlas(name)) << name;
+}
+
 TEST_F(Display, WhatALaterPlanPutsLastHoldsNoPlaceOfTheTwo) {
   files.slow = true;
   files.asked.clear();

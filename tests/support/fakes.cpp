@@ -78,10 +78,12 @@ std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path,
     };
     if (need == engine::Need::waited && among(askedAhead) && !among(raised)) {
       raised.push_back(path);
+      waits.push_back(path);
     }
     return coming->second;
   }
   asked.push_back(path);
+  if (need == engine::Need::waited) waits.push_back(path);
   if (need == engine::Need::ahead) askedAhead.push_back(path);
   if (!slow) return ApplicationFolder::fetch(path, need);
   return fetched_.emplace_back(path, std::make_shared<engine::PendingFile>()).second;

@@ -86,6 +86,8 @@ class HeldFetches : public engine::ApplicationFolder {
   std::vector<std::string> askedAhead;
   /// Those on their way ahead of need that a scene then waited for.
   std::vector<std::string> raised;
+  /// Every path that a scene came to wait for, asked for anew or raised, in order.
+  std::vector<std::string> waits;
   std::vector<std::string> ranked;
 
  private:
