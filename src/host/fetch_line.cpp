@@ -225,18 +225,28 @@ void FetchLine::yieldLowered() {
     return !wantedNow(transfer) && std::holds_alternative<Coming>(transfer.state) &&
            transfer.asking.empty();
   };
-  std::optional<std::size_t> first;
-  for (const Transfer& transfer : transfers_) {
-    if (waiting(transfer) && (!first || transfer.rank < *first)) first = transfer.rank;
-  }
-  if (!first) return;
   for (Transfer& transfer : transfers_) {
     if (wantedNow(transfer) || transfer.ofNoBuild > 0 || finishes(transfer) ||
-        transfer.rank <= *first) {
+        transfer.asking.empty()) {
       continue;
     }
-    breakOff(transfer);
+    // What would come first: more than has come of this one, which broken off comes again.
+    std::size_t before = 0;
+    for (const Transfer& other : transfers_) {
+      if (waiting(other) && other.rank < transfer.rank) {
+        before += expectedLength(other.path).value_or(kLeastPiece);
+      }
+    }
+    if (before > 0 && before > comeOf(transfer)) breakOff(transfer);
   }
+}
+
+std::size_t FetchLine::comeOf(const Transfer& transfer) const {
+  const auto perByte = rate_.secondsPerByte().value_or(kFirstSecondsPerByte);
+  const double now = device_.now();
+  double bytes = 0;
+  for (const Asked& asked : transfer.asking) bytes += std::max(now - asked.sent, 0.0) / perByte;
+  return static_cast<std::size_t>(bytes);
 }
 
 std::optional<std::pair<FetchLine::At, FetchLine::Asked>> FetchLine::answering(int number) {

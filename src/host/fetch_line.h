@@ -243,10 +243,12 @@ class FetchLine {
   void pumpAhead(std::size_t onTheLine);
   /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
   void yieldAhead();
-  /// Breaks off what comes whole ahead of need that the plan ranks after a file still to be asked
-  /// for: it gives the line to that one, and comes again in its turn. Nothing of it is here
-  /// yet, as a whole file comes at once.
+  /// Breaks off what comes whole ahead of need that the plan ranks after files still to be asked
+  /// for, unless more of it has come than they have to bring: it gives the line to them, and comes
+  /// again in its turn. Nothing of it is here yet, as a whole file comes at once.
   void yieldLowered();
+  /// How many bytes of the transfer's requests on their way have come, by the line's rate.
+  std::size_t comeOf(const Transfer& transfer) const;
   /// The transfer that request `number` is for, and the request, taken from those on their way.
   std::optional<std::pair<At, Asked>> answering(int number);
   /// Request `number`, left on its way; null if it is not.

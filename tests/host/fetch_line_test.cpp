@@ -1032,6 +1032,31 @@ TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
   EXPECT_THAT(server.twice, ElementsAre());
 }
 
+TEST(FetchLine, BehindAServerWithoutRangesAFileMostlyInIsNotBegunAgainForASmallerOne) {
+  Line server;
+  server.lengths = {{"title.mp3", kPiece}, {"battle.mp3", 10 * kPiece}, {"sfx/hit.mp3", 28'000}};
+  server.line.expectLengths(server.lengths);
+  // The line shows its rate: a second for each 64 KB.
+  server.fetch("title.mp3");
+  server.clock = 1;
+  server.answerWhole("title.mp3");
+  auto battle = server.fetch("battle.mp3");
+  // Seven tenths of the track have come when a plan ranks an effect before it: the track goes on,
+  // and the effect comes after it. (One that has only begun gives way, as above.)
+  server.clock = 8;
+  server.line.rank({"sfx/", "battle."});
+  auto hit = server.fetch("sfx/hit.mp3");
+  EXPECT_TRUE(server.open("battle.mp3"));
+  EXPECT_EQ(server.requests().back(), "battle.mp3@0+");
+  server.clock = 11;
+  server.answerWhole("battle.mp3");
+  EXPECT_EQ(battle->contents(), Line::file(10 * kPiece));
+  EXPECT_EQ(server.requests().back(), "sfx/hit.mp3@0+");
+  server.answerWhole("sfx/hit.mp3");
+  EXPECT_TRUE(hit->ready());
+  EXPECT_THAT(server.dropped, ElementsAre());
+}
+
 TEST(FetchLine, APieceThatIsPastTheEndOfAFileThatChangedAsksForItWhole) {
   Line server;
   server.lengths = {{"music.mp3", 3 * kPiece}};
