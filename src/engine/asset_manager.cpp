@@ -149,7 +149,12 @@ void AssetManager::workAhead() {
     }
     return true;
   });
-  if (loading()) return;  // Those on their way go on, but the scene's own go first.
+  // Those on their way go on, but the scene's own files go first: once they are all here, what
+  // is left is the device's work on them, such as decoding, which leaves the line free.
+  if (loading() &&
+      !std::ranges::all_of(loading_, [](const Named& one) { return one.second->fetched(); })) {
+    return;
+  }
   const auto rankOf = [&](const std::string& path) {
     return std::ranges::find(ranked_, path) - ranked_.begin();
   };

@@ -376,6 +376,23 @@ TEST_F(Display, AScenesLoadRaisesWhatIsOnItsWayAheadBeforeItAsksForAnythingNew) 
   for (const char* name : {"c", "d", "e"}) EXPECT_TRUE(assets.hasAtlas(name)) << name;
 }
 
+TEST_F(Display, WhatIsPlannedGoesOnOnceTheScenesFilesAreHereWhileItsPicturesDecode) {
+  files.slow = true;
+  files.files["c.xml"] = files.files["e.xml"] = files.files["b.xml"];
+  assets.planAhead({{"c", 1}});
+  assets.enqueue("e", 1);
+  assets.loadQueue([](double) {});
+  graphics.stalled = true;  // Its picture is still on its way.
+  files.deliver("e");
+  assets.update();
+  EXPECT_THAT(files.askedAhead, testing::IsEmpty());
+  graphics.stalled = false;
+  graphics.held = {"e.png"};  // Here, and decoding.
+  assets.update();
+  EXPECT_FALSE(assets.hasAtlas("e"));
+  EXPECT_THAT(files.askedAhead, ElementsAre("c.xml"));
+}
+
 TEST_F(Display, WhatALaterPlanPutsLastHoldsNoPlaceOfTheTwo) {
   files.slow = true;
   files.asked.clear();

@@ -20,6 +20,7 @@ class FakeTexture : public engine::Texture {
   }
   const std::string& path() const override { return path_; }
   void waitedFor() override { graphics_.waitedFor.push_back(path_); }
+  bool fetched() override { return !graphics_.stalled; }
 
  private:
   FakeGraphics& graphics_;

@@ -113,7 +113,8 @@ class FakeGraphics : public engine::Graphics {
   std::vector<std::string> alive();
 
   bool stalled = false;
-  /// The paths of pictures that are not ready until they leave it.
+  /// The paths of pictures that are not ready until they leave it, their files here: as if the
+  /// device were still decoding them. A `stalled` one waits for its file.
   std::set<std::string> held;
   /// How often each picture was asked whether it is ready, by path: a device uploads as it is.
   std::map<std::string, int> asked;
