@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Gives every figure of docs/performance.md, in about five minutes. Leave the machine alone meanwhile.
+# Gives the desktop's figures of docs/performance.md, in about five minutes. Leave the machine alone meanwhile.
 set -euo pipefail
 root=$(dirname "$(dirname "$(readlink -f "$0")")")
 source "$root/scripts/setup.sh"
@@ -29,7 +29,9 @@ heading "The whole game"
 "$root/build/release/game-bench"
 
 heading "Processor time on the still title, the still world map and in the heaviest fight"
-"$root/build/release/game-bench" still
+# A folder of its own: the load sets aside the whole game's late record, which is beyond what play
+# reaches, and the notice that says so would move the still title.
+XDG_DATA_HOME=$work/still "$root/build/release/game-bench" still
 
 heading "A frame of the heaviest fight"
 SDL_VIDEODRIVER=offscreen "$root/build/release/battle-bench" 2>/dev/null

@@ -116,7 +116,11 @@ class Tour {
             SceneId expected = SceneId::house) {
     const auto start = Clock::now();
     act();
-    player_.runUntil([&] { return !player_.main().context()->assets.loading(); });
+    // A scene may open a turn or two after its tap, as the battle does after the fare's save.
+    const auto arrived = [&] {
+      return player_.app().sceneId() == expected && !player_.main().context()->assets.loading();
+    };
+    for (int frame = 0; frame < engine::kFramesPerSecond * 10 && !arrived(); ++frame) player_.run();
     player_.run();  // Some screens are only built in the frame after their pictures have come.
     times_[change].push_back(secondsSince(start));
     ++changes_;
