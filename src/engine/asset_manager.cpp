@@ -150,11 +150,11 @@ void AssetManager::workAhead() {
     return true;
   });
   // Those on their way go on, but the scene's own files go first: once they are all here, what
-  // is left is the device's work on them, such as decoding, which leaves the line free.
-  if (loading() &&
-      !std::ranges::all_of(loading_, [](const Named& one) { return one.second->fetched(); })) {
-    return;
-  }
+  // is left is the device's work on them, such as decoding, which leaves the line free. Not before
+  // the first plan, though, which the scene that is loading is about to make: until then what is
+  // ahead is only the sounds in the order they were made known.
+  const auto fetched = [](const Named& one) { return one.second->fetched(); };
+  if (loading() && (ranked_.empty() || !std::ranges::all_of(loading_, fetched))) return;
   const auto rankOf = [&](const std::string& path) {
     return std::ranges::find(ranked_, path) - ranked_.begin();
   };

@@ -393,6 +393,23 @@ TEST_F(Display, WhatIsPlannedGoesOnOnceTheScenesFilesAreHereWhileItsPicturesDeco
   EXPECT_THAT(files.askedAhead, ElementsAre("c.xml"));
 }
 
+TEST_F(Display, NothingGoesAheadOfAScenesLoadBeforeThereIsAPlan) {
+  // The sounds that were made known are only a queue, which the scene's plan is about to order.
+  files.slow = true;
+  files.files["e.xml"] = files.files["b.xml"];
+  mixer.holdBack = true;
+  assets.enqueueSound("music/title.mp3");
+  assets.enqueue("e", 1);
+  assets.loadQueue([](double) {});
+  files.deliver("e");
+  graphics.held = {"e.png"};
+  assets.update();
+  EXPECT_THAT(mixer.loaded, testing::IsEmpty());
+  assets.planAhead({{"music/title.mp3"}});
+  assets.update();
+  EXPECT_THAT(mixer.loaded, ElementsAre("music/title.mp3"));
+}
+
 TEST_F(Display, WhatALaterPlanPutsLastHoldsNoPlaceOfTheTwo) {
   files.slow = true;
   files.asked.clear();
