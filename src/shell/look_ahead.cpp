@@ -24,19 +24,19 @@ constexpr std::array kTitle{titleSounds, resident,        home,         homeSoun
                             battle,      departureSounds, battleSounds, seaTrack,   battleTrack};
 // The battle that the home would start comes with its own effects and its music beside its
 // pictures, before the home's music: behind that music, the other effects and the regions, a first
-// battle at 0.4 Mbit/s played nearly silent. Its effects go first, as the battle waits for its
-// pictures when it opens but not for a sound, which it plays from its first hit.
-constexpr std::array kComic{comicSounds, resident,        home,         homeSounds,
-                            ownRegion,   departureSounds, battleSounds, battle,
-                            battleTrack, homeTrack,       effects,      regions,
-                            upgrades,    seaTrack,        titleTrack,   titleSounds};
-constexpr std::array kHome{ownRegion,   homeSounds, departureSounds, battleSounds, battle,
-                           battleTrack, homeTrack,  effects,         seaTrack,     regions,
-                           upgrades,    titleTrack, titleSounds,     comics,       comicSounds};
-constexpr std::array kDeparture{departureSounds, battleSounds, battle,     battleTrack,
-                                effects,         home,         homeSounds, ownRegion,
-                                regions,         upgrades,     seaTrack,   homeTrack,
-                                titleTrack,      titleSounds,  comics,     comicSounds};
+// battle at 0.4 Mbit/s played nearly silent. Its pictures go first, which it waits for as it opens,
+// then its effects, the first hits' first, and its music.
+constexpr std::array kComic{comicSounds, resident,        home,       homeSounds,
+                            ownRegion,   departureSounds, battle,     battleSounds,
+                            battleTrack, homeTrack,       effects,    regions,
+                            upgrades,    seaTrack,        titleTrack, titleSounds};
+constexpr std::array kHome{ownRegion,   homeSounds, departureSounds, battle,   battleSounds,
+                           battleTrack, homeTrack,  effects,         seaTrack, regions,
+                           upgrades,    titleTrack, titleSounds,     comics,   comicSounds};
+constexpr std::array kDeparture{departureSounds, battle,      battleSounds, battleTrack,
+                                effects,         home,        homeSounds,   ownRegion,
+                                regions,         upgrades,    seaTrack,     homeTrack,
+                                titleTrack,      titleSounds, comics,       comicSounds};
 constexpr std::array kBattle{battleSounds, battleTrack, home,    homeSounds,  ownRegion,
                              homeTrack,    effects,     regions, upgrades,    seaTrack,
                              titleTrack,   titleSounds, comics,  comicSounds, departureSounds};
