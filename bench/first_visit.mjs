@@ -59,7 +59,7 @@ const kinds = [
 ];
 
 function kindOf(path) {
-  if (path.endsWith('/worker.js')) return 'page';
+  if (path.endsWith('/worker.js') || path.endsWith('/build.json')) return 'page';
   return kinds.find(([, pattern]) => pattern.test(path))?.[0] ?? 'other';
 }
 

@@ -30,19 +30,21 @@ export default [
       'prefer-const': 'error',
     },
   },
-  // The page's script, and the site's worker.
+  // The page's script and its modules, which the build bundles into one script of the page.
   {
-    files: ['web/page.js', 'web/fetching.js', 'web/pictures.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser, Module: 'readonly' } },
-    // It shares the page's globals with the program's script.
-    rules: { 'no-implicit-globals': 'error' },
+    files: ['web/page.js', 'web/page/*.js', 'web/pictures.js'],
+    languageOptions: { sourceType: 'module', globals: { ...globals.browser, Module: 'readonly' } },
   },
-  // Its parts, which the build joins into one script, name each other's globals (/* global */) and
-  // define some for the others.
+  // The site's worker, its modules and those that it shares with the page's, which the build
+  // bundles into one script.
   {
-    files: ['web/worker.js', 'web/worker/*.js'],
-    languageOptions: { sourceType: 'script', globals: globals.serviceworker },
-    rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
+    files: ['web/worker.js', 'web/worker/*.js', 'web/shared/*.js'],
+    languageOptions: { sourceType: 'module', globals: globals.serviceworker },
+  },
+  // What the page and the worker share sees the globals of both.
+  {
+    files: ['web/shared/*.js'],
+    languageOptions: { globals: { ...globals.browser, ...globals.serviceworker } },
   },
   // The program's side: its functions are the program's script's, not the page's globals.
   {

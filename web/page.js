@@ -1,305 +1,215 @@
-// The page's own script, which the build writes into index.html where the page names it, to run
-// once the page's cover is there (write_page.mjs). It shows the loading's progress and why the game
-// cannot go on, makes the sound's context, keeps the site's files through the site's worker
-// (worker.js), fetches and unpacks the program, and starts it.
-"use strict";
-(() => {
-  const cover = document.getElementById("cover");
-  const words = document.getElementById("words");
-  const fill = document.getElementById("fill");
-  let failed = false;
-  let shown = "";  // How far the bar is, as it says.
+// The page's own script, which the build bundles with the modules that it imports and writes into
+// index.html where the page names it, to run once the page's cover is there (write_page.mjs). It
+// shows the loading's progress and why the game cannot go on (page/cover.js), makes the sound's
+// context, keeps the site's files through the site's worker (page/new_build.js), fetches and
+// unpacks the program (page/program.js) and what its title shows (page/early.js), and starts it.
 
-  // Fills the bar to `ratio` of its length, and gives how far that is as the words say it.
-  const fillBar = (ratio) => {
-    const part = Math.min(ratio, 1);
-    fill.style.width = (part * 100).toFixed(1) + "%";
-    return Math.floor(part * 100) + "%";
-  };
-  const progress = (done, total) => {
-    if (failed || !(total > 0)) return;
-    shown = fillBar(done / total);
-    words.textContent = "Loading… " + shown;
-  };
+import { keepingAddressed } from "./page/addressed.js";
+import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
+import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
+import { gameStarts, keepFiles } from "./page/new_build.js";
+import { isNewBuildSaid, lineSays } from "./page/notice.js";
+import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
+import { pictureDecoders } from "./pictures.js";
+import { kLine, tierFor } from "./shared/rules.js";
 
-  const line = (text, kind) => {
-    const element = document.createElement(kind || "span");
-    element.textContent = text;
-    return element;
-  };
-  const sentence = (text) => text + (/[.!?…]$/.test(text) ? "" : ".");
+// The picture workers start at once (pictures.js), so that they are there when the first of the
+// pictures fetched ahead is in, and decode it while the program comes.
+const pictures = pictureDecoders();
+pictures.start();
 
-  // A panel over the canvas, which a tap goes on from: its title, its lines, and what the tap does.
-  const panel = (title, lines, onTap) => {
-    words.replaceChildren(line(title, "strong"), ...lines.map((text) => line(text)));
-    words.lastChild.className = "go-on";
-    cover.classList.add("lost");
-    cover.hidden = false;
-    cover.onclick = () => {
-      cover.onclick = null;
-      onTap();
-    };
-  };
-
-  // The picture workers start at once (pictures.js), so that they are there when the first of the
-  // pictures fetched ahead is in, and decode it while the program comes.
-  const pictures = window.islesPictureDecoders();
-  pictures.start();
-
-  let started = false;
-  const {
-    Failure, compileProgram, fetchProgram, keepFiles, fetchAhead, takeEarly, earlyState, returning, runKeptScript,
-    keepAddressed, newBuildSaid,
-  } = window.islesFetching({
-    words, fillBar, shown: () => shown, isFailed: () => failed, isStarted: () => started, panel,
-    hush: () => lineSays(""), decodeAhead: pictures.decodeAhead,
-  });
-
-  // Why the game cannot go on, in place of the game.
-  const fail = (message, { again = false } = {}) => {
-    if (failed) return;
-    failed = true;
-    console.error(message);
-    words.replaceChildren(line("The game cannot go on", "strong"), line(sentence(message)));
-    if (again) {
-      words.append(line("Tap to try again.", "div"));
-      words.lastChild.className = "go-on";
-      cover.onclick = () => location.reload();
-    }
-    cover.classList.add("failed");
-    cover.hidden = false;
-    document.getElementById("turn").hidden = true;  // Why it failed matters more, either way up.
-  };
-  const failWith = (error) => fail(String(error.message || error), error instanceof Failure ? error : {});
-
-  // The sound's context is made here, for the program to find: one that the browser refuses leaves
-  // the program none, so that it plays on silent. A browser starts it only after a gesture, so each
-  // gesture wakes it while it sleeps.
-  const audio = (() => {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    try {
-      return Context ? new Context() : undefined;
-    } catch {
-      window.AudioContext = window.webkitAudioContext = undefined;
-      return undefined;
-    }
-  })();
-  const wake = () => {
-    if (audio && audio.state !== "running" && audio.state !== "closed") audio.resume().catch(() => {});
-  };
-  for (const gesture of ["pointerup", "touchend", "mousedown", "keydown"]) {
-    document.addEventListener(gesture, wake, { capture: true, passive: true });
+// The sound's context is made here, for the program to find: one that the browser refuses leaves
+// the program none, so that it plays on silent. A browser starts it only after a gesture, so each
+// gesture wakes it while it sleeps.
+const audio = (() => {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  try {
+    return Context ? new Context() : undefined;
+  } catch {
+    window.AudioContext = window.webkitAudioContext = undefined;
+    return undefined;
   }
+})();
+const wake = () => {
+  if (audio && audio.state !== "running" && audio.state !== "closed") audio.resume().catch(() => {});
+};
+for (const gesture of ["pointerup", "touchend", "mousedown", "keydown"]) {
+  document.addEventListener(gesture, wake, { capture: true, passive: true });
+}
 
-  // The program's drawing context, made by the page as it sees that the browser can draw the game:
-  // a page's first WebGL holds its thread for tens to hundreds of milliseconds, and the program
-  // would then set up a second. It is asked of the program's canvas as the program asks for it
-  // (SDL's renderer, through emscripten: WebGL 1, no alpha, depth, stencil or antialiasing), so
-  // that the program's own request gets this very context. Made any earlier, while the program
-  // comes, it held up the program's script and compiling by as much as it saved, or more.
-  const canvas = document.getElementById("canvas");
-  let drawingContext;
-  const makeDrawing = () => {
-    if (drawingContext !== undefined) return drawingContext;
-    try {
-      drawingContext = canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
-    } catch {
-      drawingContext = null;
-    }
-    return drawingContext;
-  };
-  const drawsWebGl = () => Boolean(makeDrawing());
+// The program's drawing context, made by the page as it sees that the browser can draw the game:
+// a page's first WebGL holds its thread for tens to hundreds of milliseconds, and the program
+// would then set up a second. It is asked of the program's canvas as the program asks for it
+// (SDL's renderer, through emscripten: WebGL 1, no alpha, depth, stencil or antialiasing), so
+// that the program's own request gets this very context. Made any earlier, while the program
+// comes, it held up the program's script and compiling by as much as it saved, or more.
+const canvas = document.getElementById("canvas");
+let drawingContext;
+const makeDrawing = () => {
+  if (drawingContext !== undefined) return drawingContext;
+  try {
+    drawingContext = canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
+  } catch {
+    drawingContext = null;
+  }
+  return drawingContext;
+};
+const drawsWebGl = () => Boolean(makeDrawing());
 
-  // One tab at a time plays on the record, as one copy of the game at a time does on the desktop:
-  // another waits, and says so, until the first is closed. A page that the browser gives no locks
-  // (one neither served over HTTPS nor from this computer) plays without.
-  const holdTheRecord = (start) => {
-    if (!navigator.locks) {
+// One tab at a time plays on the record, as one copy of the game at a time does on the desktop:
+// another waits, and says so, until the first is closed. A page that the browser gives no locks
+// (one neither served over HTTPS nor from this computer) plays without.
+const holdTheRecord = (start) => {
+  if (!navigator.locks) {
+    start();
+    return;
+  }
+  const hold = (options, then) =>
+    navigator.locks.request("ninety-isles/record", options, (lock) => {
+      then(lock);
+      return lock ? new Promise(() => {}) : undefined;  // Held as long as the page lives.
+    });
+  hold({ ifAvailable: true }, (lock) => {
+    if (lock) return start();
+    waiting("The game is open in another tab. It goes on here once that one is closed.");
+    hold({}, () => {
+      waiting();
       start();
+    });
+  });
+};
+
+// The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
+// (the tier goes by the screen's height, 640 pixels and over being hd), and the page scales it up.
+// The program sizes its pixels by the density that it reads here, so that density is lowered.
+(() => {
+  const own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+    Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+  if (!own?.get) return;
+  const screenDensity = own.get.bind(window);
+  const artDensity = () => {
+    const real = screenDensity() || 1;
+    // The game plays in a shape of at most 4:3, so a box taller than that uses less height.
+    const height = Math.min(window.innerHeight, window.innerWidth * 3 / 4);
+    if (!(height > 0)) return real;
+    const art = tierFor(height * real) === "sd" ? 480 : 960;
+    // A quarter of a pixel more, as the program truncates: 960 / 412 × 412 is 959.999….
+    return Math.min(real, (art + 0.25) / height);
+  };
+  Object.defineProperty(window, "devicePixelRatio", { get: artDensity, configurable: true });
+})();
+
+// A phone held upright is asked to be turned, and the game starts only once it is on its side,
+// since it fixes the shape of its stage once, at the start. Turned upright later, the game
+// stands still behind the same request.
+const upright = () =>
+  window.matchMedia("(pointer: coarse)").matches && window.innerHeight > window.innerWidth;
+const turn = document.getElementById("turn");
+const followTurning = () => {
+  turn.hidden = isFailed() || !upright();
+};
+window.addEventListener("resize", followTurning);
+followTurning();
+const whenLandscape = (start) => {
+  if (!upright()) return start();
+  const wait = () => {
+    if (upright()) return;
+    window.removeEventListener("resize", wait);
+    start();
+  };
+  window.addEventListener("resize", wait);
+};
+
+window.Module = {
+  takeEarly,
+  newBuildSaid: isNewBuildSaid,
+  // The line's rules, for the program's side of the line (bridges.js).
+  islesLine: kLine,
+  islesPictureDecoders: pictures,
+  lineSays,
+  canvas,
+  SDL2: { audioContext: audio },
+  hasFailed: isFailed,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  fail,
+  // Emscripten reports its downloads as "…(done/total)".
+  setStatus: (text) => {
+    const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+    if (counts) progress(Number(counts[1]), Number(counts[2]));
+  },
+  // The program, compiled as it came (fetching.js). Its download is the progress bar's.
+  instantiateWasm: (imports, done) => {
+    compileProgram(progress)
+      .then((program) => WebAssembly.instantiate(program, imports).then((instance) => done(instance, program)))
+      .catch(failWith);
+    return {};
+  },
+  onRuntimeInitialized: () => {
+    if (isFailed()) return;
+    if (!drawsWebGl()) {
+      fail("This browser cannot draw the game: it has no WebGL, or WebGL is turned off.");
       return;
     }
-    const hold = (options, then) =>
-      navigator.locks.request("ninety-isles/record", options, (lock) => {
-        then(lock);
-        return lock ? new Promise(() => {}) : undefined;  // Held as long as the page lives.
-      });
-    hold({ ifAvailable: true }, (lock) => {
-      if (lock) return start();
-      words.textContent = "The game is open in another tab. It goes on here once that one is closed.";
-      cover.classList.add("waiting");
-      hold({}, () => {
-        cover.classList.remove("waiting");
-        start();
+    holdTheRecord(() => {
+      progress(1, 1);
+      words.textContent = "Loading…";
+      whenLandscape(() => {
+        gameStarts();
+        Module.callMain([]);
       });
     });
-  };
+  },
+  // The cover stays until the game's own loader is on the canvas, so that no frame is blank.
+  drawing: uncover,
+  // Whether the phone is held the wrong way up: the game stands still meanwhile.
+  upright,
+  // What the page says while the browser has taken the game's screen away, until the game comes
+  // back as a new page. An empty `failure` is a game that is saved. `goOn` goes on at once.
+  screenLost: (failure, goOn) => {
+    if (saysFailure()) return;
+    const said = failure
+      ? sentence("The game could not be saved: " + failure)
+      : "The game is saved, and comes back by itself when the browser gives the screen back.";
+    const goOnText = failure ? "Tap to go on from where it was last saved." : "Tap to go on now.";
+    panel("The browser has taken the game's screen away", [said, goOnText], goOn);
+  },
+  onAbort: (reason) => fail(String(reason || "the program stopped")),
+};
 
-  // The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
-  // (the tier goes by the screen's height, 640 pixels and over being hd), and the page scales it up.
-  // The program sizes its pixels by the density that it reads here, so that density is lowered.
-  (() => {
-    const own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
-      Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
-    if (!own?.get) return;
-    const screenDensity = own.get.bind(window);
-    const artDensity = () => {
-      const real = screenDensity() || 1;
-      // The game plays in a shape of at most 4:3, so a box taller than that uses less height.
-      const height = Math.min(window.innerHeight, window.innerWidth * 3 / 4);
-      if (!(height > 0)) return real;
-      const art = height * real < 640 ? 480 : 960;
-      // A quarter of a pixel more, as the program truncates: 960 / 412 × 412 is 959.999….
-      return Math.min(real, (art + 0.25) / height);
-    };
-    Object.defineProperty(window, "devicePixelRatio", { get: artDensity, configurable: true });
-  })();
+window.addEventListener("error", (event) => fail(event.message || "a script failed"));
 
-  // A phone held upright is asked to be turned, and the game starts only once it is on its side,
-  // since it fixes the shape of its stage once, at the start. Turned upright later, the game
-  // stands still behind the same request.
-  const upright = () =>
-    window.matchMedia("(pointer: coarse)").matches && window.innerHeight > window.innerWidth;
-  const turn = document.getElementById("turn");
-  const followTurning = () => {
-    turn.hidden = failed || !upright();
-  };
-  window.addEventListener("resize", followTurning);
-  followTurning();
-  const whenLandscape = (start) => {
-    if (!upright()) return start();
-    const wait = () => {
-      if (upright()) return;
-      window.removeEventListener("resize", wait);
-      start();
-    };
-    window.addEventListener("resize", wait);
-  };
+// The program's script comes compressed as well, and runs once the site's worker may keep what
+// it fetches: on a return visit from the copy that the worker keeps unpacked, as a file of its
+// own; else from what is unpacked here, as a script of the page. Its few bytes leave the bar to
+// the program's.
+//
+// What the page will surely need comes side by side from the start: the program's script, the
+// program, whose download is the progress bar's, and the site's worker, which then keeps what
+// the game fetches (worker.js). What came before the worker did, it keeps from the browser's
+// own copy.
+const packedScript = () => fetchProgram("ninety-isles.js.gz", () => {});
+const scriptComing = returning ? null : packedScript();
+scriptComing?.catch(() => {});  // Said below, once the worker may keep what the script fetches.
+compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
+keepFiles()
+  .then(async () => {
+    if (!upright()) fetchAhead(titleFiles(), pictures.decodeAhead);
+    if (!scriptComing && (await runKeptScript())) return;
+    const bytes = await (scriptComing ?? packedScript());
+    const script = document.createElement("script");
+    script.textContent = new TextDecoder().decode(bytes);
+    document.body.appendChild(script);
+  })
+  .catch(failWith);
 
-  // The line's trouble, which the program waits out, is said by a word across the top of the page:
-  // a file that has no answer, or one that the server could not send for now.
-  const notice = document.getElementById("notice");
-  // Once a new version has been said, the line's trouble is that version's, and said so.
-  const lineSays = (text) => {
-    notice.textContent = text;
-    notice.hidden = !text || newBuildSaid();
-  };
-
-  // What the game's loader and then its title wait for, in the tier of pictures that the game
-  // takes by the height of its canvas, asked for as the program comes: the line then never
-  // stands idle from the program to the title. A phone held upright has no canvas of its shape
-  // yet, and its game asks for its own.
-  const titleFiles = () => {
-    const tier = Math.floor(window.innerHeight * window.devicePixelRatio) < 640 ? "sd" : "hd";
-    const atlases = (names) => names.flatMap((name) => [`head/${tier}/${name}.xml`, `head/${tier}/${name}.webp`]);
-    // The browser opens a few connections to the server at a time, and a request beyond them goes
-    // out only once one of those is over: the line is idle if all that is on its way ends at once
-    // while more waits. The title's files are asked for once the loader's have all been answered
-    // and are nearly in, so the loader's small descriptors go first, to be answered at once; the
-    // title's pictures go first, so that its descriptors wait while the pictures are coming.
-    const kinds = (names, descriptorsFirst) => [
-      ...names.filter((name) => name.endsWith(".xml") === descriptorsFirst),
-      ...names.filter((name) => name.endsWith(".xml") !== descriptorsFirst),
-    ];
-    return [
-      kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
-      kinds(atlases(["atlas_stuff", "atlas_menu"]), false),
-    ];
-  };
-
-  window.Module = {
-    takeEarly,
-    newBuildSaid,
-    // For whoever plays the page as a player would, such as its test: what it asked for early,
-    // and what of that the program has not taken.
-    islesEarly: earlyState,
-    islesPictureDecoders: pictures,
-    lineSays,
-    canvas,
-    SDL2: { audioContext: audio },
-    hasFailed: () => failed,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    fail,
-    // Emscripten reports its downloads as "…(done/total)".
-    setStatus: (text) => {
-      const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-      if (counts) progress(Number(counts[1]), Number(counts[2]));
-    },
-    // The program, compiled as it came (fetching.js). Its download is the progress bar's.
-    instantiateWasm: (imports, done) => {
-      compileProgram(progress)
-        .then((program) => WebAssembly.instantiate(program, imports).then((instance) => done(instance, program)))
-        .catch(failWith);
-      return {};
-    },
-    onRuntimeInitialized: () => {
-      if (failed) return;
-      if (!drawsWebGl()) {
-        fail("This browser cannot draw the game: it has no WebGL, or WebGL is turned off.");
-        return;
-      }
-      holdTheRecord(() => {
-        progress(1, 1);
-        words.textContent = "Loading…";
-        whenLandscape(() => {
-          started = true;
-          Module.callMain([]);
-        });
-      });
-    },
-    // The cover stays until the game's own loader is on the canvas, so that no frame is blank.
-    drawing: () => {
-      if (!failed) cover.hidden = true;
-    },
-    // Whether the phone is held the wrong way up: the game stands still meanwhile.
-    upright,
-    // What the page says while the browser has taken the game's screen away, until the game comes
-    // back as a new page. An empty `failure` is a game that is saved. `goOn` goes on at once.
-    screenLost: (failure, goOn) => {
-      if (cover.classList.contains("failed")) return;
-      const said = failure
-        ? sentence("The game could not be saved: " + failure)
-        : "The game is saved, and comes back by itself when the browser gives the screen back.";
-      const goOnText = failure ? "Tap to go on from where it was last saved." : "Tap to go on now.";
-      panel("The browser has taken the game's screen away", [said, goOnText], goOn);
-    },
-    onAbort: (reason) => fail(String(reason || "the program stopped")),
-  };
-
-  window.addEventListener("error", (event) => fail(event.message || "a script failed"));
-
-  // The program's script comes compressed as well, and runs once the site's worker may keep what
-  // it fetches: on a return visit from the copy that the worker keeps unpacked, as a file of its
-  // own; else from what is unpacked here, as a script of the page. Its few bytes leave the bar to
-  // the program's.
-  //
-  // What the page will surely need comes side by side from the start: the program's script, the
-  // program, whose download is the progress bar's, and the site's worker, which then keeps what
-  // the game fetches (worker.js). What came before the worker did, it keeps from the browser's
-  // own copy.
-  const packedScript = () => fetchProgram("ninety-isles.js.gz", () => {});
-  const scriptComing = returning ? null : packedScript();
-  scriptComing?.catch(() => {});  // Said below, once the worker may keep what the script fetches.
-  compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
-  keepFiles()
-    .then(async () => {
-      if (!upright()) fetchAhead(titleFiles());
-      if (!scriptComing && (await runKeptScript())) return;
-      const bytes = await (scriptComing ?? packedScript());
-      const script = document.createElement("script");
-      script.textContent = new TextDecoder().decode(bytes);
-      document.body.appendChild(script);
-    })
-    .catch(failWith);
-
-  // Behind the title, once the game asks for its sounds, which the title does not wait for: the
-  // program and its script kept so that the browser keeps them compiled for the next visit, and
-  // whatever was decoded ahead and not taken let go.
-  const afterTitle = new PerformanceObserver((entries) => {
-    if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
-    afterTitle.disconnect();
-    pictures.dropAhead();
-    keepAddressed();
-  });
-  afterTitle.observe({ type: "resource", buffered: true });
-})();
+// Behind the title, once the game asks for its sounds, which the title does not wait for: the
+// program and its script kept so that the browser keeps them compiled for the next visit, and
+// whatever was decoded ahead and not taken let go.
+const afterTitle = new PerformanceObserver((entries) => {
+  if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
+  afterTitle.disconnect();
+  pictures.dropAhead();
+  keepingAddressed();
+});
+afterTitle.observe({ type: "resource", buffered: true });

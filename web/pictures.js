@@ -1,5 +1,5 @@
-// The page's decoding of the game's pictures, which the build writes into index.html beside the
-// picture worker (picture_worker.js) and before page.js, which makes it at once. A few workers of
+// The page's decoding of the game's pictures, which page.js makes at once: the build writes the
+// picture worker (picture_worker.js) into index.html before it. A few workers of
 // the page's decode a picture each, side by side, off the page's thread: each draws it on a canvas
 // of its own and hands back its pixels premultiplied and blue first, as the renderer uploads them.
 // A canvas keeps its colours premultiplied and hands them back divided by alpha again, and that
@@ -14,8 +14,7 @@
 // are those decoded, as a file fetched again may be another. What is decoded ahead is let go once
 // taken, or once the title has come.
 /* global islesPictureWorkerSource */
-"use strict";
-window.islesPictureDecoders = () => {
+export const pictureDecoders = () => {
   const options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
 
   let reader = null;

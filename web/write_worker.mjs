@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// Writes the site's worker: the page's worker.js with its parts joined in, the list of every other
-// file of the site and a hash of its contents, and the build's own hash, which changes whenever a
-// file or the worker does.
+// Writes the site's worker: worker.js bundled with the modules that it imports, the list of every
+// other file of the site and a hash of its contents, and the build's own hash, which changes
+// whenever a file or the worker does; and that list as data beside it (build.json).
 //
 // Usage: write_worker.mjs WORKER SITE
 
@@ -11,11 +11,13 @@ import { readdir, readFile, rename, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { bundle } from './bundle.mjs';
+
 export const kWorker = 'worker.js';
-const kPlace = '/* the site\'s files */ { build: "", files: {}, unpacked: {} }';
-/// The worker's parts, beside it, which are joined in where it says so, in this order.
-export const kParts = ['worker/store.js', 'worker/wholes.js', 'worker/pieces.js', 'worker/new_build.js'];
-const kPartsPlace = '/* the worker\'s parts */';
+/// The list as data, beside the worker, for a page that has none to read (bridges.js).
+export const kList = 'build.json';
+/// The name by which the worker's modules know the list (worker/site.js).
+const kListName = 'ISLES_SITE_LIST';
 
 /// As the worker compares it: the first 8 bytes of the SHA-256, in hex.
 export function hashOf(bytes) {
@@ -28,7 +30,7 @@ async function filesOf(site) {
   const names = entries
     .filter((entry) => entry.isFile())
     .map((entry) => path.relative(site, path.join(entry.parentPath ?? entry.path, entry.name)))
-    .filter((name) => name !== kWorker && name !== `${kWorker}.part`)
+    .filter((name) => ![kWorker, kList].some((written) => name === written || name === `${written}.part`))
     .sort();
   const files = {};
   const unpacked = {};
@@ -42,26 +44,29 @@ async function filesOf(site) {
   return { files, unpacked };
 }
 
-/// The worker's script with its parts joined in.
-export async function joined(template) {
-  const text = await readFile(template, 'utf8');
-  if (!text.includes(kPlace)) throw new Error(`${template} has no place for the list of files`);
-  if (!text.includes(kPartsPlace)) return text;
-  const parts = [];
-  for (const part of kParts) parts.push(`// ${part}\n${await readFile(path.join(path.dirname(template), part), 'utf8')}`);
-  return text.replace(kPartsPlace, () => parts.join('\n'));
+/// The worker's script, bundled of its modules with `list` as the build's list of files, or an
+/// empty one. `exposing` and `source` are bundle()'s.
+export function bundledWorker(template, list = { build: '', files: {}, unpacked: {} }, { exposing, source } = {}) {
+  return bundle(template, { defines: { [kListName]: JSON.stringify(list) }, exposing, source });
 }
 
+/// Writes into `site` its worker, bundled from `template` with the list of the site's files, and
+/// the list itself as data.
 export async function writeWorker(template, site) {
-  const text = await joined(template);
   const { files, unpacked } = await filesOf(site);
-  const build = hashOf(text + JSON.stringify(files)).slice(0, 16);
-  const worker = text.replace(kPlace, () => JSON.stringify({ build, files, unpacked }));
-  // Whole or not at all: a server must never give half a worker.
-  const target = path.join(site, kWorker);
-  await writeFile(`${target}.part`, worker);
-  await rename(`${target}.part`, target);
-  return { build, files, unpacked };
+  const code = await bundledWorker(template);
+  const build = hashOf(code + JSON.stringify(files)).slice(0, 16);
+  const list = { build, files, unpacked };
+  const worker = await bundledWorker(template, list);
+  if (!worker.includes(JSON.stringify(build))) throw new Error(`${template} has no place for the list of files`);
+  // Whole or not at all: a server must never give half a worker. The list first, as the worker is
+  // what a deploy copies last.
+  for (const [name, text] of [[kList, JSON.stringify(list)], [kWorker, worker]]) {
+    const target = path.join(site, name);
+    await writeFile(`${target}.part`, text);
+    await rename(`${target}.part`, target);
+  }
+  return list;
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {

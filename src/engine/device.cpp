@@ -38,4 +38,16 @@ std::shared_ptr<PendingFile> ApplicationFolder::fetch(const std::string& path, N
   return file;
 }
 
+bool UserFolder::writeNew(const std::string& name, const std::string& contents) {
+  try {
+    if (read(name)) return false;
+  } catch (const Unreadable&) {
+    throw;
+  } catch (const std::runtime_error&) {
+    return false;  // Something that is no file of the game's stands there.
+  }
+  write(name, contents);
+  return true;
+}
+
 }  // namespace isles::engine

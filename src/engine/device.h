@@ -129,7 +129,8 @@ class NoRoom : public std::runtime_error {
 /// std::runtime_error when it fails.
 class UserFolder {
  public:
-  /// Far above any file that the game writes: a larger one is taken for a file it never wrote.
+  /// The largest file that a folder reads, and so the largest that the game writes: a larger one
+  /// is taken for a file it never wrote. Far above any record that its own keys make.
   static constexpr std::size_t kLargestFile = 1 << 20;
 
   virtual ~UserFolder() = default;
@@ -139,6 +140,10 @@ class UserFolder {
   /// Atomic: the file is replaced whole or stays as it was. Throws InTheWay if what stands there
   /// cannot be replaced by a file, NoRoom if the disk has too little room for it.
   virtual void write(const std::string& name, const std::string& contents) = 0;
+  /// Writes a file under a name that nothing has yet. Changes nothing and gives false if something,
+  /// whatever it is, is named so already. This one looks, and then writes; throws Unreadable if it
+  /// cannot tell.
+  virtual bool writeNew(const std::string& name, const std::string& contents);
   /// Removes the file, if one is there.
   virtual void remove(const std::string& name) = 0;
   /// Atomic. Changes nothing and gives false if something, whatever it is, is named `to` already.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,18 @@ using Json = nlohmann::json;
 
 /// Far deeper than any file that a build of the game writes, and shallow enough to write again.
 constexpr int kDeepest = 64;
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+/// In words fit to show, from the parser's own.
+std::string whyNotJson(const std::string& text, std::string_view parser) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "it is empty";
+  if (parser.find("UTF-8") != std::string_view::npos) return "it is not UTF-8";
+  if (parser.find("surrogate") != std::string_view::npos) {
+    return "a string is no Unicode text, as it holds half a surrogate pair";
+  }
+  return "it is not valid JSON";
+}
 
 /// Throws unless it is a JSON object that could be written again as it is: no key twice in any
 /// object, as a second would be lost, and no number too large to write.
@@ -32,13 +45,27 @@ Json parse(const std::string& text) {
     }
     if (event == Json::parse_event_t::value && parsed.is_number_float() &&
         !std::isfinite(parsed.get<double>()) && fault.empty()) {
-      fault = "a number is too large";
+      fault = "a number is out of range";
     }
     return true;
   };
-  Json json = Json::parse(text, note, false);
+  Json json;
+  try {
+    json = Json::parse(text, note);
+  } catch (const Json::out_of_range&) {
+    throw std::runtime_error("a number is out of range");
+  } catch (const Json::parse_error& error) {
+    throw std::runtime_error(whyNotJson(text, error.what()));
+  }
   if (!json.is_object()) throw std::runtime_error("it is not a JSON object");
   if (!fault.empty()) throw std::runtime_error(fault);
+  // The game writes the object alone and a line's end, which the parser would let pass.
+  if (text.starts_with(kByteOrderMark))
+    throw std::runtime_error("it begins with a byte-order mark");
+  if (text.front() != '{') throw std::runtime_error("something comes before the object");
+  if (!text.ends_with('}') && !text.ends_with("}\n")) {
+    throw std::runtime_error("something follows the object");
+  }
   return json;
 }
 
@@ -64,8 +91,16 @@ Json merge(Json json, const Store::Values& values) {
   return json;
 }
 
+/// Indented, where that fits in what a folder reads, else without spaces: no file is written that
+/// the game would not read. Throws where neither fits.
 std::string print(const Json& json) {
-  return json.dump(1) + '\n';
+  constexpr std::size_t kLargest = UserFolder::kLargestFile;
+  if (std::string text = json.dump(1) + '\n'; text.size() <= kLargest) return text;
+  std::string text = json.dump() + '\n';
+  if (text.size() <= kLargest) return text;
+  throw std::runtime_error("it would take " + std::to_string(text.size()) +
+                           " bytes, more than the " + std::to_string(kLargest) +
+                           " that the game reads");
 }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -168,14 +203,34 @@ void Store::flush(const Values& values) {
       if (!ours) keptPrevious = keepAnothersPrevious(number);
       // The values come first: a copy before them that cannot be kept is only warned of, unless
       // the values fail too, most likely for the same cause.
-      const std::string lostCopy = keepCopy();
-      if (!ours && standing) keepAnothersRecord(*standing, number, keptPrevious);
-      writeValues(text, ours && standing.has_value());
+      std::string lostCopy;
+      std::string beside;
+      if (!ours && standing && isGame(*standing))
+        beside = keepAnothersRecordBeside(*standing, number);
+      if (!beside.empty()) {
+        // The other game stays at the record until these values replace it, and this store's
+        // copy before comes last: killed at any step, the next run plays the other game, kept
+        // beside it too, or these values, and never writes over this store's game unread.
+        try {
+          writeValues(text, false);
+        } catch (const std::runtime_error&) {
+          // The next save makes it again, unless the values are there after all.
+          if (!dropCopy(beside, *standing)) sayKept(*standing, beside, keptPrevious);
+          throw;
+        }
+        sayKept(*standing, beside, keptPrevious);
+        lostCopy = keepCopy();
+      } else {
+        lostCopy = keepCopy();
+        if (!ours && standing) keepAnothersRecord(*standing, number, keptPrevious);
+        writeValues(text, ours && standing.has_value());
+      }
       if (!lostCopy.empty()) {
         log_.warn("cannot keep the copy before " + currentFile() + ": " + lostCopy);
       }
     }
     known_ = text;
+    written_.insert(std::hash<std::string>{}(text));
     kept_->keys = std::move(merged);
   } catch (const std::runtime_error& error) {
     failure_ = error.what();
@@ -244,28 +299,75 @@ std::string Store::keepCopy() {
   }
 }
 
-/// Sets aside what stands at the record, which is not what this store read or wrote, and says so.
-void Store::keepAnothersRecord(const std::string& text, int number,
-                               const std::string& keptPrevious) {
-  bool game = true;
+bool Store::isGame(const std::string& text) const {
   try {
     const Values values = numbersOf(parse(text));
     if (check_) check_(values);
+    return true;
   } catch (const std::runtime_error&) {
-    game = false;
+    return false;
   }
+}
+
+/// Keeps another's game, which stands at the record, under a name of its own as well, which it
+/// gives; nothing if it cannot, such as for want of room, which a rename needs none of.
+std::string Store::keepAnothersRecordBeside(const std::string& text, int number) {
+  try {
+    for (;; ++number) {
+      std::string name = name_ + ".other-" + std::to_string(number) + ".json";
+      if (folder_.writeNew(name, text)) return name;
+    }
+  } catch (const std::runtime_error& error) {
+    log_.warn("cannot keep a copy of another game at " + currentFile() + ": " + error.what() +
+              "; it is set aside");
+    return {};
+  }
+}
+
+/// Removes the copy of another game that still stands at the record as well, as a save that
+/// failed would leave one more at every try. Whether it did.
+bool Store::dropCopy(const std::string& copy, const std::string& text) {
+  try {
+    if (folder_.read(currentFile()) != text || folder_.read(copy) != text) return false;
+    folder_.remove(copy);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+/// How what stands at the record is said to be kept, before the name that it is kept as, and what
+/// it is called where it cannot be. A game of this store's own, such as one that it saved into a
+/// folder that was swapped away and then put back, is no other's, though it is kept as well.
+std::pair<const char*, const char*> Store::wordsFor(const std::string& text) const {
+  if (written_.contains(std::hash<std::string>{}(text))) {
+    return {"An earlier save of this game came back to the game's folder and is kept as ",
+            "an earlier save of this game"};
+  }
+  if (isGame(text))
+    return {"Another game was found in the game's folder and kept as ", "another game"};
+  return {"A damaged file stood in place of the saved game, and is kept as ", "a damaged file"};
+}
+
+void Store::sayKept(const std::string& text, const std::string& name,
+                    const std::string& keptPrevious) {
+  std::string words = wordsFor(text).first + name;
+  if (!keptPrevious.empty()) words += ", and its copy before as " + keptPrevious;
+  say(words + ".");
+}
+
+/// Sets aside what stands at the record, which is not what this store read or wrote, and says so.
+void Store::keepAnothersRecord(const std::string& text, int number,
+                               const std::string& keptPrevious) {
+  const bool game = isGame(text);
   const Aside aside = setAside(currentFile(), game ? "other" : "damaged", game ? number : 1);
   if (!aside.name.empty()) {
-    std::string words = game ? "Another game was found in the game's folder and kept as "
-                             : "A damaged file stood in place of the saved game, and is kept as ";
-    words += aside.name;
-    if (!keptPrevious.empty()) words += ", and its copy before as " + keptPrevious;
-    say(words + ".");
+    sayKept(text, aside.name, keptPrevious);
   } else if (aside.dropped) {
     say("Another game was found in the game's folder, and lost: " + aside.outcome + ".");
   } else {
-    throw std::runtime_error(std::string(game ? "another game" : "a damaged file") + " stands at " +
-                             currentFile() + ": " + aside.outcome);
+    throw std::runtime_error(std::string(wordsFor(text).second) + " stands at " + currentFile() +
+                             ": " + aside.outcome);
   }
 }
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -33,7 +35,9 @@ class Store {
   /// no JSON object of distinct keys, is warned of and set aside as `<name>.damaged-<n>.json`.
   /// Throws Unreadable, leaving it be, if a copy that it needs cannot be read.
   Values load(const Check& check);
-  /// A failure is warned of, and leaves the stored values as they were. Whatever is in the way of
+  /// A failure is warned of, and leaves the stored values as they were. The file is indented
+  /// where that leaves it no larger than UserFolder::kLargestFile, else written without spaces,
+  /// and a flush that cannot fit in it fails. Whatever is in the way of
   /// a file is set aside as if it were damaged, and a damaged file that could not be set aside
   /// before is tried again first. Where the copy before leaves no room for the values, it gives way
   /// to them.
@@ -64,6 +68,11 @@ class Store {
   std::optional<std::string> whatStands(const std::string& file);
   std::string keepAnothersPrevious(int& number);
   std::string keepCopy();
+  bool isGame(const std::string& text) const;
+  std::string keepAnothersRecordBeside(const std::string& text, int number);
+  bool dropCopy(const std::string& copy, const std::string& text);
+  std::pair<const char*, const char*> wordsFor(const std::string& text) const;
+  void sayKept(const std::string& text, const std::string& name, const std::string& keptPrevious);
   void keepAnothersRecord(const std::string& text, int number, const std::string& keptPrevious);
   void writeValues(const std::string& text, bool recordStands);
   void setAsideWhatIsStuck();
@@ -86,6 +95,8 @@ class Store {
   std::optional<std::string> known_;
   /// The same of the copy before, where it is known.
   std::optional<std::string> knownPrevious_;
+  /// Of each text of the current file that this store wrote.
+  std::set<std::size_t> written_;
   std::string failure_;
   /// The damaged files that could not be set aside when last tried, and why.
   std::map<std::string, std::string> stuck_;

@@ -13,11 +13,11 @@ namespace {
 
 /// Seconds before a file that came whole and was no build's is asked for again, after each time in
 /// a row: a deploy in place copies the list of the build's files last, and this is its time.
-constexpr std::array<double, 5> kDeploy = {1, 2, 4, 8, 15};
+constexpr auto kDeploy = line::kWaits;
 
 /// Seconds before a file that a scene waits for is asked for again, after `tries` with trouble.
 double againAfter(int tries) {
-  return std::min(std::pow(2.0, tries - 1), 15.0);
+  return std::min(std::pow(2.0, tries - 1), line::kWaits.back());
 }
 
 /// Seconds before what rests ahead of need is tried again, after `tries` wakes that found trouble.
@@ -28,7 +28,7 @@ double wakeAfter(int tries) {
 /// Whether an error of the server's may pass, so that the file is asked for again: no answer at
 /// all (0), a timeout, too many requests, or trouble of the server's own.
 bool passing(int status) {
-  return status == 0 || status == 408 || status == 429 || status >= 500;
+  return line::passes(status);
 }
 
 std::string givenUpFor(const std::string& path, int status) {

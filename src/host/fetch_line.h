@@ -11,6 +11,7 @@
 
 #include "engine/device.h"
 #include "host/line_rate.h"
+#include "host/line_rules.h"
 
 namespace isles::host {
 
@@ -74,16 +75,16 @@ class FetchLine {
   /// What may still be to come of a whole file ahead for it to go on to its end when a scene waits
   /// (mostlyIn), in seconds of the line at its answer's own rate: half of the second that a screen
   /// is allowed beyond the time that its own bytes take.
-  static constexpr double kFinishing = 0.5;
+  static constexpr double kFinishing = line::kFinishing;
   /// Seconds of the line that each piece ahead of need takes at most, by the line's rate: the
   /// pieces on the line at once hold a scene that starts to wait no longer than kFinishing.
   static constexpr double kPieceSeconds = kFinishing / engine::kAheadAtOnce;
   /// What a request may go without a byte, however few it asks for.
-  static constexpr double kPatience = 8;
+  static constexpr double kPatience = line::kPatience;
   /// How many times longer than the line's rate says that a request may take.
-  static constexpr double kSlack = 3;
+  static constexpr double kSlack = line::kSlack;
   /// The rate that the line is taken to have until it has shown its own: 100 kbit/s.
-  static constexpr double kFirstSecondsPerByte = 8.0 / 100'000;
+  static constexpr double kFirstSecondsPerByte = line::kFirstSecondsPerByte;
 
   explicit FetchLine(Device device) : device_(std::move(device)) {}
 
@@ -99,17 +100,18 @@ class FetchLine {
   /// begins their paths, and those that none begins after them, each in the order it was asked for.
   void rank(std::vector<std::string> prefixes);
 
-  /// How a whole file came where a piece was asked for, as the device's page names it too.
+  /// How a whole file came where a piece was asked for, numbered as the line's rules list the
+  /// answers, which the device's page numbers them by too.
   enum class Whole : int {
-    asSent = 1,  ///< The server sends whole files only.
+    asSent = line::answerNumber("whole"),  ///< The server sends whole files only.
     /// The site's worker gave it, fetched and checked, as the server's piece would not do.
-    inPlaceOfAPiece = 2,
+    inPlaceOfAPiece = line::answerNumber("wholeInPlaceOfAPiece"),
     /// The server sent it for a piece that carried what it said of the file with an earlier one:
     /// the file has changed since, which says nothing of the host's ranges.
-    changed = 3,
+    changed = line::answerNumber("changed"),
     /// The site's worker gave it, fetched and checked, as an earlier piece never passed it (cut on
     /// its way, or sent before the worker began anew): it says nothing of the host's ranges.
-    missed = 4,
+    missed = line::answerNumber("missed"),
   };
   /// Just the piece that was asked for, from its start on, with the file's whole length.
   struct PieceOfIt {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "host/line_rules.h"
+
 namespace isles::host {
 
 /// The rate of one line that several requests share, as their answers show it: the bytes of all
@@ -12,7 +14,7 @@ namespace isles::host {
 class LineRate {
  public:
   /// Answers smaller than this tell more of the line's latency than of its rate.
-  static constexpr std::size_t kSample = 16 * 1024;
+  static constexpr std::size_t kSample = line::kRateSample;
   /// Seconds of the line's busy time over which what its answers showed counts for less and less:
   /// a few answers ahead of need at the slowest line.
   static constexpr double kMemory = 2;

@@ -31,8 +31,11 @@ class Reader {
 
   template <class Whole>
   void operator()(const std::string& name, Whole& member, Range range = {}) const {
+    using Limits = std::numeric_limits<int>;  // Which it is held in on the way.
     double value = 0;
-    (*this)(name, value, range);
+    (*this)(
+        name, value,
+        {std::max<double>(range.min, Limits::min()), std::min<double>(range.max, Limits::max())});
     if (value != whole(value)) throw std::runtime_error(name + " is not a whole number");
     member = static_cast<Whole>(whole(value));
   }

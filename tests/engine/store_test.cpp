@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -259,6 +260,43 @@ TEST(Store, ADamagedFileIsKeptAsideAndThePreviousCopyTakesOver) {
   EXPECT_THAT(Store(folder, log, "s").load(noDebts), testing::IsEmpty());
 }
 
+TEST(Store, SaysWhyAFileIsDamaged) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "it is empty"},
+      {"\n", "it is empty"},
+      {R"({"gold": 2)", "it is not valid JSON"},
+      {R"({"gold": 2} {})", "it is not valid JSON"},
+      {"[2]", "it is not a JSON object"},
+      {R"({"gold": 1e400})", "a number is out of range"},
+      {R"({"gold": -1e400})", "a number is out of range"},
+      {"{\"gold\": 1, \"word\": \"\xff\"}", "it is not UTF-8"},
+      {R"({"gold": 1, "word": "\ud800"})",
+       "a string is no Unicode text, as it holds half a surrogate pair"},
+      {R"({"gold": 1, "gold": 1})", "\"gold\" is there twice"},
+      {"{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}", "it is nested too deeply"},
+      {"\xef\xbb\xbf{\"gold\": 1}\n", "it begins with a byte-order mark"},
+      {" {\"gold\": 1}\n", "something comes before the object"},
+      {"{\"gold\": 1}\n" + std::string(900'000, ' '), "something follows the object"},
+      {"{\"gold\": 1}\n\n", "something follows the object"},
+  };
+  for (const auto& [text, why] : cases) {
+    test::MemoryFolder folder;
+    folder.files["s.json"] = text;
+    test::FakeLog log;
+    log.expectWarnings = true;
+    EXPECT_THAT(Store(folder, log, "s").load(anything), testing::IsEmpty());
+    EXPECT_THAT(log.warnings, testing::ElementsAre("s.json is damaged (" + std::string(why) +
+                                                   "); it is kept as s.damaged-1.json"))
+        << text.substr(0, 40);
+  }
+  // What the game writes, and the same without its line's end.
+  for (const char* sound : {"{\n \"gold\": 1\n}\n", "{\"gold\": 1}"}) {
+    test::MemoryFolder folder;
+    folder.files["s.json"] = sound;
+    EXPECT_EQ(reopen(folder), (Values{{"gold", 1}})) << sound;
+  }
+}
+
 /// Can read no file of these names, as if they were folders or belonged to another user.
 class UnreadableFolder : public test::MemoryFolder {
  public:
@@ -490,6 +528,98 @@ TEST(Store, AGameThatItDidNotReadOrWriteIsKeptRatherThanSavedOver) {
                   "Another game was found in the game's folder and kept as s.other-1.json."));
 }
 
+TEST(Store, AKillAtAnyStepOfKeepingAnotherGameThenTheNextRunLosesNeitherGame) {
+  const std::string another = textOf({{"gold", 7}});
+  const std::string anothersCopy = textOf({{"gold", 6}});
+  // A backup of the record alone is put back, or of both files; and the game saves again, or
+  // saves only what it loaded.
+  for (const bool both : {false, true}) {
+    for (const double gold : {2.0, 1.0}) {
+      const std::string newest = textOf({{"gold", gold}});
+      const std::string mine = textOf({{"gold", 1}});
+      killAtEveryStep(
+          [&](auto& world) {
+            world.folder.files = {{"s.json", textOf({{"gold", 0}})}};
+            world.start().store.flush({{"gold", 1}});
+            world.folder.files["s.json"] = another;
+            if (both) world.folder.files["s.previous.json"] = anothersCopy;
+          },
+          [&](auto& world) {
+            world.sessions.front().store.flush({{"gold", gold}});
+          },
+          [&](auto& folder, bool killed) {
+            // This run's own game, where the kill left it on disk: the one it was saving, or the
+            // one that it saved last.
+            const std::optional<double> ours = holds(folder, newest) ? std::optional(gold)
+                                               : holds(folder, mine) ? std::optional(1.0)
+                                                                     : std::nullopt;
+            test::FakeLog log;
+            log.expectWarnings = true;
+            Store next(folder, log, "s");
+            const double played = next.load(anything).at("gold");
+            next.flush({{"gold", 50}});
+            const auto said = next.takeNotices();
+            EXPECT_TRUE(holds(folder, another)) << both << gold << killed;
+            // Unless the next run plays the other game, which then has its own copy before.
+            EXPECT_TRUE(!both || played == 7 || holds(folder, anothersCopy)) << gold << killed;
+            if (ours) {
+              EXPECT_TRUE(played == *ours || !said.empty()) << both << gold << killed;
+              EXPECT_TRUE(holds(folder, textOf({{"gold", *ours}}))) << both << gold << killed;
+            }
+            EXPECT_TRUE(killed || played == gold);
+          });
+    }
+  }
+}
+
+/// Cannot write the file of this name.
+class RefusingFolder : public test::MemoryFolder {
+ public:
+  void write(const std::string& name, const std::string& contents) override {
+    if (name == refused) throw std::runtime_error("cannot write " + name + ": the disk is failing");
+    MemoryFolder::write(name, contents);
+  }
+  std::string refused;
+};
+
+TEST(Store, AnotherGameIsKeptOnceHoweverOftenTheSaveFails) {
+  RefusingFolder folder;
+  Session session(folder);
+  session.store.flush({{"gold", 1}});
+  folder.files["s.json"] = textOf({{"gold", 7}});
+  folder.refused = "s.json";
+  for (int flush = 0; flush < 3; ++flush) {
+    session.store.flush({{"gold", 2}});
+    EXPECT_THAT(session.store.failure(), testing::HasSubstr("the disk is failing"));
+  }
+  EXPECT_THAT(session.store.takeNotices(), testing::IsEmpty());
+  folder.refused.clear();
+  session.store.flush({{"gold", 2}});
+  EXPECT_THAT(session.store.takeNotices(), testing::ElementsAre(testing::HasSubstr("s.other-1")));
+  EXPECT_EQ(folder.files.at("s.other-1.json"), textOf({{"gold", 7}}));
+  EXPECT_FALSE(folder.files.contains("s.other-2.json"));
+  EXPECT_EQ(reopen(folder).at("gold"), 2);
+}
+
+TEST(Store, ItsOwnEarlierSaveThatComesBackIsKeptAndCalledSo) {
+  test::MemoryFolder folder;
+  folder.files["s.json"] = textOf({{"gold", 0}});
+  Session session(folder);
+  session.store.flush({{"gold", 1}});
+  // The folder is swapped for another's, and put back.
+  const auto own = std::exchange(folder.files, {{"s.json", textOf({{"gold", 7}})}});
+  session.store.flush({{"gold", 2}});
+  folder.files = own;
+  session.store.flush({{"gold", 3}});
+  EXPECT_THAT(session.store.takeNotices(),
+              testing::ElementsAre(
+                  "Another game was found in the game's folder and kept as s.other-1.json.",
+                  "An earlier save of this game came back to the game's folder and is kept as "
+                  "s.other-1.json, and its copy before as s.other-1.previous.json."));
+  EXPECT_EQ(folder.files.at("s.other-1.json"), textOf({{"gold", 1}}));
+  EXPECT_EQ(reopen(folder).at("gold"), 3);
+}
+
 TEST(Store, TwoRunsOnOneFolderEachKeepTheOthersGame) {
   // As on a home that two computers share, where the folder cannot be locked.
   test::MemoryFolder folder;
@@ -583,6 +713,53 @@ TEST(Store, KeysOfEveryTypeThatItIsNotGivenAreWrittenBackAsTheyWere) {
           EXPECT_EQ(stored, asWritten(3));
         }
       });
+}
+
+TEST(Store, WritesNothingThatIsLargerThanAFolderReads) {
+  constexpr std::size_t kLargest = UserFolder::kLargestFile;
+  // A later build's list of small numbers, as it stores it: indented, three times as large.
+  const std::string list = "[" + std::string(299'999 * 2, 'x') + "1]";
+  std::string later = R"({"gold": 1, "list": )" + list + "}\n";
+  for (std::size_t at = 21; at < later.size() - 4; at += 2) later[at] = '1', later[at + 1] = ',';
+  // And one that fills what a folder reads to the byte, compact as it is, or one byte more.
+  const auto filled = [&](std::size_t size) {
+    const std::string start = R"({"gold":1,"word":")";
+    return start + std::string(size - start.size() - 3, 'w') + "\"}\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    Values values;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"a list", later, {{"gold", 2}}, true},
+      {"the largest", filled(kLargest), {{"gold", 2}}, true},
+      {"the largest with a key more", filled(kLargest), {{"gold", 2}, {"n", 1}}, false},
+      {"one byte more", filled(kLargest + 1), {{"gold", 2}}, false},
+  };
+  for (const auto& [what, text, values, fits] : cases) {
+    test::MemoryFolder folder;
+    folder.files["s.json"] = text;
+    Session session(folder);
+    session.store.flush(values);
+    const std::string& written = folder.files.at("s.json");
+    if (fits) {
+      EXPECT_EQ(session.store.failure(), "") << what;
+      EXPECT_LE(written.size(), kLargest) << what;
+      auto json = nlohmann::json::parse(text);
+      json["gold"] = 2;
+      EXPECT_TRUE(nlohmann::json::parse(written) == json) << what;  // Too long to be shown.
+    } else {
+      EXPECT_THAT(session.store.failure(),
+                  testing::HasSubstr("bytes, more than the 1048576 that the game reads"))
+          << what;
+      EXPECT_TRUE(written == text) << what;
+      EXPECT_EQ(folder.files.size(), 1) << what;
+    }
+  }
+  // A record of its own keys alone is indented.
+  EXPECT_EQ(textOf({{"gold", 1}}), "{\n \"gold\": 1\n}\n");
 }
 
 TEST(Store, SaysWhatTheLoadLost) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tries the real program, in a real window on a display of its own.
-# Usage: program_test.sh PROGRAM APP_DIR CASE [NO_LOCKS], where CASE is one of the test_ functions
-# below, and NO_LOCKS a library that has the program find no locks where it keeps the saved game.
+# Usage: program_test.sh PROGRAM APP_DIR CASE [NO_LOCKS [NO_LINKS]], where CASE is one of the test_
+# functions below, NO_LOCKS a library that has the program find no locks where it keeps the saved
+# game, and NO_LINKS one that has it find neither links nor renames that cannot replace.
 # With ISLES_LOOK set to a folder, the window is kept there, as xwd writes it, wherever a test looks.
 # Labels: window
 set -euo pipefail
@@ -11,7 +12,7 @@ app=$work/app
 record=$work/data/ninety-isles/record.json
 game='' server='' feeder='' other=''
 player=()
-no_locks=${4:-}
+no_locks=${4:-} no_links=${5:-}
 
 clean_up() {
   [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
@@ -411,6 +412,24 @@ test_folder_swapped_in_play() {
   stop_game TERM
   cmp -s "$kept.json" other.json || fail "the other game was not kept whole"
   cmp -s "$kept.previous.json" other.previous.json || fail "its copy before was not kept whole"
+  expect_saved res1 0
+  expect_one_line "Another game was found in the game's folder and kept as record.other-1.json"
+}
+
+# Labels: saving
+test_backup_put_back_where_nothing_links() {
+  # As on FAT or exFAT through FUSE, which can neither rename without replacing nor link.
+  [[ -n $no_links ]] || fail "no library to take the links away"
+  local kept=${record%.json}.other-1.json
+  start_display
+  LD_PRELOAD=$no_links start_game --size 640x480
+  tap_play 320 412
+  save_by_focus "it saves" test -e "$record"
+  another_game "$record" 777 >backup.json
+  cp backup.json "$record"
+  save_by_focus "it keeps the other game" test -e "$kept"
+  stop_game TERM
+  cmp -s "$kept" backup.json || fail "the backup was not kept whole"
   expect_saved res1 0
   expect_one_line "Another game was found in the game's folder and kept as record.other-1.json"
 }

@@ -190,6 +190,15 @@ TEST(Record, AGameThatCannotBePlayedIsRefused) {
     EXPECT_THAT([&] { Record::fromValues(values); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(key)));
   }
+  // Each says what is wrong.
+  for (const auto& [value, why] : {std::pair{2147483648.0, "nOf_1 is out of range"},
+                                   {1e308, "nOf_1 is out of range"},
+                                   {0.5, "nOf_1 is not a whole number"}}) {
+    auto values = good;
+    values.at("nOf_1") = value;
+    EXPECT_THAT([&] { Record::fromValues(values); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StrEq(why)));
+  }
   auto values = good;
   values.erase("hero_hp_6");
   EXPECT_THROW(Record::fromValues(values), std::runtime_error);

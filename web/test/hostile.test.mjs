@@ -519,7 +519,7 @@ export const cases = [
       await t.shot(game, 'comic');
       // The pieces past the end of a file that is shorter now are the host's to refuse, and what the
       // deploy changed is asked for again, with the list of the build.
-      const asking = (error) => /416|ERR_ABORTED|fetched twice|broken off/.test(error) && /atlas_comics\.webp|worker\.js/.test(error);
+      const asking = (error) => /416|ERR_ABORTED|fetched twice|broken off/.test(error) && /atlas_comics\.webp|build\.json/.test(error);
       assert.deepEqual(game.errors.filter((error) => !asking(error)), []);
       // The comic was given whole, as the deploy left it: never joined of the two builds.
       const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
@@ -572,7 +572,7 @@ export const cases = [
 let browser;
 let builtFiles;
 before(async () => {
-  ({ files: builtFiles } = JSON.parse(/\{"build".*\}(?=;)/.exec(await readFile(path.join(site, 'worker.js'), 'utf8'))[0]));
+  ({ files: builtFiles } = JSON.parse(await readFile(path.join(site, 'build.json'), 'utf8')));
   browser = await launchChromium();
 });
 after(async () => {

@@ -198,8 +198,8 @@ describe('the line behind a host that misbehaves', () => {
   test('a list of the build that stalls holds back no file that waits to be checked', { timeout: 180_000 }, async () => {
     // Files joined of pieces are checked against the list: the first ask for it gets no answer.
     const lists = [];
-    const { game, page, close } = await open('list-stall', (entry, request) => {
-      if (!entry.path.endsWith('/worker.js') || request.headers['service-worker']) return false;
+    const { game, page, close } = await open('list-stall', (entry) => {
+      if (!entry.path.endsWith('/build.json')) return false;
       lists.push(entry);
       return lists.length === 1;
     }, { serviceWorkers: 'block' });

@@ -136,7 +136,12 @@ test('the page asks for what the loader and the title show beside the program, a
   for (const [viewport, tier] of [[{ width: 1280, height: 720 }, 'hd'], [{ width: 960, height: 540 }, 'sd']]) {
     const { game, page, context } = await open(`early-${tier}`, { viewport });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
-    const { asked, left } = await page.evaluate(() => Module.islesEarly());
+    // As the page's timeline marks each as it asks for it, and as the program takes it.
+    const { asked, left } = await page.evaluate(() => {
+      const marked = (name) => performance.getEntriesByName(`ninety-isles: ${name} early`, 'mark').map(({ detail }) => detail);
+      const taken = new Set(marked('taken'));
+      return { asked: marked('asked'), left: marked('asked').filter((name) => !taken.has(name)) };
+    });
     assert.equal(asked.length, 10, asked.join(', '));
     assert.ok(asked.every((name) => name.startsWith('fonts/') || name.startsWith(`head/${tier}/`)), asked.join(', '));
     assert.deepEqual(left, [], 'asked for early and never taken');

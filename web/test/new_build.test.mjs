@@ -3,14 +3,11 @@
 // server answers the files that changed when the case says so.
 
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import vm from 'node:vm';
 
-import { hashOf, joined } from '../write_worker.mjs';
+import { hashOf } from '../write_worker.mjs';
+import { workerParts } from './worker_parts.mjs';
 
-const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const kRoot = 'https://host/isles/';
 
 /// The browser's store of the site, its bytes at most `quota`: `stores` holds each store by name,
@@ -67,8 +64,6 @@ function browserStore(quota, { failing = () => {}, refused = () => {} } = {}) {
 /// (kept).
 async function newBuild(files, browser, answer = async () => {}) {
   const list = Object.fromEntries(Object.entries(files).map(([file, bytes]) => [file, hashOf(bytes)]));
-  const text = (await joined(path.join(web, 'worker.js')))
-    .replace(/\/\* the site's files \*\/ \{[^}]*\{\}[^}]*\{\} \}/, () => JSON.stringify({ build: 'new', files: list, unpacked: {} }));
   const fetched = [];
   const scope = {
     URL, Map, Set, Blob, Response, Headers, ReadableStream, AbortController, AbortSignal, performance, crypto, setTimeout, clearTimeout,
@@ -86,7 +81,8 @@ async function newBuild(files, browser, answer = async () => {}) {
       clients: { matchAll: async () => [] },
     },
   };
-  return { ...vm.runInNewContext(`${text}\n({ gatherWhole, clearBefore, kept })`, scope), fetched };
+  const parts = { new_build: ['gatherWhole', 'clearBefore'], store: ['kept'] };
+  return { ...(await workerParts(scope, parts, { build: 'new', files: list, unpacked: {} })), fetched };
 }
 
 const bytes = (length, seed) => new Uint8Array(length).map((_, at) => (seed + at) % 251);

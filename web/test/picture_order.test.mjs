@@ -3,16 +3,18 @@
 // models that note what they are handed and answer when the test says.
 
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setImmediate as settle } from 'node:timers/promises';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 
+import { bundle } from '../bundle.mjs';
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const file = path.join(root, 'web/pictures.js');
-const source = await readFile(file, 'utf8');
+/// The page's decoders as the page's bundle holds them.
+const source = await bundle(file, { source: 'export { pictureDecoders } from "./pictures.js";', exposing: 'decoding' });
 
 /// The page's decoders with `cores` cores, over model workers, each of which keeps the ids that
 /// it was handed and has not answered yet.
@@ -33,8 +35,7 @@ function decodersWith(cores) {
   }
   const page = { navigator: { hardwareConcurrency: cores }, Worker, OffscreenCanvas: class {}, Blob, URL, islesPictureWorkerSource: () => '' };
   page.window = page;
-  vm.runInNewContext(source, page, { filename: file });
-  const decoders = page.islesPictureDecoders();
+  const decoders = vm.runInNewContext(source, page, { filename: file }).pictureDecoders();
   decoders.start();
   let asked = 0;
   /// Asks for a picture, waited for or not, and says when it is decoded, by its name.

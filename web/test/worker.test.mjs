@@ -3,20 +3,16 @@
 // And how it fetches a file whole, once for every asker, on a line whose answer may stall.
 
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import vm from 'node:vm';
 
-import { hashOf, joined as joinedWorker } from '../write_worker.mjs';
+import { hashOf } from '../write_worker.mjs';
+import { workerParts } from './worker_parts.mjs';
 
-const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
-/// The worker's own script, its parts joined in as the build writes it, but for its list of files.
+/// The worker's own script, bundled as the build does, with an empty list of files.
 async function worker() {
-  const text = await joinedWorker(path.join(web, 'worker.js'));
   const scope = { URL, Map, self: { location: { href: 'https://host/isles/worker.js' }, addEventListener() {} } };
-  return vm.runInNewContext(`${text}\n({ notePiece, onItsWay, passing })`, scope);
+  return workerParts(scope, { pieces: ['notePiece', 'onItsWay', 'passing'] });
 }
 
 const bytes = (from, length) => new Uint8Array(length).map((_, at) => (from + at) % 251);
@@ -84,8 +80,6 @@ function clock() {
 /// the count of the fetch from 1 on; its store refuses everything, as a full one does.
 async function fetchingWorker(files, answer) {
   const list = Object.fromEntries(Object.entries(files).map(([file, contents]) => [file, hashOf(contents)]));
-  const text = (await joinedWorker(path.join(web, 'worker.js')))
-    .replace(/\/\* the site's files \*\/ \{[^}]*\{\}[^}]*\{\} \}/, () => JSON.stringify({ build: 'test', files: list, unpacked: {} }));
   const time = clock();
   const fetched = [];
   const scope = {
@@ -100,7 +94,8 @@ async function fetchingWorker(files, answer) {
       registration: { update: () => fetched.push('worker.js') && Promise.resolve() },
     },
   };
-  return { ...vm.runInNewContext(`${text}\n({ answerPiece, checked, checkedWhole, notePiece })`, scope), fetched, time };
+  const parts = { pieces: ['answerPiece', 'notePiece'], streamed: ['checked'], wholes: ['checkedWhole'] };
+  return { ...(await workerParts(scope, parts, { build: 'test', files: list, unpacked: {} })), fetched, time };
 }
 
 /// An answer that never comes, until `signal` breaks it off.

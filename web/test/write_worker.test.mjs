@@ -10,7 +10,6 @@ import path from 'node:path';
 import { afterEach, beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import vm from 'node:vm';
 
 import { writeWorker } from '../write_worker.mjs';
 
@@ -45,11 +44,14 @@ afterEach(async () => {
   await rm(site, { recursive: true, force: true });
 });
 
-/// The list as the written worker holds it, from the worker's own script.
+/// The list as the build wrote it beside the worker, once the written worker is seen to hold it
+/// too, each file with its hash and the build's own.
 async function writtenList() {
+  const list = JSON.parse(await readFile(path.join(site, 'build.json'), 'utf8'));
   const text = await readFile(path.join(site, 'worker.js'), 'utf8');
-  const scope = { URL, self: { location: { href: 'https://host/isles/worker.js' }, addEventListener() {} } };
-  return JSON.parse(JSON.stringify(vm.runInNewContext(`${text}\nkSite`, scope)));
+  for (const [file, hash] of Object.entries(list.files)) assert.ok(text.includes(`"${file}": "${hash}"`), file);
+  assert.ok(text.includes(`build: "${list.build}"`), 'the build is not in the worker');
+  return list;
 }
 
 test('lists every file but the worker, as the page asks for it, with its hash', async () => {
@@ -65,7 +67,7 @@ test('lists every file but the worker, as the page asks for it, with its hash', 
   assert.deepEqual(unpacked, { 'ninety-isles.wasm.gz': hashOf('\0asm') });
   assert.deepEqual(await writtenList(), { build, files, unpacked });
   // Whole: nothing is left half written.
-  assert.deepEqual((await readdir(site)).filter((name) => name.startsWith('worker.js')), ['worker.js']);
+  assert.deepEqual((await readdir(site)).filter((name) => /^(worker\.js|build\.json)/.test(name)).sort(), ['build.json', 'worker.js']);
 });
 
 test('gives the same build for the same files, and another when any file changes', async () => {

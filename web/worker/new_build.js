@@ -1,10 +1,11 @@
-// The site's worker's new build (joined into worker.js by write_worker.mjs): installed whole in
-// the background from what the builds before kept, taking their files over one by one, and taking
-// over once no other tab plays on the build before.
+// The site's worker's new build: installed whole in the background from what the builds before
+// kept, taking their files over one by one, and taking over once no other tab plays on the build
+// before.
 
-// What the other parts of the worker define.
-/* global StoreError, addressOf, fetchWatched, hashOf, isOurs, kAtOnce, kKept, kOurs, kRoot, kSite,
-    kUnpacked, keep, keepCame, kindOf, open, tellPages, unpackedOf */
+import { keepCame } from "./page_files.js";
+import { addressOf, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
+import { StoreError, hashOf, isOurs, keep, kindOf, open, unpackedOf } from "./store.js";
+import { fetchWatched } from "./wholes.js";
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
 async function keptBefore() {
@@ -119,7 +120,7 @@ async function giveBack(cache, displaced) {
 /// before, whole, and tries again later. Where the store is full, what this build could not take
 /// stays where it was, to be read from there (storesToLookIn); a file that it must fetch and that
 /// finds no room even so ends the gathering.
-async function gatherWhole() {
+export async function gatherWhole() {
   const where = await keptBefore();
   const cache = await open(kKept);
   const files = [...where.keys()];
@@ -160,7 +161,7 @@ async function gatherWhole() {
 /// the pages wait for nothing of it: what has not moved yet is read from where it is
 /// (storesToLookIn). Once the store refuses a file, the rest stays where it is too, unread, for the
 /// next build to take over. While a newer build installs or waits, its store is no store before.
-async function clearBefore() {
+export async function clearBefore() {
   const newer = () => Boolean(self.registration.installing || self.registration.waiting);
   if (newer()) return;
   const ours = await caches.open(kKept);
@@ -241,7 +242,7 @@ self.addEventListener("activate", (event) => {
 /// Clears the stores before once, where this worker has taken over: a worker that plays on the
 /// build before would take a newer build's store for one before. One stopped first leaves them to
 /// the next build's, and meanwhile its files are read from there.
-function clearAfterTakingOver() {
+export function clearAfterTakingOver() {
   if (!tookOver) return Promise.resolve();
   tookOver = false;
   return clearBefore();

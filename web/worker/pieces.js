@@ -1,21 +1,28 @@
-// The site's worker's pieces (joined into worker.js by write_worker.mjs): the files that the page
-// asks for by their ranges, taken in any order, checked once whole, and answered with the whole
-// checked file wherever a piece misses.
+// The site's worker's pieces: the files that the page asks for by their ranges, taken in any order,
+// checked once whole, and answered with the whole checked file wherever a piece misses.
 
-// What the other parts of the worker define.
-/* global addressOf, checkedWhole, isOurs, keepFetched, kept, kindOf, learnRate, streamWhole, wholeResponse */
+import { kLine } from "../shared/rules.js";
+import { learnRate } from "./rate.js";
+import { addressOf } from "./site.js";
+import { isOurs, keepFetched, kept, kindOf, wholeResponse } from "./store.js";
+import { streamWhole } from "./streamed.js";
+import { noteValidator, validators } from "./validators.js";
+import { checkedWhole } from "./wholes.js";
+
+/// Why a whole answers for a piece, as the page reads it (X-Whole-In-Place-Of-Piece).
+const kInstead = kLine.wholeInPlaceOfPiece;
 
 /// The pieces of each file that have passed on their way from the server to the page, by where
 /// each begins, until the file is whole: a file is checked, and kept, only whole. The page may have
 /// several pieces of a file on their way at once, which may pass in any order.
-const passing = new Map();
+export const passing = new Map();
 /// How many pieces of each file are on their way from the server.
-const onItsWay = new Map();
+export const onItsWay = new Map();
 
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
 /// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a
 /// piece that ends it has come and an earlier one never passed, nor is on its way; or else nothing.
-function notePiece(file, from, bytes, length) {
+export function notePiece(file, from, bytes, length) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
   const ordered = [...pieces].sort(([one], [other]) => one - other);
@@ -38,16 +45,6 @@ function notePiece(file, from, bytes, length) {
     return { missed: true };
   }
   return {};
-}
-
-/// The validator of each file that the server gave with a piece of it, which the next pieces carry
-/// as If-Range: a server whose file has changed meanwhile answers with the whole new one.
-const validators = new Map();
-
-function noteValidator(file, response) {
-  const tag = response.headers.get("ETag");
-  const validator = tag && !tag.startsWith("W/") ? tag : response.headers.get("Last-Modified");
-  if (validator) validators.set(file, validator);
 }
 
 /// The piece of `response` if it is just the range `asked`, whole, as { from, bytes, length }; or
@@ -73,7 +70,7 @@ async function pieceOf(response, asked) {
 /// for a host whose pieces are of no use; "missed" where an earlier piece never passed, cut on its
 /// way or before this worker began, and "changed" for the server's whole where the file changed
 /// since the validator that the worker sent, which say nothing of the host.
-async function answerPiece(event, file) {
+export async function answerPiece(event, file) {
   const asked = event.request.headers.get("range");
   // On its way from the moment it is asked for, so that a piece after it that passes meanwhile
   // waits for it rather than have the whole fetched again.
@@ -101,17 +98,17 @@ async function answerPiece(event, file) {
   if (response.status !== 206) {
     if (!response.ok || !response.body) return response;
     // It came whole: for the validator that the worker sent, a file that has changed.
-    return streamWhole(event, file, headers["If-Range"] ? marked(response, "changed") : response);
+    return streamWhole(event, file, headers["If-Range"] ? marked(response, kInstead.changed) : response);
   }
   // Marked, so that the page takes it for this file's whole and still asks its host for pieces.
   const whole = async (why) => marked(wholeResponse(await checkedWhole(file, event.clientId)), why);
-  if (!piece) return whole("1");
+  if (!piece) return whole(kInstead.useless);
   const noted = notePiece(file, piece.from, piece.bytes, piece.length);
   const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });
-  if (noted.missed) return whole("missed");
+  if (noted.missed) return whole(kInstead.missed);
   if (!noted.whole) return answered();
   const bytes = await new Blob(noted.whole).arrayBuffer();
-  if (!(await isOurs(file, bytes))) return whole("1");
+  if (!(await isOurs(file, bytes))) return whole(kInstead.useless);
   event.waitUntil(keepFetched(file, bytes, kindOf(response.headers)));
   return answered();
 }
@@ -119,7 +116,7 @@ async function answerPiece(event, file) {
 /// `response`, a whole file in the place of a piece, marked with `why` for the page.
 function marked(response, why) {
   const headers = new Headers(response.headers);
-  headers.set("X-Whole-In-Place-Of-Piece", why);
+  headers.set(kInstead.header, why);
   const { status, statusText, body } = response;
   return new Response(body, { status, statusText, headers });
 }

@@ -1,26 +1,24 @@
-// The site's worker's checked store (joined into worker.js by write_worker.mjs): the hash that a
-// file's bytes are known by, the kept copies, each checked once a visit, and the program and its
-// script kept unpacked beside the packed ones.
+// The site's worker's checked store: the hash that a file's bytes are known by, the kept copies,
+// each checked once a visit, and the program and its script kept unpacked beside the packed ones.
 
-// What the other parts of the worker define.
-/* global addressOf, checkedWhole, kKept, kOurs, kSite, kUnpacked */
+import { addressOf, kKept, kOurs, kSite, kUnpacked } from "./site.js";
 
-async function hashOf(bytes) {
+export async function hashOf(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
   return Array.from(digest.subarray(0, 8), (byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
 /// Whether `bytes` are this build's `file`: for a file that the build packed with gzip, also what
 /// it unpacks to, as a host that sends it with `Content-Encoding: gzip` has the browser unpack it.
-async function isOurs(file, bytes) {
+export async function isOurs(file, bytes) {
   const hash = await hashOf(bytes);
   return hash === kSite.files[file] || hash === kSite.unpacked?.[file];
 }
 
 /// The store refused or is full: files come from the server again.
-class StoreError extends Error {}
+export class StoreError extends Error {}
 
-async function open(name) {
+export async function open(name) {
   try {
     return await caches.open(name);
   } catch (error) {
@@ -30,7 +28,7 @@ async function open(name) {
 
 /// What a response says of its bytes that a kept copy says too: their type, which the program is
 /// compiled by as it comes, and whether the browser unpacked them on their way.
-function kindOf(headers) {
+export function kindOf(headers) {
   return { type: headers.get("Content-Type"), encoding: headers.get("Content-Encoding") };
 }
 
@@ -43,7 +41,7 @@ function headersOf(size, { type, encoding }) {
 
 /// Keeps `bytes`, which are this build's `file`, in `cache`, of the `kind` that they came as.
 /// Throws StoreError.
-async function keep(cache, file, bytes, kind) {
+export async function keep(cache, file, bytes, kind) {
   try {
     await cache.put(addressOf(file), new Response(bytes, { headers: headersOf(bytes.byteLength, kind) }));
   } catch (error) {
@@ -54,11 +52,11 @@ async function keep(cache, file, bytes, kind) {
 }
 
 /// The file that the packed `file` is kept unpacked as, or undefined.
-const unpackedOf = (file) => Object.keys(kUnpacked).find((name) => kUnpacked[name].packed === file);
+export const unpackedOf = (file) => Object.keys(kUnpacked).find((name) => kUnpacked[name].packed === file);
 
 /// The unpacked file, from the packed one, which is this build's: or the packed one's bytes
 /// themselves, where a host sent it with `Content-Encoding` and the browser unpacked it.
-async function unpacked(packed) {
+export async function unpacked(packed) {
   const head = new Uint8Array(packed, 0, Math.min(2, packed.byteLength));
   if (!(head[0] === 0x1f && head[1] === 0x8b)) return packed;
   return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
@@ -66,7 +64,7 @@ async function unpacked(packed) {
 
 /// Keeps the unpacked `file` beside the packed one, labelled with the hash of its bytes. Where it
 /// cannot be kept, it is unpacked again when it is asked for.
-async function keepUnpacked(cache, file, packed) {
+export async function keepUnpacked(cache, file, packed) {
   try {
     const bytes = await unpacked(packed);
     const headers = { "Content-Type": kUnpacked[file].type, "Content-Length": String(bytes.byteLength), "X-Hash": await hashOf(bytes) };
@@ -76,39 +74,14 @@ async function keepUnpacked(cache, file, packed) {
   }
 }
 
-/// The unpacked `file`, for the page: the kept copy itself, as the store gives it, once its bytes
-/// are checked to be what this build's packed file unpacks to; or else unpacked from the packed one.
-/// The browser keeps what it compiled of a kept copy with it, for the next visit, where that copy
-/// holds the address that it was fetched from: one that the page put there (fetching.js), never one
-/// made here.
-async function answerUnpacked(event, file) {
-  const { packed: packedFile, type } = kUnpacked[file];
-  try {
-    const cache = await caches.open(kKept);
-    const found = await cache.match(addressOf(file));
-    if (found && (await hashOf(await found.clone().arrayBuffer())) === kSite.unpacked[packedFile]) return found;
-    if (found) await cache.delete(addressOf(file));
-  } catch {
-    // Unpacked from the packed one.
-  }
-  // Fetched, where it is not kept, as every whole of it is, which keeps it, and this beside it.
-  const keptPacked = await kept(packedFile);
-  const packed = keptPacked ?? (await checkedWhole(packedFile, event.clientId).catch(() => null));
-  const bytes = packed && (await packed.bytes.arrayBuffer());
-  // The page then asks for the packed one, which says what is wrong with it.
-  if (!bytes || !(await isOurs(packedFile, bytes))) return Response.error();
-  if (keptPacked) event.waitUntil(open(kKept).then((cache) => keepUnpacked(cache, file, bytes), () => {}));
-  return new Response(await unpacked(bytes), { headers: { "Content-Type": type } });
-}
-
 /// The kept files checked in this visit, by name: each is read and checked once, and its pieces are
 /// slices of the checked copy. A visit begins when a page opens, as the store may have been
 /// damaged since the last.
-const checkedCopies = new Map();
+export const checkedCopies = new Map();
 
 /// This build's kept copy of `file`, as { bytes, kind }, or null. A copy whose bytes are not the
 /// file's, as a disk or a browser may leave it, is dropped: the server's is fetched in its place.
-function kept(file) {
+export function kept(file) {
   if (!checkedCopies.has(file)) {
     const copy = checkKept(file);
     checkedCopies.set(file, copy);
@@ -143,6 +116,13 @@ async function checkKept(file) {
 }
 
 /// The whole of a checked copy, as the server would answer for it.
-function wholeResponse({ bytes, kind }) {
+export function wholeResponse({ bytes, kind }) {
   return new Response(bytes, { headers: headersOf(bytes.size, kind) });
+}
+
+/// Not kept, where the store refuses: it comes from the server next time too. Its bytes are this
+/// build's, checked: they are the visit's checked copy from now on.
+export function keepFetched(file, bytes, kind) {
+  checkedCopies.set(file, Promise.resolve({ bytes: new Blob([bytes]), kind }));
+  return open(kKept).then((cache) => keep(cache, file, bytes, kind)).catch(() => {});
 }

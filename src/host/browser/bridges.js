@@ -16,9 +16,13 @@ mergeInto(LibraryManager.library, {
   // of the game is out, which the site's worker serves this page no file of, a request is neither
   // sent nor said to have failed: it waits for the page to go to the new version, asking nothing.
   $islesFetches: function() {
-    // What an answer handed to the program is: a piece (kPieceAnswer, http_folder.cpp), or how the
-    // whole file came (FetchLine::Whole, fetch_line.h).
-    const kAnswer = {piece: 0, whole: 1, wholeInPlaceOfAPiece: 2, changed: 3, missed: 4};
+    // The line's rules, which the page hands over from the one place that the program's come from
+    // too (web/shared/rules.js): what an answer handed to the program is (a piece, or how the whole
+    // file came: FetchLine::Whole, fetch_line.h), and why the site's worker gave a whole in the
+    // place of a piece.
+    const rules = Module.islesLine;
+    const kAnswer = rules.answer;
+    const kInstead = rules.wholeInPlaceOfPiece;
     const newBuildSaid = function() { return Boolean(Module.newBuildSaid && Module.newBuildSaid()); };
     const leaving = {now: false};
     addEventListener("pagehide", function() { leaving.now = true; });
@@ -59,7 +63,7 @@ mergeInto(LibraryManager.library, {
     // answer, which has come before it can show its own. One that is longer is judged by its own
     // bytes alone, so that no rate of the site's worker's copies takes it for nearly in.
     let lineRate = 0;
-    const kRateSample = 16 * 1024;
+    const kRateSample = rules.rateSample;
     /// How many ms the rest of an answer would take the line: `had` of `told` bytes, `since` ms
     /// after it began, which took `roundTrip` ms. By its own rate once it has shown one; before,
     /// by the line's, where `shortAnswer` says that it may stand for the answer's; else without end.
@@ -79,13 +83,13 @@ mergeInto(LibraryManager.library, {
     /// the program comes to wait for (FetchLine::kFinishing, fetch_line.h). By its own rate once it
     /// has shown one; before, where no more than a short answer's bytes are still to come, by the
     /// line's, as a small file may be all but in before it has shown its own.
-    const kFinishing = 500;
+    const kFinishing = 1000 * rules.finishing;
     const mostlyIn = function(had, told, since, roundTrip) {
       return restTakes(had, told, since, roundTrip, told - had <= kRateSample) <= kFinishing;
     };
     const learnRate = function(had, since) {
       if (had < kRateSample || since <= 0) return;
-      lineRate = lineRate ? 0.7 * lineRate + 0.3 * (had / since) : had / since;
+      lineRate = lineRate ? (1 - rules.rateWeight) * lineRate + rules.rateWeight * (had / since) : had / since;
     };
     return {
       start: function(calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) {
@@ -158,10 +162,10 @@ mergeInto(LibraryManager.library, {
               // a piece whose answer would not do or of one after an earlier piece that never
               // passed it, or as the server sends a file that has changed since the piece whose
               // validator this one, or the worker's request for it, carried.
-              const instead = response.headers.get("X-Whole-In-Place-Of-Piece");
+              const instead = response.headers.get(kInstead.header);
               let answer = kAnswer.whole;
-              if (instead === "missed") answer = kAnswer.missed;
-              else if (instead === "changed" || (!instead && headers["If-Range"])) answer = kAnswer.changed;
+              if (instead === kInstead.missed) answer = kAnswer.missed;
+              else if (instead === kInstead.changed || (!instead && headers["If-Range"])) answer = kAnswer.changed;
               else if (instead) answer = kAnswer.wholeInPlaceOfAPiece;
               let length = 0;
               if (response.status === 206) {
@@ -271,13 +275,13 @@ mergeInto(LibraryManager.library, {
     return Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   },
 
-  /// The build's list of its files is the one that the site's worker is written with
-  /// (web/write_worker.mjs), which the page reads out of the worker as the server holds it now. A
+  /// The build's list of its files is the one that the site's worker is written with, which the
+  /// build writes beside it as data (build.json, web/write_worker.mjs), as the server holds it now. A
   /// server's passing trouble is tried again a few times, and so is a request that goes `patience`
   /// seconds without a byte, as a stalled connection would hold every file that waits to be checked
   /// for good; a site without one lists nothing.
   isles_ask_for_build: function(folder, patience) {
-    const kAgain = [1, 2, 4, 8, 15];
+    const kAgain = Module.islesLine.waits;
     // The program frees the list.
     const listed = function(list, forNow) {
       _isles_build_listed(folder, list === null ? 0 : allocateUTF8(list), forNow ? 1 : 0);
@@ -308,20 +312,19 @@ mergeInto(LibraryManager.library, {
         };
         return read();
       };
-      fetch(new URL("worker.js", document.baseURI), {cache: "no-cache", signal: controller.signal})
+      fetch(new URL("build.json", document.baseURI), {cache: "no-cache", signal: controller.signal})
         .then(function(response) {
           heard();
           if (response.status === 404 || response.status === 410) return listed(null);
           if (!response.ok) return again();
           return textOf(response).then(function(text) {
-            const found = /\{"build".*\}(?=;)/.exec(text);
             let files = null;
             try {
-              files = found && JSON.parse(found[0]).files;
+              files = JSON.parse(text).files;
             } catch {
               files = null;
             }
-            if (!files) return listed(null);
+            if (!files || typeof files !== "object") return listed(null);
             // By the file's path, as the program names it: the list gives its address.
             listed(Object.keys(files).map(function(address) {
               return files[address] + " " + address.split("/").map(decodeURIComponent).join("/");

@@ -12,9 +12,10 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
-/// What the page hands over for a piece, as bridges.js names it too (`kAnswer`); the other kinds
-/// of answer are FetchLine::Whole's.
-constexpr int kPieceAnswer = 0;
+/// What the page hands over for a piece, numbered as the line's rules list the answers
+/// (line::kAnswers), which the page numbers them by too; the other kinds are FetchLine::Whole's.
+constexpr int kPieceAnswer = line::answerNumber("piece");
+static_assert(line::kAnswers.size() == 5);
 
 /// The lengths of the site's files that are longer than the least piece, as the build wrote them
 /// into the package, a line each, its length and its path: none if it holds none, and then only the

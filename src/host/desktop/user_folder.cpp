@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -70,10 +71,23 @@ std::unique_ptr<File> openQuietly(const fs::path& path, int flags) {
   return std::make_unique<File>(path, descriptor, File::Adopted{});
 }
 
+int renameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+/// Whether errno, from renameat2, says that this file system cannot be asked not to replace, as
+/// many FUSE and network file systems cannot.
+bool cannotBeAskedNotToReplace(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 }  // namespace
 
-DiskUserFolder::DiskUserFolder(const fs::path& root, Lock lock)
-    : root_(fs::absolute(root)), lock_(lock ? lock : ::flock) {
+DiskUserFolder::DiskUserFolder(const fs::path& root, Calls calls)
+    : root_(fs::absolute(root)),
+      calls_{.lock = calls.lock ? calls.lock : ::flock,
+             .renameNoReplace = calls.renameNoReplace ? calls.renameNoReplace : renameNoReplace,
+             .link = calls.link ? calls.link : ::link} {
   takeHold();
 }
 
@@ -81,7 +95,7 @@ DiskUserFolder::DiskUserFolder(const fs::path& root, Lock lock)
 /// system that has no locks cannot keep out a second copy, but should not stop the first, and it
 /// is said.
 bool DiskUserFolder::hold(const File& file) {
-  if (lock_(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
+  if (calls_.lock(file.descriptor(), LOCK_EX | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK) {
     throw SecondCopy("another copy of the game is playing on the saved game in " + root_.string());
   }
@@ -140,7 +154,9 @@ bool DiskUserFolder::holdFolder() {
   const std::string whyNot = std::generic_category().message(errno);
   bool held = folderLock_ && hold(*folderLock_);
   const fs::path lock = root_ / kLock;
-  fileLock_ = openQuietly(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  // Read-only, as a lock needs no more, and a file open for writing keeps its file system from
+  // being made read-only.
+  fileLock_ = openQuietly(lock, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (!fileLock_) fileLock_ = openQuietly(lock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   // Whatever else stands at its name is stepped around.
   if (fileLock_ && !S_ISREG(fileLock_->status().st_mode)) fileLock_.reset();
@@ -190,24 +206,8 @@ std::optional<std::string> DiskUserFolder::read(const std::string& name) const {
 }
 
 void DiskUserFolder::write(const std::string& name, const std::string& contents) {
-  holdAgainIfLost();
   const fs::path path = root_ / name;
-  std::string temporary =
-      path.string() + std::string(kTemporaryMark) + std::string(kTemporaryEnding, 'X');
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) {
-    if (errno == ENOSPC || errno == EDQUOT) {
-      throw engine::NoRoom(
-          std::system_error(errno, std::generic_category(), "cannot write " + path.string())
-              .what());
-    }
-    failWithErrno("write", path);
-  }
-  try {
-    // Its errors name the file that is written, not the temporary that the player never sees.
-    const File file(path, descriptor, File::Adopted{});
-    file.writeAll(contents);
-    file.sync();
+  writeTemporary(name, contents, [&](const fs::path& temporary) {
     std::error_code notALink;
     const fs::path ledTo = fs::read_symlink(path, notALink);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -223,6 +223,47 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
           "warning: " + path.string() + " was a link to " + ledTo.string() +
           ": the file is saved in its place, and the one that the link led to is left as it was");
     }
+    return true;
+  });
+}
+
+bool DiskUserFolder::writeNew(const std::string& name, const std::string& contents) {
+  return writeTemporary(name, contents, [&](const fs::path& temporary) {
+    try {
+      return renameToNew(temporary.filename(), name);
+    } catch (const std::system_error& error) {
+      // Named for the file that is written, not the temporary that the player never sees.
+      throw std::system_error(error.code(), "cannot write " + (root_ / name).string());
+    }
+  });
+}
+
+bool DiskUserFolder::writeTemporary(const std::string& name, const std::string& contents,
+                                    const std::function<bool(const fs::path&)>& place) {
+  holdAgainIfLost();
+  const fs::path path = root_ / name;
+  std::string temporary =
+      path.string() + std::string(kTemporaryMark) + std::string(kTemporaryEnding, 'X');
+  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno == ENOSPC || errno == EDQUOT) {
+      throw engine::NoRoom(
+          std::system_error(errno, std::generic_category(), "cannot write " + path.string())
+              .what());
+    }
+    failWithErrno("write", path);
+  }
+  try {
+    {
+      // Its errors name the file that is written, not the temporary that the player never sees.
+      const File file(path, descriptor, File::Adopted{});
+      file.writeAll(contents);
+      file.sync();
+    }
+    if (!place(temporary)) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
   } catch (const std::system_error& error) {
     ::unlink(temporary.c_str());
     if (error.code() == std::errc::no_space_on_device || error.code().value() == EDQUOT) {
@@ -234,6 +275,7 @@ void DiskUserFolder::write(const std::string& name, const std::string& contents)
     throw;
   }
   syncDirectory(root_);
+  return true;
 }
 
 void DiskUserFolder::remove(const std::string& name) {
@@ -247,15 +289,21 @@ bool DiskUserFolder::renameToNew(const std::string& from, const std::string& to)
   holdAgainIfLost();
   const fs::path source = root_ / from;
   const fs::path target = root_ / to;
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+  if (calls_.renameNoReplace(source.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return false;
-    if (errno != EINVAL) failWithErrno("rename", source);
-    // This file system cannot be asked not to replace, but a link is never made over another.
-    if (::link(source.c_str(), target.c_str()) != 0) {
+    if (!cannotBeAskedNotToReplace(errno)) failWithErrno("rename", source);
+    // A link is never made over another.
+    if (calls_.link(source.c_str(), target.c_str()) == 0) {
+      if (::unlink(source.c_str()) != 0) failWithErrno("rename", source);
+    } else {
       if (errno == EEXIST) return false;
-      failWithErrno("rename", source);
+      // Nor can this file system link, or not this file (a folder, say). Whatever stands at the
+      // name takes it.
+      struct stat status {};
+      if (::lstat(target.c_str(), &status) == 0) return false;
+      if (errno != ENOENT) failWithErrno("rename", target);
+      if (::rename(source.c_str(), target.c_str()) != 0) failWithErrno("rename", source);
     }
-    if (::unlink(source.c_str()) != 0) failWithErrno("rename", source);
   }
   syncDirectory(root_);
   return true;

@@ -1,11 +1,14 @@
 // The store on a real disk, with hostile files in its way.
 // Labels: saving
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -56,14 +59,15 @@ void saveTwice(engine::UserFolder& folder) {
   store.flush({{"gold", 2}});
 }
 
-void saveTwice(const fs::path& game) {
-  DiskUserFolder folder(game);
+void saveTwice(const fs::path& game, DiskUserFolder::Calls calls = {}) {
+  DiskUserFolder folder(game, calls);
   saveTwice(folder);
 }
 
 /// Loads the record, and then saves this much gold.
-double loadAndSave(const fs::path& game, double gold, int warnings) {
-  DiskUserFolder folder(game);
+double loadAndSave(const fs::path& game, double gold, int warnings,
+                   DiskUserFolder::Calls calls = {}) {
+  DiskUserFolder folder(game, calls);
   test::FakeLog log;
   log.expectWarnings = warnings > 0;
   Store store(folder, log, "record");
@@ -71,6 +75,14 @@ double loadAndSave(const fs::path& game, double gold, int warnings) {
   store.flush({{"gold", gold}});
   EXPECT_EQ(log.warnings.size(), warnings);
   return loaded;
+}
+
+/// The text that the store writes for these values.
+std::string textOf(const Store::Values& values) {
+  test::MemoryFolder folder;
+  test::FakeLog log;
+  Store(folder, log, "record").flush(values);
+  return folder.files.at("record.json");
 }
 
 TEST(SavedGame, TakesThePreviousCopyWhateverStandsAsTheRecord) {
@@ -247,14 +259,6 @@ TEST(SavedGame, AGameThatASecondCopySavedWhileThisOneCouldNotIsKept) {
   EXPECT_EQ(loadAndSave(game, 4, 0), 3);
 }
 
-/// The text that the store writes for these values.
-std::string textOf(const Store::Values& values) {
-  test::MemoryFolder folder;
-  test::FakeLog log;
-  Store(folder, log, "record").flush(values);
-  return folder.files.at("record.json");
-}
-
 /// A file system that has no locks, as some network homes have none.
 int noLocks(int /*descriptor*/, int /*operation*/) {
   errno = ENOLCK;
@@ -266,8 +270,8 @@ TEST(SavedGame, WhereTheFolderCannotBeLockedTwoCopiesKeepEachOthersGames) {
   const fs::path game = scratch.path / "game";
   saveTwice(game);
   // As on two computers that share the folder, where neither can keep the other out.
-  DiskUserFolder here(game, noLocks);
-  DiskUserFolder there(game, noLocks);
+  DiskUserFolder here(game, {.lock = noLocks});
+  DiskUserFolder there(game, {.lock = noLocks});
   EXPECT_THAT(here.unguarded(), HasSubstr("No locks available"));
   EXPECT_EQ(DiskUserFolder(scratch.path / "locked").unguarded(), "");
   test::FakeLog log;
@@ -287,6 +291,176 @@ TEST(SavedGame, WhereTheFolderCannotBeLockedTwoCopiesKeepEachOthersGames) {
                           HasSubstr("kept as record.other-2.json")));
 }
 
+TEST(SavedGame, ALaterBuildsRecordOfAnySizeThatIsReadIsWrittenSoThatItIsReadAgain) {
+  const test::ScratchFolder scratch;
+  fs::create_directory(scratch.path / "game");
+  // A list of 300,000 small numbers, compact as a later build stored it, and thrice as long
+  // indented.
+  std::string list;
+  for (int number = 0; number < 300'000; ++number) list += number > 0 ? ",1" : "1";
+  std::ofstream(scratch.path / "game/record.json") << R"({"gold":1,"list":[)" << list << "]}";
+  for (const double gold : {2, 3}) {
+    DiskUserFolder folder(scratch.path / "game");
+    test::FakeLog log;
+    Store store(folder, log, "record");
+    EXPECT_EQ(store.load(anything).at("gold"), gold - 1);
+    store.flush({{"gold", gold}});
+    EXPECT_EQ(store.failure(), "");
+  }
+  const auto stored = nlohmann::json::parse(contents(scratch.path / "game/record.json"));
+  EXPECT_EQ(stored.at("list").size(), 300'000);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path / "game"), {}), 3);
+}
+
+/// What a file system gives that can neither rename without replacing nor make a link, as FAT and
+/// exFAT through FUSE, and several network file systems, do.
+int renamesReplace(const char* /*from*/, const char* /*to*/) {
+  errno = EINVAL;
+  return -1;
+}
+int noLinks(const char* /*from*/, const char* /*to*/) {
+  errno = EPERM;
+  return -1;
+}
+constexpr DiskUserFolder::Calls kNeitherRenamesThatCannotReplaceNorLinks{
+    .renameNoReplace = renamesReplace, .link = noLinks};
+
+/// A damaged record at the start, a backup put back in play and a folder in place of the record
+/// keep every game, each in a folder of its own in `where`, and the record is saved all the same.
+void keepsEveryGame(const fs::path& where, DiskUserFolder::Calls calls) {
+  const std::string damage = "{\"gold\": 2";
+  {
+    // The first name for a damaged file is taken by a file of the player's.
+    const fs::path game = where / "damaged";
+    saveTwice(game, calls);
+    std::ofstream(game / "record.damaged-1.json") << "mine";
+    // Made anew, as FAT through FUSE truncates no file that is opened to be written over.
+    fs::remove(game / "record.json");
+    std::ofstream(game / "record.json") << damage;
+    EXPECT_EQ(loadAndSave(game, 3, 1, calls), 1);
+    EXPECT_EQ(contents(game / "record.damaged-1.json"), "mine");
+    EXPECT_EQ(contents(game / "record.damaged-2.json"), damage);
+    EXPECT_EQ(loadAndSave(game, 4, 0, calls), 3);
+  }
+  for (const bool folderInTheWay : {false, true}) {
+    const fs::path game = where / (folderInTheWay ? "folder" : "backup");
+    saveTwice(game, calls);
+    {
+      DiskUserFolder folder(game, calls);
+      test::FakeLog log;
+      log.expectWarnings = true;
+      Store store(folder, log, "record");
+      store.load(anything);
+      store.flush({{"gold", 3}});
+      fs::remove(game / "record.json");
+      if (folderInTheWay) {
+        fs::create_directory(game / "record.json");
+      } else {
+        std::ofstream(game / "record.json") << textOf({{"gold", 9}});
+      }
+      store.takeNotices();
+      for (const double gold : {4, 5}) {
+        store.flush({{"gold", gold}});
+        EXPECT_EQ(store.failure(), "") << folderInTheWay;
+      }
+      if (!folderInTheWay) {
+        EXPECT_THAT(store.takeNotices(), ElementsAre(HasSubstr("kept as record.other-1.json")));
+      }
+    }
+    if (folderInTheWay) {
+      EXPECT_TRUE(fs::is_directory(game / "record.damaged-1.json"));
+    } else {
+      EXPECT_EQ(contents(game / "record.other-1.json"), textOf({{"gold", 9}}));
+    }
+    EXPECT_EQ(loadAndSave(game, 6, 0, calls), 5) << folderInTheWay;
+  }
+}
+
+TEST(SavedGame, KeepsEveryGameWhereNothingCanBeRenamedWithoutReplacingNorLinked) {
+  const test::ScratchFolder scratch;
+  keepsEveryGame(scratch.path, kNeitherRenamesThatCannotReplaceNorLinks);
+  // And a file is set aside under a free name only.
+  DiskUserFolder folder(scratch.path / "names", kNeitherRenamesThatCannotReplaceNorLinks);
+  folder.write("one", "1");
+  folder.write("two", "2");
+  fs::create_directory(scratch.path / "names/folder");
+  EXPECT_FALSE(folder.renameToNew("one", "two"));
+  EXPECT_FALSE(folder.renameToNew("one", "folder"));
+  EXPECT_TRUE(folder.renameToNew("folder", "moved"));
+  EXPECT_TRUE(folder.renameToNew("one", "three"));
+  EXPECT_FALSE(folder.writeNew("three", "new"));
+  EXPECT_TRUE(folder.writeNew("four", "4"));
+  EXPECT_EQ(folder.read("two"), "2");
+  EXPECT_EQ(folder.read("three"), "1");
+  EXPECT_EQ(folder.read("one"), std::nullopt);
+  EXPECT_EQ(folder.read("four"), "4");
+  EXPECT_TRUE(fs::is_directory(scratch.path / "names/moved"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path / "names"), {}), 5);
+  EXPECT_THAT([&] { folder.renameToNew("absent", "five"); },
+              testing::ThrowsMessage<std::runtime_error>(HasSubstr("No such file")));
+}
+
+/// A file system made on a file of its own and mounted through FUSE, for as long as it lives,
+/// where this machine lets it be.
+class FuseMount {
+ public:
+  /// The scripts are run by sh in `scratch`, which is theirs.
+  FuseMount(const fs::path& scratch, const std::string& mount, std::string unmount)
+      : scratch_(scratch), unmount_(std::move(unmount)) {
+    if (run("{ " + mount + "; } >log 2>&1") != 0) {
+      whyNot = "it cannot be mounted here: " + contents(scratch / "log");
+    }
+  }
+  FuseMount(const FuseMount&) = delete;
+  FuseMount& operator=(const FuseMount&) = delete;
+  ~FuseMount() { run(unmount_ + " >/dev/null 2>&1"); }
+
+  fs::path path() const { return scratch_ / "mounted"; }
+  /// Empty once it is mounted.
+  std::string whyNot;
+
+ private:
+  int run(const std::string& script) const {
+    const std::string command = "cd '" + scratch_.string() +
+                                "' && PATH=$PATH:/usr/sbin:/sbin && mkdir -p mounted && { " +
+                                script + "; }";
+    return std::system(command.c_str());
+  }
+
+  fs::path scratch_;
+  std::string unmount_;
+};
+
+TEST(SavedGame, KeepsEveryGameOnFatAndExfat) {
+  struct Kind {
+    const char* what;
+    const char* mount;
+    const char* unmount;
+  };
+  // Neither can rename without replacing nor link, as FUSE gives them: the kernel's own drivers,
+  // where there are any, may.
+  const Kind kinds[] = {
+      {"FAT", "truncate -s 32M disk && mkfs.vfat disk && fusefat -o rw+ disk mounted",
+       "fusermount -u mounted || umount mounted"},
+      {"exFAT",
+       "truncate -s 32M disk && mkfs.exfat disk && losetup --find --show disk >loop && "
+       "mount.exfat-fuse \"$(cat loop)\" mounted",
+       "{ fusermount -u mounted || umount mounted; }; [ ! -s loop ] || losetup -d \"$(cat loop)\""},
+  };
+  std::string skipped;
+  for (const auto& [what, mount, unmount] : kinds) {
+    const test::ScratchFolder scratch;
+    const FuseMount disk(scratch.path, mount, unmount);
+    if (!disk.whyNot.empty()) {
+      skipped += std::string(what) + ": " + disk.whyNot + "\n";
+      continue;
+    }
+    SCOPED_TRACE(what);
+    keepsEveryGame(disk.path(), {});
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
 /// Runs the body on a disk of this many bytes of its own, where one can be made; else skips.
 void onASmallDisk(std::size_t bytes, const std::function<void(const fs::path&)>& body) {
   const test::ScratchFolder scratch;
@@ -304,6 +478,25 @@ void onASmallDisk(std::size_t bytes, const std::function<void(const fs::path&)>&
   const int status = child.wait();
   if (status == kCannotMount) GTEST_SKIP() << "no small disk can be made here";
   EXPECT_EQ(status, 0);
+}
+
+TEST(SavedGame, ItsFileSystemCanBeMadeReadOnlyWhileItPlaysAndWritableAgain) {
+  onASmallDisk(1 << 20, [&](const fs::path& disk) {
+    DiskUserFolder folder(disk / "game");
+    test::FakeLog log;
+    log.expectWarnings = true;
+    Store store(folder, log, "record");
+    store.flush({{"gold", 1}});
+    // Nothing that the game holds open keeps the system from it.
+    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    store.flush({{"gold", 2}});
+    EXPECT_THAT(store.failure(), HasSubstr("Read-only file system"));
+    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    store.flush({{"gold", 3}});
+    EXPECT_EQ(store.failure(), "");
+    EXPECT_EQ(contents(disk / "game/record.json"), textOf({{"gold", 3}}));
+  });
 }
 
 /// A record of some 10 kB, of the same size for each amount of gold below 10.

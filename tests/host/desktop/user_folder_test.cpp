@@ -44,6 +44,14 @@ TEST(DiskUserFolder, IsMadeForTheGameAndGoesIfNothingIsWritten) {
     EXPECT_EQ(folder.read("record"), "old");
     EXPECT_EQ(folder.read("record.kept"), "new");
     EXPECT_EQ(folder.read("next"), std::nullopt);
+    EXPECT_FALSE(folder.writeNew("record.kept", "newer"));
+    fs::create_directory(game / "folder");
+    EXPECT_FALSE(folder.writeNew("folder", "newer"));
+    EXPECT_TRUE(folder.writeNew("next", "newer"));
+    EXPECT_EQ(folder.read("record.kept"), "new");
+    EXPECT_EQ(folder.read("next"), "newer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 5);  // And the lock.
+    fs::remove(game / "folder");
   }
   EXPECT_EQ(DiskUserFolder(game).read("record"), "old");
 }

@@ -1,0 +1,94 @@
+// The game's first files, which the page asks for as the program comes, so that the line never
+// stands idle from the program to the title.
+
+import { tierFor } from "../shared/rules.js";
+import { line } from "./line.js";
+
+// The game's own files that the page asks for ahead of the program, as the line allows, each
+// group in its turn: what the game's loader shows, then what its title does. The program's own
+// requests take these answers (`takeEarly`, bridges.js) rather than ask again; one that fails
+// here is asked for again by the program, as if never asked. A picture is decoded as soon as it
+// is in (`decodeAhead`, pictures.js), for the program to take once it asks. The program's request
+// that takes an answer still on its way is told of each of its bytes, and may break it off, as
+// it does its own once it has waited too long.
+const early = new Map();
+// Each is marked on the page's timeline as it is asked for, and as the program takes it, for
+// whoever looks at the page's way to its title.
+const kAsked = "ninety-isles: asked early";
+const kTaken = "ninety-isles: taken early";
+const fetchEarly = async (name, taker, decodeAhead) => {
+  const noted = line.note({ timed: true });
+  try {
+    const response = await fetch(name, { signal: taker.controller.signal });
+    noted.answered(Number(response.headers.get("Content-Length")) || 0);
+    if (!response.ok || !response.body) return response;
+    const chunks = [];
+    const reader = response.body.getReader();
+    let length = 0;
+    for (let read = await reader.read(); !read.done; read = await reader.read()) {
+      chunks.push(read.value);
+      length += read.value.byteLength;
+      noted.took(read.value.byteLength);
+      taker.took?.();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.byteLength;
+    }
+    if (response.status === 200 && name.endsWith(".webp")) decodeAhead?.(name, bytes);
+    // Neither the program nor the decoding changes the bytes that the other reads.
+    const { status, statusText, headers } = response;
+    return new Response(bytes, { status, statusText, headers });
+  } finally {
+    noted.over();
+  }
+};
+/// Asks for each of `groups` in its turn; `decodeAhead(name, bytes)` decodes a picture as it comes.
+export const fetchAhead = (groups, decodeAhead) => {
+  for (const group of groups) {
+    line.then(() => {
+      for (const name of group) {
+        const taker = { controller: new AbortController(), took: null };
+        const answer = fetchEarly(name, taker, decodeAhead);
+        answer.catch(() => {});
+        early.set(name, { answer, taker });
+        performance.mark(kAsked, { detail: name });
+      }
+    });
+  }
+};
+/// The answer to the page's early request for `name`, once, or nothing. Until it is in, `took`
+/// is called at each piece of its body, and `signal`, once aborted, breaks it off.
+export const takeEarly = (name, { signal, took } = {}) => {
+  const found = early.get(name);
+  if (!found) return undefined;
+  early.delete(name);
+  performance.mark(kTaken, { detail: name });
+  found.taker.took = took;
+  signal?.addEventListener("abort", () => found.taker.controller.abort(), { once: true });
+  return found.answer;
+};
+
+// What the game's loader and then its title wait for, in the tier of pictures that the game
+// takes by the height of its canvas, asked for as the program comes: the line then never
+// stands idle from the program to the title. A phone held upright has no canvas of its shape
+// yet, and its game asks for its own.
+export const titleFiles = () => {
+  const tier = tierFor(Math.floor(window.innerHeight * window.devicePixelRatio));
+  const atlases = (names) => names.flatMap((name) => [`head/${tier}/${name}.xml`, `head/${tier}/${name}.webp`]);
+  // The browser opens a few connections to the server at a time, and a request beyond them goes
+  // out only once one of those is over: the line is idle if all that is on its way ends at once
+  // while more waits. The title's files are asked for once the loader's have all been answered
+  // and are nearly in, so the loader's small descriptors go first, to be answered at once; the
+  // title's pictures go first, so that its descriptors wait while the pictures are coming.
+  const kinds = (names, descriptorsFirst) => [
+    ...names.filter((name) => name.endsWith(".xml") === descriptorsFirst),
+    ...names.filter((name) => name.endsWith(".xml") !== descriptorsFirst),
+  ];
+  return [
+    kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
+    kinds(atlases(["atlas_stuff", "atlas_menu"]), false),
+  ];
+};

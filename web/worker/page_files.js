@@ -1,0 +1,53 @@
+// What the first page fetched before there was a worker to keep it, kept from the browser's own
+// copy once the game asks for its sounds, or fetched again where that copy is of another build.
+
+import { addressOf, fileOf, kKept, kRoot, kSite, tellPages } from "./site.js";
+import { isOurs, keep, kindOf, open } from "./store.js";
+import { checkedWhole } from "./wholes.js";
+
+/// The page that registered the first build, with its script written in, was fetched before there
+/// was a worker to keep it, and so were the program and its script, which the page asks for at
+/// once. They are taken for keeping from the browser's own copy once the sounds are asked for,
+/// which the title does not wait for; only a copy of another build is fetched again. The stores of
+/// the builds before are cleared then, where this worker has just taken over.
+const kPage = ["index.html", "ninety-isles.js.gz", "ninety-isles.wasm.gz"];
+
+/// The browser holds the page under the address that it was opened by.
+const addressesOf = (file) => (file === "index.html" ? [kRoot.href, addressOf(file)] : [addressOf(file)]);
+
+async function keepPageFile(cache, file) {
+  if (await cache.match(addressOf(file))) return;
+  const cached = { cache: "only-if-cached", mode: "same-origin", credentials: "same-origin" };
+  for (const address of addressesOf(file)) {
+    const response = await fetch(address, cached).catch(() => null);
+    if (!response?.ok) continue;
+    const bytes = await response.arrayBuffer();
+    if (await isOurs(file, bytes)) return keep(cache, file, bytes, kindOf(response.headers));
+  }
+  // Fetched as every whole of it is, and kept so: one fetch of a file at once, which the pieces of
+  // one that a page has on their way take too.
+  await checkedWhole(file).catch(() => {});
+}
+
+export async function keepPage() {
+  try {
+    const cache = await open(kKept);
+    for (const file of kPage) await keepPageFile(cache, file);
+  } catch {
+    // Fetched again at the next visit.
+  }
+  // A page that this worker took over late fetched some files past it: the program, and what the
+  // title asked for meanwhile. Each page says what it fetched, and what is not kept is kept then.
+  await tellPages({ whatCame: true });
+}
+
+/// Keeps those of `addresses`, the files that a page fetched, that are this build's and not kept.
+export async function keepCame(addresses) {
+  try {
+    const cache = await open(kKept);
+    const files = new Set(addresses.map((address) => fileOf(new Request(address))).filter((file) => Object.hasOwn(kSite.files, file)));
+    for (const file of files) await keepPageFile(cache, file);
+  } catch {
+    // Fetched again at the next visit.
+  }
+}
