@@ -32,15 +32,17 @@ export function bundle(entry, { names = {}, defines = {}, source, exposing } = {
   });
 }
 
-// Usage: bundle.mjs ENTRY OUTPUT
+// Usage: bundle.mjs ENTRY OUTPUT [NAME=FILE...], each NAME a bare name that a module imports and
+// FILE what it stands for, such as a file that the build writes.
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
-  const [entry, output] = process.argv.slice(2);
-  if (!entry || !output) {
-    console.error('Usage: bundle.mjs ENTRY OUTPUT');
+  const [entry, output, ...named] = process.argv.slice(2);
+  const names = Object.fromEntries(named.map((pair) => [pair.slice(0, pair.indexOf('=')), pair.slice(pair.indexOf('=') + 1)]));
+  if (!entry || !output || named.some((pair) => pair.indexOf('=') <= 0)) {
+    console.error('Usage: bundle.mjs ENTRY OUTPUT [NAME=FILE...]');
     process.exit(2);
   }
   try {
-    await writeFile(`${output}.part`, await bundle(entry));
+    await writeFile(`${output}.part`, await bundle(entry, { names }));
     await rename(`${output}.part`, output);
   } catch (error) {
     console.error(`bundle.mjs: ${error.message}`);

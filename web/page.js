@@ -6,12 +6,15 @@
 
 import { keepingAddressed } from "./page/addressed.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
+import { askForBuild } from "./page/build_list.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
-import { gameStarts, keepFiles } from "./page/new_build.js";
+import { tierFor } from "./page/first_files.js";
+import * as storage from "./page/storage.js";
+import { gameStarts, keepFiles, tellWorkerTitleUp } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
+import { programRequests } from "./page/requests.js";
 import { pictureDecoders } from "./pictures.js";
-import { kLine, tierFor } from "./shared/rules.js";
 
 // The picture workers start at once (pictures.js), so that they are there when the first of the
 // pictures fetched ahead is in, and decode it while the program comes.
@@ -80,7 +83,7 @@ const holdTheRecord = (start) => {
 };
 
 // The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
-// (the tier goes by the screen's height, 640 pixels and over being hd), and the page scales it up.
+// (the tier goes by the screen's height, as the game's does: tierFor), and the page scales it up.
 // The program sizes its pixels by the density that it reads here, so that density is lowered.
 (() => {
   const own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
@@ -122,9 +125,13 @@ const whenLandscape = (start) => {
 
 window.Module = {
   takeEarly,
-  newBuildSaid: isNewBuildSaid,
-  // The line's rules, for the program's side of the line (bridges.js).
-  islesLine: kLine,
+  // The program's requests, on the page's line, which take what the page asked for early, as
+  // Module gives it (bridges.js).
+  programRequests: (program) =>
+    programRequests(program, { takeEarly: (...asked) => Module.takeEarly(...asked), newBuildSaid: isNewBuildSaid }),
+  askForBuild,
+  // The player's files, for the program's side of the storage (bridges.js).
+  islesStorage: storage,
   islesPictureDecoders: pictures,
   lineSays,
   canvas,
@@ -162,6 +169,7 @@ window.Module = {
   },
   // The cover stays until the game's own loader is on the canvas, so that no frame is blank.
   drawing: uncover,
+  titleUp: () => titleUp(),
   // Whether the phone is held the wrong way up: the game stands still meanwhile.
   upright,
   // What the page says while the browser has taken the game's screen away, until the game comes
@@ -203,13 +211,11 @@ keepFiles()
   })
   .catch(failWith);
 
-// Behind the title, once the game asks for its sounds, which the title does not wait for: the
-// program and its script kept so that the browser keeps them compiled for the next visit, and
-// whatever was decoded ahead and not taken let go.
-const afterTitle = new PerformanceObserver((entries) => {
-  if (!entries.getEntries().some(({ name }) => name.includes("/sounds/"))) return;
-  afterTitle.disconnect();
+// Behind the title, once the program says that it is up (Module.titleUp): the program and its
+// script kept so that the browser keeps them compiled for the next visit, whatever was decoded
+// ahead and not taken let go, and the site's worker told (new_build.js).
+const titleUp = () => {
   pictures.dropAhead();
   keepingAddressed();
-});
-afterTitle.observe({ type: "resource", buffered: true });
+  tellWorkerTitleUp();
+};

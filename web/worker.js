@@ -57,17 +57,20 @@ async function cameWhole(file) {
   return null;
 }
 
-let pageKept = false;
-
 self.addEventListener("fetch", (event) => {
   const file = fileOf(event.request);
   if (file === null) return;
   const piece = event.request.headers.has("range");
   if (Object.hasOwn(kUnpacked, file)) event.respondWith(answerUnpacked(event, file));
   else event.respondWith(piece ? answerPiece(event, file) : answer(event, file));
-  if (!pageKept && file.startsWith("sounds/")) {
-    pageKept = true;
-    event.waitUntil(keepPage().then(clearAfterTakingOver).catch(() => {}));
-  }
+});
+
+// Behind the title, once a page says that it is up: what the first page fetched before there was
+// a worker kept, and the stores of the builds before cleared where this worker has taken over.
+let pageKept = false;
+self.addEventListener("message", (event) => {
+  if (pageKept || event.data?.ninetyIsles?.titleUp !== true) return;
+  pageKept = true;
+  event.waitUntil(keepPage().then(clearAfterTakingOver).catch(() => {}));
 });
 

@@ -112,6 +112,9 @@ class ApplicationFolder {
   /// Whether the device says that it waits out a trouble of its files' line, such as a network
   /// that is gone, and tries again until it is over: nothing is slow meanwhile, only stopped.
   virtual bool waitingForNetwork() const { return false; }
+  /// The first scene, the title, is up with all that it waited for, once a run: a device may then
+  /// do what it held back behind it.
+  virtual void firstSceneUp() {}
 };
 
 /// A file that could not be kept under a new name for want of room, and is gone: its name is free,

@@ -15,9 +15,8 @@ class LineRate {
  public:
   /// Answers smaller than this tell more of the line's latency than of its rate.
   static constexpr std::size_t kSample = line::kRateSample;
-  /// Seconds of the line's busy time over which what its answers showed counts for less and less:
-  /// a few answers ahead of need at the slowest line.
-  static constexpr double kMemory = 2;
+  /// Seconds of the line's busy time over which what its answers showed counts for less and less.
+  static constexpr double kMemory = line::kRateMemory;
 
   /// An answer of `bytes` came at `now`, on a line that has had a request on it since `busyFrom`
   /// at the latest: it is counted busy since then or since the answer before, whichever came later.

@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include <utility>
+
 namespace isles::shell {
 
 App::App(Context& context, const SceneTable& scenes)
@@ -30,6 +32,7 @@ void App::open_assets(AssetSet set, SceneId next) {
 
 void App::open(SceneId id) {
   context_.device.graphics.setStarting(false);
+  if (!std::exchange(opened_, true)) context_.device.files.firstSceneUp();
   free();
   if (id != SceneId::game) stake_.reset();  // A voyage never outlasts its battle.
   sceneId_ = id;

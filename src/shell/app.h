@@ -90,6 +90,7 @@ class App : public engine::Container {
   engine::Container& zoneLoader_;
   Scene* scene_ = nullptr;
   SceneId sceneId_ = SceneId::none;
+  bool opened_ = false;  ///< A scene has opened in this run: the title, first.
   WaitScreen* waitScreen_ = nullptr;
   SaveNotice* saveNotice_ = nullptr;
   engine::FrameHandler advertWaiter_;

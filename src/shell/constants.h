@@ -10,10 +10,13 @@ struct Constants {
       : GameW(GameH * screen.width / screen.height),
         CenterX(GameW / 2),
         kF(((1.0 * GameW / GameH) / 0.0133 - 100) * 0.01),
-        lowQuality(screen.height < 640),
+        lowQuality(screen.height < kHdFromHeight),
         hdBg(screen.height > 800) {}
 
   static constexpr int GameH = 480;
+  /// A screen this many pixels high and higher takes the "hd" art. The web edition's page sizes
+  /// its canvas by the same rule, which the build hands it (tools/first_files).
+  static constexpr int kHdFromHeight = 640;
   static constexpr int CenterY = GameH / 2;
   int GameW;
   int CenterX;

@@ -14,6 +14,10 @@
 
 namespace isles::shell {
 
+/// The files of the game's two typefaces, without their kind: the loader writes in the first.
+inline constexpr const char* kFont1File = "fonts/font1";
+inline constexpr const char* kFont2File = "fonts/font2";
+
 /// The services of one run of the game. Main makes them once the screen is known; screens reach
 /// them through App.
 struct Context {
@@ -24,8 +28,8 @@ struct Context {
   engine::Device& device;
   const Settings& settings;
   Constants constants{device.screen};
-  engine::Font font1{device.files, device.graphics, "fonts/font1"};
-  engine::Font font2{device.files, device.graphics, "fonts/font2"};
+  engine::Font font1{device.files, device.graphics, kFont1File};
+  engine::Font font2{device.files, device.graphics, kFont2File};
   engine::AssetManager assets{device.files, device.graphics, device.mixer};
   engine::SoundManager sounds{device.mixer, device.log};
   Music music{sounds};

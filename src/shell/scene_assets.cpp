@@ -1,6 +1,7 @@
 #include "shell/scene_assets.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace isles::shell {
 namespace {
@@ -63,6 +64,36 @@ const std::vector<std::string>& residentBehindTitle() {
   return names;
 }
 
+/// The atlases of `set` that the web edition waits for where the set is loaded.
+std::vector<std::string> waitedOnTheWeb(AssetSet set, std::vector<std::string> atlases) {
+  if (set != AssetSet::resident) return atlases;
+  std::erase_if(atlases, [](const std::string& name) {
+    return std::ranges::find(residentBehindTitle(), name) != residentBehindTitle().end();
+  });
+  return atlases;
+}
+
+/// The atlases of every set but the battle's, which its voyage gives.
+std::vector<std::string> fixedAtlasesOf(AssetSet set) {
+  switch (set) {
+    case AssetSet::loader: return {"atlas_loader", "atlas_dark"};
+    case AssetSet::resident: return {"atlas_stuff", "atlas_vikings", "atlas_effects"};
+    case AssetSet::mainmenu: return {"atlas_menu"};
+    case AssetSet::comics: return {"atlas_comics"};
+    case AssetSet::home:
+      return {"atlas_world_map", "atlas_table", "atlas_management", "atlas_gain", "atlas_ports"};
+    case AssetSet::housePart: return {"atlas_world_map", "atlas_table", "atlas_management"};
+    case AssetSet::upgV: return {"atlas_upgV"};
+    case AssetSet::upgB: return {"atlas_other"};
+    case AssetSet::game: break;
+  }
+  return {};
+}
+
+std::string atlasPath(const std::string& atlas, const Constants& constants) {
+  return (comesInHd(atlas, constants) ? "head/hd/" : "head/sd/") + atlas;
+}
+
 bool showsResidentBehindTitle(AssetSet set) {
   return set != AssetSet::loader && set != AssetSet::resident && set != AssetSet::mainmenu &&
          set != AssetSet::comics;
@@ -76,24 +107,27 @@ std::optional<Track> trackOf(AssetSet set) {
 
 }  // namespace
 
+std::vector<FirstFiles> firstFiles(const Constants& constants) {
+  const auto paths = [&](std::initializer_list<AssetSet> sets) {
+    std::vector<std::string> found;
+    for (const AssetSet set : sets) {
+      for (const std::string& atlas : waitedOnTheWeb(set, fixedAtlasesOf(set))) {
+        found.push_back(atlasPath(atlas, constants));
+      }
+    }
+    return found;
+  };
+  // As App opens: the loader's, and then the resident set's and the title's, which it waits for.
+  return {{.fonts = {kFont1File, kFont2File}, .atlases = paths({AssetSet::loader})},
+          {.fonts = {}, .atlases = paths({AssetSet::resident, AssetSet::mainmenu})}};
+}
+
 std::vector<std::string> SceneAssets::atlasesOf(AssetSet set) const {
-  switch (set) {
-    case AssetSet::loader: return {"atlas_loader", "atlas_dark"};
-    case AssetSet::resident: return {"atlas_stuff", "atlas_vikings", "atlas_effects"};
-    case AssetSet::mainmenu: return {"atlas_menu"};
-    case AssetSet::comics: return {"atlas_comics"};
-    case AssetSet::home:
-      return {"atlas_world_map", "atlas_table", "atlas_management", "atlas_gain", "atlas_ports"};
-    case AssetSet::housePart: return {"atlas_world_map", "atlas_table", "atlas_management"};
-    case AssetSet::upgV: return {"atlas_upgV"};
-    case AssetSet::upgB: return {"atlas_other"};
-    case AssetSet::game: return arrAssetsGame_;
-  }
-  return {};
+  return set == AssetSet::game ? arrAssetsGame_ : fixedAtlasesOf(set);
 }
 
 std::string SceneAssets::pathOf(const std::string& atlas) const {
-  return (comesInHd(atlas, context_.constants) ? "head/hd/" : "head/sd/") + atlas;
+  return atlasPath(atlas, context_.constants);
 }
 
 double SceneAssets::scaleOf(const std::string& atlas) const {
@@ -107,11 +141,7 @@ void SceneAssets::enqueueAtlas(const std::string& name) {
 void SceneAssets::enqueue(AssetSet set) {
   if (set == AssetSet::game) arrAssetsGame_ = battleAtlases(handover_, context_.save_id);
   const bool web = context_.settings.webVersion;
-  for (const std::string& name : atlasesOf(set)) {
-    if (web && set == AssetSet::resident &&
-        std::ranges::find(residentBehindTitle(), name) != residentBehindTitle().end()) {
-      continue;
-    }
+  for (const std::string& name : web ? waitedOnTheWeb(set, atlasesOf(set)) : atlasesOf(set)) {
     enqueueAtlas(name);
   }
   // Here already, or on its way ahead, it is taken at once.

@@ -23,6 +23,17 @@ enum class AssetSet {
   game,       ///< The battle that the handover describes.
 };
 
+/// A group of the files that the web edition's page asks for ahead of the program, by their paths
+/// without their kind: the fonts' pictures, and the atlases' descriptors and pictures.
+struct FirstFiles {
+  std::vector<std::string> fonts;
+  std::vector<std::string> atlases;
+};
+
+/// What the loader and then the title wait for in the web edition, a group each, in the tier of
+/// art that `constants` take: the build writes it for the page (tools/first_files).
+std::vector<FirstFiles> firstFiles(const Constants& constants);
+
 /// Knows which atlases and tracks each scene needs, loads them behind the overlay, and drops them
 /// again. The web edition drops nothing, and works ahead: behind each scene that opens, it fetches
 /// what the player is likely to want next, so that the next screen is there at the tap.

@@ -93,6 +93,21 @@ TEST(StartUp, TheLoaderShowsOnceItsFontAndPicturesAreUpAndTheTitleOnceAllOfItsOw
   EXPECT_THAT(graphics.waitedFor, Not(Contains("fonts/font2.png")));
 }
 
+TEST(StartUp, TheDeviceHearsOnceARunThatTheTitleIsUpWithItsPictures) {
+  Player player({.web = true, .fromTheFirstFrame = true});
+  player.host.graphics.held = {"head/hd/atlas_menu.png"};
+  player.run(30);
+  EXPECT_TRUE(player.image("runeLoader"));
+  EXPECT_EQ(player.host.files.firstSceneUps, 0);
+  player.host.graphics.held = {};
+  player.run();
+  EXPECT_EQ(player.app().sceneId(), SceneId::menu);
+  EXPECT_EQ(player.host.files.firstSceneUps, 1);
+  player.tap(shell::calls::kPlay);
+  player.waitFor(SceneId::comics, 10);
+  EXPECT_EQ(player.host.files.firstSceneUps, 1);
+}
+
 TEST(StartUp, TheLoaderIsDrawnBeforeTheTitleHoweverSoonTheTitlesPicturesAreIn) {
   Player player({.web = true, .fromTheFirstFrame = true});
   // Several frames of logic in one turn of the host, as a slow one runs them: the loader opens in
@@ -179,6 +194,19 @@ TEST(SceneAssets, TheWebEditionsTitleWaitsForItsOwnAndThenFetchesWhatPlayOpensFi
     player.run();
     EXPECT_EQ(player.app().sceneId(), c.scene) << c.opens;  // It was there at the tap.
     player.host.mixer.deliver();
+  }
+}
+
+// The page asks for these ahead of the program, as the build writes them (tools/first_files).
+TEST(SceneAssets, TheWebEditionsFirstFilesAreWhatItsLoaderAndTitleWaitForInEitherTier) {
+  for (const engine::Size screen : {engine::Size{852, 639}, engine::Size{1138, 640}}) {
+    Player player({.screen = screen, .web = true, .filesHeld = true});
+    std::vector<std::string> listed;
+    for (const shell::FirstFiles& group : shell::firstFiles(player.app().constants())) {
+      for (const std::string& font : group.fonts) listed.push_back(font + ".png");
+      for (const std::string& atlas : group.atlases) listed.push_back(atlas + ".png");
+    }
+    EXPECT_EQ(player.host.graphics.alive(), listed) << screen.height;
   }
 }
 

@@ -73,6 +73,7 @@ class HeldFetches : public engine::ApplicationFolder {
   /// for.
   std::shared_ptr<engine::PendingFile> fetch(const std::string& path, engine::Need need) override;
   void rankAhead(const std::vector<std::string>& prefixes) override { ranked = prefixes; }
+  void firstSceneUp() override { ++firstSceneUps; }
   /// Hands over what has been fetched so far; or only the files whose paths begin with `prefix`.
   void deliver(const std::string& prefix = {});
 
@@ -89,6 +90,8 @@ class HeldFetches : public engine::ApplicationFolder {
   /// Every path that a scene came to wait for, asked for anew or raised, in order.
   std::vector<std::string> waits;
   std::vector<std::string> ranked;
+  /// How often the game has said that its first scene is up.
+  int firstSceneUps = 0;
 
  private:
   std::vector<std::pair<std::string, std::shared_ptr<engine::PendingFile>>> fetched_;

@@ -1,7 +1,7 @@
 // The game's first files, which the page asks for as the program comes, so that the line never
 // stands idle from the program to the title.
 
-import { tierFor } from "../shared/rules.js";
+import { firstFilesIn, tierFor } from "./first_files.js";
 import { line } from "./line.js";
 
 // The game's own files that the page asks for ahead of the program, as the line allows, each
@@ -77,18 +77,14 @@ export const takeEarly = (name, { signal, took } = {}) => {
 // yet, and its game asks for its own.
 export const titleFiles = () => {
   const tier = tierFor(Math.floor(window.innerHeight * window.devicePixelRatio));
-  const atlases = (names) => names.flatMap((name) => [`head/${tier}/${name}.xml`, `head/${tier}/${name}.webp`]);
   // The browser opens a few connections to the server at a time, and a request beyond them goes
   // out only once one of those is over: the line is idle if all that is on its way ends at once
   // while more waits. The title's files are asked for once the loader's have all been answered
   // and are nearly in, so the loader's small descriptors go first, to be answered at once; the
   // title's pictures go first, so that its descriptors wait while the pictures are coming.
-  const kinds = (names, descriptorsFirst) => [
-    ...names.filter((name) => name.endsWith(".xml") === descriptorsFirst),
-    ...names.filter((name) => name.endsWith(".xml") !== descriptorsFirst),
-  ];
+  const [loader, title] = firstFilesIn(tier);
   return [
-    kinds(["fonts/font1.webp", "fonts/font2.webp", ...atlases(["atlas_loader", "atlas_dark"])], true),
-    kinds(atlases(["atlas_stuff", "atlas_menu"]), false),
+    [...loader.descriptors, ...loader.pictures],
+    [...title.pictures, ...title.descriptors],
   ];
 };

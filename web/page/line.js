@@ -1,25 +1,49 @@
-// The page's own line: what its requests for the program and the game's first files show of the
-// round trip and the rate, so that each group of what the page will surely need goes in its turn.
+// The page's line: every request of the page's thread on it, the program's download, the game's
+// first files and the program's own requests alike (requests.js), and the one estimate of its rate
+// and round trip that they show, so that each group of what the page will surely need goes in its
+// turn and the program's requests know when an answer is all but in.
 
-// The line as the page's own requests find it, so that what the page will surely need is asked
-// for in turn and yet without a pause between: a group of files is asked for once the bytes
-// still to come of those on their way would take about a round trip, the time that the group's
-// first bytes take to come. A request whose length is not known yet counts as far from done.
-// The round trip is the page's own, and then the shortest of the game's files that the page
-// asked for: the program and its script may come from the page's preload, already there.
+import { kLine } from "../shared/rules.js";
+
+// The line as the page's requests find it, so that what the page will surely need is asked for in
+// turn and yet without a pause between: a group of files is asked for once the bytes still to come
+// of those on their way would take about a round trip, the time that the group's first bytes take
+// to come. A request whose length is not known yet counts as far from done. The round trip is the
+// page's own, and then the shortest of the game's files that the page asked for: the program and
+// its script may come from the page's preload, already there.
+//
+// The rate is the line's, as the program's line counts its own: the bytes of all the answers over
+// the time that the line had requests on it, however many shared it, with what came lately
+// counting for more (kLine.rateMemory seconds of that time); it is not known (0) until
+// kLine.rateSample bytes have come, as a few small answers tell more of the round trip than of the
+// rate.
 export const line = (() => {
   const page = performance.getEntriesByType?.("navigation")[0];
   let roundTrip = page?.responseStart > page?.requestStart ? page.responseStart - page.requestStart : Infinity;
-  let firstAnswer = 0;
-  let bytes = 0;
   const coming = new Set();
   const groups = [];
+  let bytes = 0;
+  let busy = 0;
+  let lastBytes = null;
+  /// `count` bytes have come: the line was busy for them since those before them, or since the
+  /// first request still on it was sent, whichever came later, and not while it stood idle.
+  const learn = (count) => {
+    const now = performance.now();
+    let from = now;
+    for (const request of coming) from = Math.min(from, request.asked);
+    if (lastBytes !== null) from = Math.max(from, lastBytes);
+    lastBytes = now;
+    const time = Math.max(now - from, 0);
+    const kept = Math.exp(-time / (1000 * kLine.rateMemory));
+    bytes = bytes * kept + count;
+    busy = busy * kept + time;
+  };
+  const rate = () => (bytes >= kLine.rateSample && busy > 0 ? bytes / busy : 0);
   const nearlyIn = () => {
     let left = 0;
     for (const request of coming) left += request.left;
     if (left === 0) return true;
-    const rate = bytes / Math.max(1, performance.now() - firstAnswer);
-    return left <= rate * roundTrip;
+    return left <= rate() * roundTrip;
   };
   const next = () => {
     while (groups.length && nearlyIn()) groups.shift()();
@@ -30,22 +54,21 @@ export const line = (() => {
       groups.push(group);
       next();
     },
+    /// The line's rate in bytes a millisecond, or 0 while it has not shown one.
+    rate,
     /// A request on its way: told of its answer's length (0 if unknown), of each piece of its
     /// body, and that it is over, whichever way. `timed` if its answer times the round trip.
     note({ timed = false } = {}) {
-      const asked = performance.now();
-      const request = { left: Infinity };
+      const request = { left: Infinity, asked: performance.now() };
       coming.add(request);
       return {
         answered(length) {
-          const now = performance.now();
-          if (timed) roundTrip = Math.min(roundTrip, now - asked);
-          firstAnswer ||= now;
+          if (timed) roundTrip = Math.min(roundTrip, performance.now() - request.asked);
           request.left = length > 0 ? length : Infinity;
           next();
         },
         took(count) {
-          bytes += count;
+          learn(count);
           request.left = Math.max(0, request.left - count);
           next();
         },

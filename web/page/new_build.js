@@ -146,6 +146,13 @@ const newBuildOut = async () => {
   if (isNewBuildSaid()) return;
   tellOfNewBuild(["The game is saved before it reloads.", "Tap to play the new version."]);
 };
+/// Tells the site's worker that the title is up (worker.js): now, or once one takes this page over.
+export const tellWorkerTitleUp = () => {
+  const tell = () => workers.controller?.postMessage({ ninetyIsles: { titleUp: true } });
+  if (workers?.controller) tell();
+  else controlled?.then(tell);
+};
+
 // A worker that took this page over late asks what the page fetched past it, to keep it.
 performance.setResourceTimingBufferSize?.(2000);
 workers?.addEventListener("message", (event) => {

@@ -15,6 +15,3 @@ export const kLine = Object.freeze({
   /// What the site's worker answers with, by name, as the program takes it (Answer).
   answer: Object.fromEntries(rules.answers.map((name, number) => [name, number])),
 });
-
-/// The tier of pictures that a canvas `height` pixels high takes (shell/constants.h).
-export const tierFor = (height) => (height < rules.hdFromHeight ? "sd" : "hd");

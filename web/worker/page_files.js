@@ -1,5 +1,5 @@
 // What the first page fetched before there was a worker to keep it, kept from the browser's own
-// copy once the game asks for its sounds, or fetched again where that copy is of another build.
+// copy once the title is up, or fetched again where that copy is of another build.
 
 import { addressOf, fileOf, kKept, kRoot, kSite, tellPages } from "./site.js";
 import { isOurs, keep, kindOf, open } from "./store.js";
@@ -7,8 +7,8 @@ import { checkedWhole } from "./wholes.js";
 
 /// The page that registered the first build, with its script written in, was fetched before there
 /// was a worker to keep it, and so were the program and its script, which the page asks for at
-/// once. They are taken for keeping from the browser's own copy once the sounds are asked for,
-/// which the title does not wait for; only a copy of another build is fetched again. The stores of
+/// once. They are taken for keeping from the browser's own copy once a page says that the title is
+/// up (worker.js); only a copy of another build is fetched again. The stores of
 /// the builds before are cleared then, where this worker has just taken over.
 const kPage = ["index.html", "ninety-isles.js.gz", "ninety-isles.wasm.gz"];
 

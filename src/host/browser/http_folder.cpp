@@ -60,6 +60,8 @@ bool isles_checked_on_its_way();
 /// request that goes `patience` seconds without a byte is given up, as the line's are, and tried
 /// again.
 void isles_ask_for_build(void* folder, double patience);
+/// The title is up, with all that it waited for.
+void isles_title_up();
 
 /// Null if the request waits no longer.
 EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) {
@@ -168,6 +170,10 @@ void HttpFolder::listed(const std::optional<std::string>& list, bool forNow) {
 
 bool HttpFolder::waitingForNetwork() const {
   return line_.troubled();
+}
+
+void HttpFolder::firstSceneUp() {
+  isles_title_up();
 }
 
 PageCalls& pageCalls(engine::ApplicationFolder& files) {

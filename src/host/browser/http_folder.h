@@ -34,6 +34,8 @@ class HttpFolder final : public engine::ApplicationFolder {
   void rankAhead(const std::vector<std::string>& prefixes) override { line_.rank(prefixes); }
   bool overNetwork() const override { return true; }
   bool waitingForNetwork() const override;
+  /// Tells the page that the title is up, which it and the site's worker hold some work back for.
+  void firstSceneUp() override;
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
   PageCalls& calls() { return calls_; }
