@@ -5,12 +5,13 @@
 // unpacks the program (page/program.js) and what its title shows (page/early.js), and starts it.
 
 import { keepingAddressed } from "./page/addressed.js";
+import { ofThisBuild } from "./page/build.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
 import { askForBuild } from "./page/build_list.js";
 import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
 import { tierFor } from "./page/first_files.js";
 import * as storage from "./page/storage.js";
-import { gameStarts, keepFiles, tellWorkerTitleUp } from "./page/new_build.js";
+import { gameStarts, keepFiles, refusedFile, tellWorkerTitleUp } from "./page/new_build.js";
 import { isNewBuildSaid, lineSays } from "./page/notice.js";
 import { compileProgram, fetchProgram, returning, runKeptScript } from "./page/program.js";
 import { programRequests } from "./page/requests.js";
@@ -127,8 +128,14 @@ window.Module = {
   takeEarly,
   // The program's requests, on the page's line, which take what the page asked for early, as
   // Module gives it (bridges.js).
-  programRequests: (program) =>
-    programRequests(program, { takeEarly: (...asked) => Module.takeEarly(...asked), newBuildSaid: isNewBuildSaid }),
+  programRequests: (program) => programRequests(program, {
+    takeEarly: (...asked) => Module.takeEarly(...asked),
+    newBuildSaid: isNewBuildSaid,
+    ofThisBuild: (...asked) => Module.ofThisBuild(...asked),
+    refused: refusedFile,
+  }),
+  // Whether a file is of this page's build, which the program's requests check.
+  ofThisBuild,
   askForBuild,
   // The player's files, for the program's side of the storage (bridges.js).
   islesStorage: storage,

@@ -22,7 +22,7 @@ import { withBody } from "./shared/streams.js";
 import { clearAfterTakingOver } from "./worker/new_build.js";
 import { keepPage } from "./worker/page_files.js";
 import { answerPiece } from "./worker/pieces.js";
-import { fetchFresh, fileOf, kUnpacked } from "./worker/site.js";
+import { fetchFresh, fileOf, kUnpacked, newerBuild } from "./worker/site.js";
 import { checkedCopies, isOurs, keepFetched, kept, kindOf, wholeResponse } from "./worker/store.js";
 import { streamWhole } from "./worker/streamed.js";
 import { answerUnpacked } from "./worker/unpacked.js";
@@ -33,7 +33,7 @@ import { fetchWatched, wholeOnItsWay } from "./worker/wholes.js";
 async function freshPage(file, response) {
   const bytes = await response.arrayBuffer();
   if (await isOurs(file, bytes)) await keepFetched(file, bytes, kindOf(response.headers));
-  else self.registration.update().catch(() => {});
+  else newerBuild();
   return withBody(response, bytes);
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env node
 // Writes the site's worker: worker.js bundled with the modules that it imports, the list of every
 // other file of the site and a hash of its contents, and the build's own hash, which changes
-// whenever a file or the worker does; and that list as data beside it (build.json).
+// whenever a file or the worker does; and that list as data beside it (build.json). Writes into the
+// page, first, the build that it is of: its name, and the list of the files that it runs and
+// shows, which it checks each against; and that name in a file of its own (build.txt), which a
+// page reads to find whether the server holds another build.
 //
 // Usage: write_worker.mjs WORKER SITE
 
@@ -18,6 +21,11 @@ export const kWorker = 'worker.js';
 export const kList = 'build.json';
 /// The name by which the worker's modules know the list (worker/site.js).
 const kListName = 'ISLES_SITE_LIST';
+export const kPage = 'index.html';
+/// The name of the build that the server holds, a line, which no host's validators stand for.
+export const kName = 'build.txt';
+/// Where the page holds its build, written or not.
+const kPagePlace = /(\/\* the build: \*\/)[^]*?(\/\* :the build \*\/)/;
 
 /// As the worker compares it: the first 8 bytes of the SHA-256, in hex.
 export function hashOf(bytes) {
@@ -30,7 +38,7 @@ async function filesOf(site) {
   const names = entries
     .filter((entry) => entry.isFile())
     .map((entry) => path.relative(site, path.join(entry.parentPath ?? entry.path, entry.name)))
-    .filter((name) => ![kWorker, kList].some((written) => name === written || name === `${written}.part`))
+    .filter((name) => ![kWorker, kList, kName].some((written) => name === written || name === `${written}.part`))
     .sort();
   const files = {};
   const unpacked = {};
@@ -50,22 +58,41 @@ export function bundledWorker(template, list = { build: '', files: {}, unpacked:
   return bundle(template, { defines: { [kListName]: JSON.stringify(list) }, exposing, source });
 }
 
+/// Whole or not at all: a server must never give half a file.
+async function writeWhole(file, text) {
+  await writeFile(`${file}.part`, text);
+  await rename(`${file}.part`, file);
+}
+
+/// Writes into `site`'s page the build that it is of, where it has a place for it: its name, a hash
+/// of the page without it and of every other file's, and the list of those files. Gives the name, or
+/// null for a page without that place.
+async function writePage(site, { files, unpacked }) {
+  const page = path.join(site, kPage);
+  const text = await readFile(page, 'utf8').catch(() => '');
+  if (!kPagePlace.test(text)) return null;
+  const bare = text.replace(kPagePlace, (_, open, close) => `${open}null${close}`);
+  const others = Object.fromEntries(Object.entries(files).filter(([file]) => file !== kPage));
+  const name = hashOf(bare + JSON.stringify(others) + JSON.stringify(unpacked));
+  const build = JSON.stringify({ name, files: others, unpacked });
+  await writeWhole(page, bare.replace(kPagePlace, (_, open, close) => `${open}${build}${close}`));
+  return name;
+}
+
 /// Writes into `site` its worker, bundled from `template` with the list of the site's files, and
-/// the list itself as data.
+/// the list itself as data; into its page, first, the build that the page is of.
 export async function writeWorker(template, site) {
+  const page = await writePage(site, await filesOf(site));
   const { files, unpacked } = await filesOf(site);
   const code = await bundledWorker(template);
   const build = hashOf(code + JSON.stringify(files)).slice(0, 16);
-  const list = { build, files, unpacked };
+  const list = { build, page, files, unpacked };
   const worker = await bundledWorker(template, list);
   if (!worker.includes(JSON.stringify(build))) throw new Error(`${template} has no place for the list of files`);
-  // Whole or not at all: a server must never give half a worker. The list first, as the worker is
-  // what a deploy copies last.
-  for (const [name, text] of [[kList, JSON.stringify(list)], [kWorker, worker]]) {
-    const target = path.join(site, name);
-    await writeFile(`${target}.part`, text);
-    await rename(`${target}.part`, target);
-  }
+  // The list and the build's name first, as the worker is what a deploy copies last.
+  await writeWhole(path.join(site, kList), JSON.stringify(list));
+  if (page) await writeWhole(path.join(site, kName), `${page}\n`);
+  await writeWhole(path.join(site, kWorker), worker);
   return list;
 }
 

@@ -14,6 +14,9 @@ namespace {
 /// Seconds before a file that came whole and was no build's is asked for again, after each time in
 /// a row: a deploy in place copies the list of the build's files last, and this is its time.
 constexpr auto kDeploy = line::kWaits;
+/// What is said while a file that a scene waits for is no build's.
+constexpr const char* kBeingUpdated =
+    "The game is being updated on its server: it goes on once that is over.";
 
 /// Seconds before a file that a scene waits for is asked for again, after `tries` with trouble.
 double againAfter(int tries) {
@@ -352,6 +355,18 @@ void FetchLine::take(At at, const Asked& asked, NoneOfIt none) {
   const int status = none.status;
   if (status == 416 && asked.from > 0) {  // Shorter than it was: another build's file by now.
     if (!askForWholeAgain(transfer)) giveUp(at, givenUpFor(transfer.path, status));
+    sayTrouble();
+    pump();
+    return;
+  }
+  if (status == kOfNoBuild) {  // A deploy under way, or the host's page in the file's place.
+    if (!askForWholeAgain(transfer)) {
+      const std::string why =
+          transfer.path + " is not the game's: the server sends another file in its place";
+      giveUp(at, why);
+      return;
+    }
+    if (wantedNow(transfer)) transfer.trouble = kBeingUpdated;
     sayTrouble();
     pump();
     return;

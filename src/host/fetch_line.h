@@ -69,6 +69,9 @@ class FetchLine {
   static constexpr std::size_t kLeastPiece = 12 * 1024;
   /// The status that a piece which came without the file's length is answered with: 206, its own.
   static constexpr int kPieceOfNoLength = 206;
+  /// The status that a whole file which the page found to be of no build of its own is answered
+  /// with (line::kOfNoBuild).
+  static constexpr int kOfNoBuild = line::kOfNoBuild;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
   static constexpr std::size_t kRequestsAtOnce = 6;
@@ -124,7 +127,9 @@ class FetchLine {
     Whole how = Whole::asSent;
   };
   /// No bytes: the server's error `status`; 0 if there was no answer at all, for want of a network
-  /// or of patience, and kPieceOfNoLength for a piece whose answer does not say the file's length.
+  /// or of patience, kPieceOfNoLength for a piece whose answer does not say the file's length, and
+  /// kOfNoBuild for a whole that is no build's: asked for again for as long as a deploy takes, and
+  /// said so, and then given up.
   struct NoneOfIt {
     int status = 0;
   };

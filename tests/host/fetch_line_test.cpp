@@ -15,6 +15,7 @@ namespace isles::host {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 /// A server that answers when the test says, from files of the given lengths.
 struct Line {
@@ -421,6 +422,46 @@ TEST(FetchLine, PassingTroubleOfAFileWaitedForIsWaitedOutAndSaidAndOnlyAMissingF
     server.answer("comic.webp");
     EXPECT_EQ(comic->contents(), Line::file(100));
     EXPECT_THAT(server.said, ElementsAre(one.said, ""));
+  }
+}
+
+/// A whole that the page found to be of no build's, as a deploy under way or a host that answers
+/// with its page gives it: asked for again past the browser's copies, for as long as a deploy
+/// takes, and said as the server's update, never as the network; then given up, saying why.
+TEST(FetchLine, AWholeOfNoBuildIsAskedForAgainAsLongAsADeployTakesAndSaidSoThenGivenUp) {
+  for (const bool comes : {true, false}) {
+    SCOPED_TRACE(comes);
+    Line server;
+    server.lengths = {{"comic.webp", 100}};
+    auto comic = server.fetch("comic.webp", false);
+    std::vector<double> delays;
+    for (int tries = 0; tries < (comes ? 2 : 6); ++tries) {
+      server.giveNoAnswer("comic.webp", FetchLine::kOfNoBuild);
+      delays.push_back(server.asked.back().request.delay);
+      EXPECT_TRUE(server.asked.back().request.fresh);
+      EXPECT_FALSE(server.asked.back().request.size);
+    }
+    const char* updated = "The game is being updated on its server: it goes on once that is over.";
+    if (comes) {
+      EXPECT_THAT(delays, ElementsAre(0, 1));
+      server.answer("comic.webp", true);
+      server.line.listed(server.build());
+      EXPECT_EQ(comic->contents(), Line::file(100));
+      EXPECT_THAT(server.said, ElementsAre(updated, ""));
+      continue;
+    }
+    EXPECT_THAT(delays, ElementsAre(0, 1, 2, 4, 8, 15));
+    EXPECT_THAT(server.said, ElementsAre(updated));
+    server.giveNoAnswer("comic.webp", FetchLine::kOfNoBuild);
+    EXPECT_EQ(server.requests().size(), 7);
+    try {
+      comic->ready();
+      ADD_FAILURE() << "comic.webp was not given up";
+    } catch (const engine::AssetError& error) {
+      EXPECT_THAT(
+          error.what(),
+          HasSubstr("comic.webp is not the game's: the server sends another file in its place"));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The build's list of its files, for the program to check what it is given against
-// (HttpFolder::listed): the one that the site's worker is written with, which the build writes
-// beside it as data (build.json, web/write_worker.mjs), as the server holds it now.
+// (HttpFolder::listed): the page's own, which the build writes into it (web/write_worker.mjs), as a
+// file is this page's build's or none; or, on a page that holds none, the one that the site's worker
+// is written with, which the build writes beside it as data (build.json), as the server holds it now.
 
 import { kLine } from "../shared/rules.js";
 
@@ -10,6 +11,13 @@ import { kLine } from "../shared/rules.js";
 /// `patience` seconds without a byte, as a stalled connection would hold every file that waits to
 /// be checked for good.
 export const askForBuild = (patience, listed) => {
+  // By the file's path, as the program names it: the list gives its address.
+  const byPath = (files) => Object.keys(files).map((address) => files[address] + " " + address.split("/").map(decodeURIComponent).join("/")).join("\n");
+  const own = window.islesBuild?.files;
+  if (own) {
+    setTimeout(() => listed(byPath(own), false), 0);
+    return;
+  }
   const ask = (tries) => {
     const again = () => {
       if (tries < kLine.waits.length) setTimeout(() => ask(tries + 1), 1000 * kLine.waits[tries]);
@@ -46,9 +54,7 @@ export const askForBuild = (patience, listed) => {
             files = null;
           }
           if (!files || typeof files !== "object") return listed(null, false);
-          // By the file's path, as the program names it: the list gives its address.
-          const lines = Object.keys(files).map((address) => files[address] + " " + address.split("/").map(decodeURIComponent).join("/"));
-          listed(lines.join("\n"), false);
+          listed(byPath(files), false);
         });
       })
       .catch(again)

@@ -10,7 +10,7 @@ import { kLine } from "../shared/rules.js";
 // of those on their way would take about a round trip, the time that the group's first bytes take
 // to come. A request whose length is not known yet counts as far from done. The round trip is the
 // page's own, and then the shortest of the game's files that the page asked for: the program and
-// its script may come from the page's preload, already there.
+// its script may come from what the page's head asked for, already there.
 //
 // The rate is the line's, as the program's line counts its own: the bytes of all the answers over
 // the time that the line had requests on it, however many shared it, with what came lately

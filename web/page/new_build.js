@@ -3,8 +3,10 @@
 // to keep them.
 
 import { keepingAddressed } from "./addressed.js";
+import { kBuild, serverBuild } from "./build.js";
 import { fillBar, panel, words } from "./cover.js";
 import { isNewBuildSaid, sayingNewBuild } from "./notice.js";
+import { takeHeld } from "./program.js";
 
 /// Whether the game has started: a new build found before that is taken at once.
 let started = false;
@@ -24,12 +26,29 @@ const within = (promise, ms) =>
 const controlled = workers &&
   new Promise((resolve) => workers.addEventListener("controllerchange", resolve, { once: true }));
 
+// The worker is known by the name of the build that the page found it for (worker.js?build=…), so
+// that the browser fetches a build's worker as a file that no cache holds, whatever the host's
+// validators say.
+const workerFor = (name) => "worker.js" + (name ? "?build=" + name : "");
+
+/// Looks whether the server holds another build than this page's, by the name that it gives it,
+/// which no host's validators stand for, and if so has the browser install it. Where the server
+/// names no build, it is the browser's own look, by the worker's validators; where it does not
+/// answer, there is none to take. A new build that installs or waits already is not installed
+/// once more.
+const lookForNewBuild = async (registration) => {
+  if (registration?.installing || registration?.waiting) return;
+  const server = kBuild?.name ? await serverBuild() : "";
+  if (server === "") return registration?.update();
+  if (server && server !== kBuild.name) return workers.register(workerFor(server));
+};
+
 export const keepFiles = async () => {
   if (!workers) return;
-  const registering = workers.register("worker.js");
-  registering.catch(() => {});
+  // Registered by the first page only: a page of the build before that registered its own again
+  // would have the browser stand that build in for the one found since.
   if (!workers.controller) {
-    await within(Promise.all([registering, controlled]), 4000);
+    await within(Promise.all([workers.register(workerFor(kBuild?.name)), controlled]), 4000);
     return;
   }
   const ready = workers.ready;
@@ -42,7 +61,7 @@ export const keepFiles = async () => {
   }
   // Whether a new build is out is asked even where the worker was slow to be ready: the page
   // plays on without waiting for it.
-  ready.then((ours) => ours.update()).catch(() => {});
+  ready.then(lookForNewBuild).catch(() => {});
 };
 
 // A new build's install tells the pages how far it is (new_build.js): a page waits for it only
@@ -129,6 +148,7 @@ const tellOfNewBuild = (lines) => {
 const closeTheOther = () => tellOfNewBuild(
   ["The game is open in another tab, which plays the version before.", "Close the other tab to play the new version."]);
 const toNewBuild = async () => {
+  if (!workers?.controller) return location.reload();  // The server's page is the new build's.
   const next = await newBuild();
   if (!next) return location.reload();  // Taken over meanwhile, or gone: the page finds which.
   if ((await takeNewBuild(next)) === "not alone") closeTheOther();
@@ -136,7 +156,7 @@ const toNewBuild = async () => {
 };
 const newBuildOut = async () => {
   const registration = await within(workers.getRegistration(), 2000);
-  await within(registration?.update(), 5000);
+  await within(lookForNewBuild(registration), 5000);
   const next = await newBuild();
   if (!next) return;
   if (!started) {
@@ -158,9 +178,24 @@ performance.setResourceTimingBufferSize?.(2000);
 workers?.addEventListener("message", (event) => {
   if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
   if (event.data?.ninetyIsles?.whatCame) {
-    // The worker has kept what came past it, the program and its script among it.
-    keepingAddressed();
     const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
-    event.source?.postMessage({ ninetyIsles: { came } });
+    event.source?.postMessage({ ninetyIsles: { came, held: takeHeld() } });
   }
+  // The worker has kept what came past it, the program and its script among it.
+  if (event.data?.ninetyIsles?.keptWhatCame) keepingAddressed();
 });
+
+// A file that the page refused as of no build of its own may be a new build's, which the server
+// holds by now: where it names another build than the page's, the page says so, as it does when
+// the site's worker finds one, and a tap loads it, the game saved as the page goes. It looks once
+// at a time, and no more often than every few seconds, however many files it refuses.
+const kLookEvery = 5000;
+let lookedAt = -Infinity;
+export const refusedFile = async () => {
+  if (isNewBuildSaid() || performance.now() - lookedAt < kLookEvery) return;
+  lookedAt = performance.now();
+  const server = await serverBuild();
+  if (!server || server === kBuild?.name || isNewBuildSaid()) return;
+  if (workers?.controller) return newBuildOut();
+  tellOfNewBuild([started ? "The game is saved before it reloads." : "The page loads it anew.", "Tap to play the new version."]);
+};

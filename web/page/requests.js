@@ -63,8 +63,10 @@ const answerOf = (response, headers) => {
 /// `failed(calls, id, status)` (0 for none at all), `nearly(calls, id)`, `mostly(calls, id)` and
 /// `done(calls, id, chunks, length, answer, fileLength)`. `takeEarly` takes what the page asked for
 /// early (early.js), and `newBuildSaid` says whether the page has said that a new version is out
-/// (notice.js).
-export const programRequests = (program, { takeEarly, newBuildSaid }) => {
+/// (notice.js). `ofThisBuild(path, bytes)` says whether a whole is of this page's build (build.js):
+/// one that is not reaches the program as one of no build (kLine.ofNoBuild), never as the network's
+/// fault, and `refused()` is told of it (new_build.js).
+export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild, refused }) => {
   const leaving = { now: false };
   addEventListener("pagehide", () => { leaving.now = true; });
   addEventListener("pageshow", () => { leaving.now = false; });
@@ -210,11 +212,21 @@ export const programRequests = (program, { takeEarly, newBuildSaid }) => {
               sayIfNearlyIn();
               return read();
             });
-          return read().then(() => {
-            over();
-            noted?.over();
-            program.done(calls, id, chunks, had, answer, length);
-          });
+          return read()
+            // A whole is checked as this page's build's; a piece once the program has joined the
+            // file.
+            .then(() => response.status === 206 || new Blob(chunks).arrayBuffer().then((bytes) => ofThisBuild(path, bytes)))
+            .then((ours) => {
+              over();
+              noted?.over();
+              // Another build's, or the host's page in its place: the program asks again, and says
+              // why, for as long as a deploy takes.
+              if (!ours) {
+                refused();
+                return program.failed(calls, id, kLine.ofNoBuild);
+              }
+              program.done(calls, id, chunks, had, answer, length);
+            });
         })
         .catch(() => {
           over();

@@ -14,6 +14,8 @@
 //   { range: 'ignored' }       the whole file, 200, whatever the range
 //   { range: 'short' }         the piece's length promised, its last byte never sent
 //   { then: () => ... }        called once the answer has been sent (may go with any other)
+//   { page: true }             the site's index.html, 200 and typed as a page, as a host of
+//                              single-page sites answers a file that it does not have
 //
 // where `ask` is { file, range, method, headers, count, folder }: the file's address in the site,
 // the Range asked for or undefined, how many times this file has been asked for, this one
@@ -23,7 +25,10 @@
 // Options for the whole host: `gzip` sends each `.gz` file with `Content-Encoding: gzip` under the
 // type of the file inside, as a host that unpacks by header does; `validators` gives an ETag and a
 // Last-Modified, answers If-None-Match and If-Modified-Since with 304 and honours If-Range;
-// `maxAge` sends Cache-Control with that max-age.
+// `maxAge` sends Cache-Control with that max-age; `fixedTimes` gives every file the same time, as
+// a reproducible build keeps them, so that an ETag of the time and the length changes only with the
+// length; `noStore` sends `Cache-Control: no-store` and `Vary: *` with every answer; `pageForMissing`
+// answers a file that the folder does not have with its index.html, as `{ page: true }` does.
 
 import { readFile, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -56,7 +61,9 @@ function rangeOf(header, size) {
   return start <= end ? [start, end] : null;
 }
 
-export async function hostileHost(folder, { misbehave = () => null, gzip = false, validators = false, maxAge } = {}) {
+export async function hostileHost(folder, {
+  misbehave = () => null, gzip = false, validators = false, maxAge, fixedTimes = false, noStore = false, pageForMissing = false,
+} = {}) {
   const host = {
     folder,
     misbehave,
@@ -71,8 +78,9 @@ export async function hostileHost(folder, { misbehave = () => null, gzip = false
     const urlPath = new URL(request.url, 'http://host').pathname;
     const { range } = request.headers;
     host.asked.push(urlPath + (range ? ` (${range})` : ''));
-    const real = await fileFor(path.resolve(folder), kBase, urlPath);
-    if (!real) {
+    const inSite = urlPath.startsWith(kBase);
+    let real = await fileFor(path.resolve(folder), kBase, urlPath);
+    if (!real && !(inSite && pageForMissing)) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       return response.end('Not found\n');
     }
@@ -80,6 +88,8 @@ export async function hostileHost(folder, { misbehave = () => null, gzip = false
     const count = (host.counts.get(file) ?? 0) + 1;
     host.counts.set(file, count);
     const how = host.misbehave({ file, range, method: request.method, headers: request.headers, count, folder }) ?? {};
+    const asPage = Boolean(how.page || !real);
+    if (asPage) real = path.join(folder, 'index.html');
     if (how.delay) await sleep(how.delay);
     if (how.silent) {
       held.add(response);
@@ -89,13 +99,15 @@ export async function hostileHost(folder, { misbehave = () => null, gzip = false
       response.writeHead(how.status, { 'Content-Type': 'text/plain' });
       return response.end(`${how.status}\n`);
     }
-    const { size, mtime } = await stat(real);
+    const { size, mtime: modifiedAt } = await stat(real);
+    const mtime = fixedTimes ? new Date(Date.UTC(2000, 0, 1)) : modifiedAt;
     const bytes = how.bytes ?? (await readFile(real));
     const headers = { 'Accept-Ranges': 'bytes' };
     const packed = gzip && file.endsWith('.gz');
-    headers['Content-Type'] = typeOf(packed ? file.slice(0, -3) : file);
+    headers['Content-Type'] = typeOf(asPage ? 'index.html' : packed ? file.slice(0, -3) : file);
     if (packed) headers['Content-Encoding'] = 'gzip';
     if (maxAge !== undefined) headers['Cache-Control'] = `max-age=${maxAge}`;
+    if (noStore) Object.assign(headers, { 'Cache-Control': 'no-store', Vary: '*' });
     const etag = `"${Math.floor(mtime.getTime()).toString(16)}-${size.toString(16)}"`;
     const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000).toUTCString();
     if (validators) {

@@ -18,13 +18,13 @@ import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, readdir, readFile, rename, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { gunzipSync } from 'node:zlib';
+import { gunzipSync, gzipSync } from 'node:zlib';
 
 import { launchChromium } from './chromium.mjs';
 import { Game, recordNow, storageWith } from './game.mjs';
@@ -50,12 +50,13 @@ const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 /// What a case's `sees` is given, besides `host`, `context`, `folder` (the site's copy that the
 /// host serves) and `name`.
-function helpers({ host, context, folder, name }) {
+function helpers({ host, context, folder, name, others }) {
   let visits = 0;
   const t = {
-    /// A new tab, to the title; `to` names another screen to wait for instead, or null for none.
-    async visit({ to = screens.title } = {}) {
-      const game = new Game(await context.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
+    /// A new tab, to the title; `to` names another screen to wait for instead, or null for none. In
+    /// `within`, a browser context of the case's other than its own, if given.
+    async visit({ to = screens.title, within = context } = {}) {
+      const game = new Game(await within.newPage(), { shots: path.join(shots, name, `visit-${++visits}`) });
       // The title is what a visit waits for: the page's load event may come later, as the store
       // answers slowly while a new build moves into it.
       await game.page.goto(host.url, { waitUntil: to ? 'commit' : 'load' });
@@ -87,8 +88,8 @@ function helpers({ host, context, folder, name }) {
     /// build before has gone: the browser stops the build before's worker as the tab goes, and a
     /// visit that it hands that worker meanwhile is lost with it, never answered. Seen from a page
     /// of the site's host that no worker serves.
-    async settled() {
-      const watcher = new Game(await context.newPage(), { shots: path.join(shots, name, 'watcher') });
+    async settled({ within = context } = {}) {
+      const watcher = new Game(await within.newPage(), { shots: path.join(shots, name, 'watcher') });
       await watcher.page.goto(new URL('/elsewhere', host.url).href);
       await watcher.poll('the new build has taken over', () => watcher.page.evaluate(async (scope) => {
         const { installing, waiting, active } = (await navigator.serviceWorker.getRegistration(scope)) ?? {};
@@ -116,6 +117,27 @@ function helpers({ host, context, folder, name }) {
     async shot(game, what) {
       await game.page.screenshot({ path: path.join(shots, name, `${what}.png`) });
     },
+    /// A browser context of its own, as another player's browser, with what notes the builds that
+    /// its pages play (noteBuilds); closed with the case.
+    async otherBrowser() {
+      const other = await browser.newContext({ viewport: { width: 960, height: 540 } });
+      others.push(other);
+      await other.addInitScript(noteBuilds);
+      return other;
+    },
+    /// Visits in `within` until one plays `build` (as oneBuild names it), each of one build: the
+    /// first after a deploy may play the build before as it installs the new one.
+    async playsBuild(build, { within = context } = {}) {
+      for (let tries = 1; ; ++tries) {
+        const game = await t.visit({ within });
+        await t.quiet();
+        const played = await oneBuild(game);
+        await game.page.close();
+        if (played === build) return;
+        assert.ok(tries < 3, `the ${played} build still plays after ${tries} visits`);
+        await t.settled({ within });
+      }
+    },
     /// Once `game` is closed and the host gone, a new tab plays from what was kept, and says nothing
     /// but that it could not ask for a new build.
     async playsOffline(game) {
@@ -123,7 +145,7 @@ function helpers({ host, context, folder, name }) {
       await host.stop();
       const offline = await t.visit();
       await t.shot(offline, 'offline');
-      assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+      assert.deepEqual(offline.errors.filter((error) => !/worker\.js|build\.txt/.test(error)), []);
     },
   };
   return t;
@@ -133,6 +155,128 @@ async function deploy(folder, files, workerAfter = 0) {
   for (const file of files) await comment(folder, file, 'new');
   await sleep(workerAfter);
   await writeWorker(path.join(root, 'web/worker.js'), folder);
+}
+
+/// Notes in the page which build each of its parts is of, as the tests' own builds mark theirs
+/// (nextBuild): the page itself, the program's script, the program, and every descriptor that
+/// came; every word that the page said, over the game or across its top, in `islesSaid`; and what
+/// the program warned of, in `islesWarned`.
+function noteBuilds() {
+  const builds = { page: null, script: null, program: null };
+  window.islesBuilds = builds;
+  window.islesSaid = [];
+  window.islesWarned = [];
+  const warn = console.warn;
+  console.warn = (...args) => {
+    window.islesWarned.push(args.join(' '));
+    warn.apply(console, args);
+  };
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (program, ...rest) {
+    if (program instanceof WebAssembly.Module) {
+      builds.program = WebAssembly.Module.customSections(program, 'isles-mark').length ? 'new' : 'old';
+    }
+    return instantiate.call(this, program, ...rest);
+  };
+  // What the game kept of each descriptor is the last answer for it: it asks again for one that
+  // it refused.
+  const descriptors = new Map();
+  const fetchOfPage = window.fetch;
+  window.fetch = async (...args) => {
+    const response = await fetchOfPage(...args);
+    if (/\.xml$/.test(response.url) && response.ok) {
+      const url = response.url;
+      descriptors.set(url, null);
+      response.clone().text().then((text) => descriptors.set(url, text.includes('<!-- new -->') ? 'new' : 'old'), () => {});
+    }
+    return response;
+  };
+  builds.kept = () => ({ ...builds, descriptors: [...descriptors.values()].filter(Boolean) });
+  document.addEventListener('DOMContentLoaded', () => {
+    builds.page = new XMLSerializer().serializeToString(document).includes('<!-- new -->') ? 'new' : 'old';
+    const note = () => {
+      for (const id of ['words', 'notice']) {
+        const element = document.getElementById(id);
+        const text = element && !element.hidden && !element.closest('[hidden]') ? element.textContent : '';
+        if (text && !window.islesSaid.includes(text)) window.islesSaid.push(text);
+      }
+    };
+    new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+}
+
+/// The build that `game` played, 'new' or 'old', once its title is up: the page, the program's
+/// script, the program and every descriptor given must be of that one build.
+async function oneBuild(game) {
+  const { page, script, program, descriptors } = await game.page.evaluate(() => window.islesBuilds.kept());
+  const parts = { page, script: script ?? 'old', program, descriptors: [...new Set(descriptors)].join('+') };
+  assert.ok(Object.values(parts).every((part) => part === page), `one page played parts of two builds: ${JSON.stringify(parts)}`);
+  return page;
+}
+
+/// A visit in `within` opened during a deploy, to the title: a page that waits for its build to
+/// come whole starts its program only once it has.
+async function visitInDeploy(t, within) {
+  const game = await t.visit({ within, to: null });
+  await game.page.waitForFunction(() => window.Module?.islesStage, null, { timeout: 3 * kFirstLoad });
+  await game.waitFor(screens.title, { timeout: kFirstLoad });
+  return game;
+}
+
+/// What a page said of the network while it played: never so while every request was answered.
+const saidNetwork = (game) => game.page.evaluate(() => window.islesSaid.filter((text) => /network/i.test(text)));
+
+/// A new build of `folder`'s site, in a folder of its own, which `done` takes away: every descriptor
+/// and the page marked `<!-- new -->`, the program's script setting the mark as it runs, and the
+/// program carrying it in a section of its own, all with the worker that lists them.
+async function nextBuild(folder) {
+  const { copy, done } = await copyOf(folder);
+  for (const file of [...Object.keys(builtFiles).filter((one) => one.endsWith('.xml')), 'index.html']) {
+    await comment(copy, decodeURIComponent(file), 'new');
+  }
+  const script = path.join(copy, 'ninety-isles.js.gz');
+  const marking = Buffer.from('\n;window.islesBuilds && (window.islesBuilds.script = "new");\n');
+  await writeFile(script, gzipSync(Buffer.concat([gunzipSync(await readFile(script)), marking])));
+  // A custom section at the end of the program: its id 0, its size, its name's, the name, the mark.
+  const program = path.join(copy, 'ninety-isles.wasm.gz');
+  const section = Buffer.concat([Buffer.from([10]), Buffer.from('isles-mark'), Buffer.from('new')]);
+  const marked = Buffer.concat([gunzipSync(await readFile(program)), Buffer.from([0, section.length]), section]);
+  await writeFile(program, gzipSync(marked));
+  await writeWorker(path.join(root, 'web/worker.js'), copy);
+  return { folder: copy, done };
+}
+
+/// Every file of the site in `folder`, by its path in it.
+async function siteFiles(folder) {
+  const entries = await readdir(folder, { recursive: true, withFileTypes: true });
+  return entries.filter((entry) => entry.isFile()).map((entry) => path.relative(folder, path.join(entry.parentPath ?? entry.path, entry.name)));
+}
+
+/// Copies into `to` each file of `from` that differs there, each whole, as a deploy in place does:
+/// those of `first` at once, in that order, then the rest one by one, `gap` ms apart. `begun` is
+/// over once those of `first` are in, `done` once all are.
+function deployInOrder(from, to, { first = ['worker.js', 'index.html'], gap = 200 } = {}) {
+  let begin;
+  const begun = new Promise((resolve) => (begin = resolve));
+  const done = (async () => {
+    const changed = [];
+    for (const file of await siteFiles(from)) {
+      const old = await readFile(path.join(to, file)).catch(() => null);
+      if (!old?.equals(await readFile(path.join(from, file)))) changed.push(file);
+    }
+    const copy = async (file) => {
+      await copyFile(path.join(from, file), path.join(to, `${file}.part`));
+      await rename(path.join(to, `${file}.part`), path.join(to, file));
+    };
+    for (const file of first.filter((one) => changed.includes(one))) await copy(file);
+    begin();
+    for (const file of changed.filter((one) => !first.includes(one)).sort()) {
+      await sleep(gap);
+      await copy(file);
+    }
+  })();
+  done.catch(begin);
+  return { begun, done };
 }
 
 /// Notes in the page the SHA-256 of every picture that the game hands its decoder, as promises.
@@ -475,7 +619,7 @@ export const cases = [
       await deployed;
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
       await t.shot(game, 'new-version');
-      const given = await game.page.evaluate(() => window.islesDescriptors);
+      const given = await game.page.evaluate(() => Object.values(window.islesDescriptorsKept).filter(Boolean));
       assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
       await game.page.mouse.click(480, 270);
       await game.waitFor(screens.title, { timeout: kFirstLoad });
@@ -484,6 +628,8 @@ export const cases = [
     },
   },
   {
+    // A host that changed a file's bytes, and no build of the site's: the page never shows it, and
+    // once it has asked for it as long as a deploy takes, says that it is not the game's.
     name: 'a file changed on the host between its pieces, without a worker',
     noWorker: true,
     host: {
@@ -493,12 +639,15 @@ export const cases = [
         : null),
     },
     async sees(t) {
+      await t.context.addInitScript(notePictures);
       const game = await t.visit();
       await comicComingAhead(t, game);
-      await t.toComic(game);
-      await t.quiet();
-      // What the line broke off itself, once the host sent a whole file for a piece, is no fault.
-      assert.deepEqual(game.errors.filter((error) => !error.includes('net::ERR_ABORTED')), []);
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.poll('the page says that the comic is not the game\'s', async () =>
+        /atlas_comics\.webp is not the game's/.test(await t.said(game)), { timeout: 2 * kFirstLoad });
+      await t.shot(game, 'not-the-games');
+      const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
+      assert.ok(!given.includes(sha256(await readFile(otherComic))), 'the changed comic was shown');
     },
   },
   {
@@ -514,13 +663,18 @@ export const cases = [
       await t.context.addInitScript(notePictures);
       const game = await t.visit();
       await comicComingAhead(t, game);
+      // The page refuses the new build's comic, finds the build that the server now names, and says
+      // that a new version is out; a tap plays it, whole.
+      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)), { timeout: kFirstLoad });
+      await t.shot(game, 'new-version');
+      const shown = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
+      assert.ok(!shown.includes(sha256(await readFile(otherComic))), 'the page of the build before showed the new comic');
+      await game.page.mouse.click(480, 270);
+      await game.waitFor(screens.title, { timeout: kFirstLoad });
       await t.toComic(game);
       await t.quiet();
       await t.shot(game, 'comic');
-      // The pieces past the end of a file that is shorter now are the host's to refuse, and what the
-      // deploy changed is asked for again, with the list of the build.
-      const asking = (error) => /416|ERR_ABORTED|fetched twice|broken off/.test(error) && /atlas_comics\.webp|build\.json/.test(error);
-      assert.deepEqual(game.errors.filter((error) => !asking(error)), []);
       // The comic was given whole, as the deploy left it: never joined of the two builds.
       const given = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
       assert.ok(given.includes(sha256(await readFile(otherComic))), 'the comic was not given as the deploy left it');
@@ -567,6 +721,166 @@ export const cases = [
       assert.deepEqual(one.errors.slice(from), []);
     },
   },
+
+  {
+    // The worker and the page first, and then the rest one by one, as a deploy that copies in the
+    // order of the names would: a first visit and a return visit opened meanwhile each play one
+    // build whole, and never say that the network is gone. Rolled back as it came, the build before
+    // plays again, whole.
+    name: 'a deploy in the wrong order, a first and a return visit opened in it, and rolled back',
+    timeout: 600_000,
+    async sees(t) {
+      await t.context.addInitScript(noteBuilds);
+      const earlier = await t.visit();
+      await t.quiet();
+      assert.equal(await oneBuild(earlier), 'old');
+      await earlier.page.close();
+      const older = await copyOf(t.folder);
+      const next = await nextBuild(t.folder);
+      try {
+        const newcomer = await t.otherBrowser();
+        const deploying = deployInOrder(next.folder, t.folder);
+        await deploying.begun;
+        const from = t.host.asked.length;
+        const opened = await Promise.all([visitInDeploy(t, newcomer), visitInDeploy(t, t.context)]);
+        await deploying.done;
+        await t.quiet();
+        // However many files were of no build meanwhile, the worker was asked for once a look, and
+        // the looks came ever further apart.
+        const looks = t.host.asked.slice(from).filter((asked) => asked.startsWith('/isles/worker.js')).length;
+        assert.ok(looks <= 12, `the worker was asked for ${looks} times in the deploy`);
+        for (const [index, game] of opened.entries()) {
+          await t.shot(game, `in-the-deploy-${index}`);
+          await oneBuild(game);
+          assert.deepEqual(await saidNetwork(game), []);
+          await game.page.close();
+        }
+        await t.settled({ within: newcomer });
+        await t.playsBuild('new', { within: newcomer });
+        await t.settled();
+        await t.playsBuild('new');
+        // Rolled back, in the same order, with a visit opened meanwhile.
+        const rolling = deployInOrder(older.copy, t.folder);
+        await rolling.begun;
+        const during = await visitInDeploy(t, newcomer);
+        await rolling.done;
+        await t.quiet();
+        await oneBuild(during);
+        assert.deepEqual(await saidNetwork(during), []);
+        await during.page.close();
+        await t.settled({ within: newcomer });
+        await t.playsBuild('old', { within: newcomer });
+        await t.settled();
+        await t.playsBuild('old');
+      } finally {
+        await older.done();
+        await next.done();
+      }
+    },
+  },
+  {
+    // As a host of single-page sites does: the page in the place of a file that it does not have.
+    // A descriptor that the title waits for is said to be the host's, never the network's; a sound
+    // so replaced is said as one that is missing is.
+    name: 'a host that answers a missing file with its page',
+    host: { pageForMissing: true },
+    async sees(t) {
+      const descriptor = 'head/sd/atlas_menu.xml';
+      await rm(path.join(t.folder, descriptor));
+      await t.context.addInitScript(noteBuilds);
+      const game = await t.visit({ to: null });
+      const said = () => game.page.evaluate(() => window.islesSaid);
+      await game.poll(`the page names ${descriptor}`, async () => (await said()).some((text) => text.includes('atlas_menu.xml')), { timeout: kFirstLoad });
+      await t.shot(game, 'descriptor');
+      assert.deepEqual(await saidNetwork(game), []);
+      await game.page.close();
+    },
+  },
+  {
+    // The game plays on without a sound that it cannot have, and names it.
+    name: 'a host that answers a sound with its page, and another that it does not have',
+    async sees(t) {
+      const sounds = Object.keys(builtFiles).filter((file) => /^sounds\/sfx\/.*\.mp3$/.test(file)).slice(0, 2);
+      const [paged, missing] = sounds;
+      t.host.misbehave = (ask) => (ask.file === paged ? { page: true } : ask.file === missing ? { status: 404 } : null);
+      await t.context.addInitScript(noteBuilds);
+      const game = await t.visit();
+      const warned = () => game.page.evaluate(() => window.islesWarned);
+      for (const sound of sounds) {
+        await game.poll(`the game names ${sound}`, async () => (await warned()).some((text) => text.includes(sound)), { timeout: kFirstLoad });
+      }
+      assert.deepEqual(await saidNetwork(game), []);
+    },
+  },
+  {
+    // A host that makes its ETag of the time and the length, the times fixed as a reproducible
+    // build keeps them: the worker's length is the same in every build.
+    name: 'validators that never change, and a new build',
+    host: { validators: true, fixedTimes: true },
+    async sees(t) {
+      const first = await t.visit();
+      await t.quiet();
+      await first.page.close();
+      const { length } = await readFile(path.join(t.folder, 'worker.js'));
+      const changed = 'head/sd/atlas_menu.xml';
+      await t.newBuild(changed);
+      assert.equal((await readFile(path.join(t.folder, 'worker.js'))).length, length, 'the new worker is of another length');
+      const found = await t.visit();
+      await t.installed(found);
+      await found.page.close();
+      await t.settled();
+      const taken = await t.visit();
+      await t.quiet();
+      assert.ok(await t.keeps(taken, changed, t.folder), `the new ${changed} is not kept`);
+    },
+  },
+  {
+    // A page of the site's own outside the game's folder, and one inside it that is no game: neither
+    // holds the new build back, and the visit after it takes it without a word of another tab.
+    name: 'other pages of the site open over a new build',
+    async sees(t) {
+      await writeFile(path.join(t.folder, 'notes.html'), '<!doctype html><title>Notes</title><p>Our notes.</p>\n');
+      const first = await t.visit();
+      await t.quiet();
+      await first.page.close();
+      const outside = await t.context.newPage();
+      await outside.goto(new URL('/elsewhere', t.host.url).href);
+      const inside = await t.context.newPage();
+      await inside.goto(new URL('notes.html', t.host.url).href);
+      const changed = 'head/sd/atlas_menu.xml';
+      await t.newBuild(changed);
+      const found = await t.visit();
+      await t.installed(found);
+      await found.page.close();
+      // The other pages hold the build before's worker: the next visit asks the new one to take
+      // over, which it does, as they are no game.
+      await t.context.addInitScript(noteBuilds);
+      const taken = await t.visit({ to: null });
+      await taken.poll('the new build has taken over', async () => {
+        const { installing, waiting } = await registration(taken);
+        return !installing && !waiting && (await t.keeps(taken, changed, t.folder));
+      }, { timeout: kFirstLoad });
+      await taken.waitFor(screens.title, { timeout: kFirstLoad });
+      const said = await taken.page.evaluate(() => window.islesSaid);
+      assert.deepEqual(said.filter((text) => /another tab/.test(text)), []);
+    },
+  },
+  {
+    // Nothing that the browser fetched can be taken again from its own cache: the program comes
+    // once all the same.
+    name: 'a host that sends no-store and Vary: *',
+    host: { noStore: true },
+    async sees(t) {
+      const first = await t.visit();
+      await t.quiet();
+      for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz']) {
+        const { length } = await readFile(path.join(t.folder, file));
+        const when = t.host.asked.flatMap((asked, at) => (asked.startsWith(`/isles/${file}`) ? [`${at} of ${t.host.asked.length}`] : []));
+        assert.equal(t.host.sent.get(file), length, `${file}: ${t.host.sent.get(file)} bytes sent for ${length}, asked at ${when.join(', ')}`);
+      }
+      await t.shot(first, 'title');
+    },
+  },
 ];
 
 let browser;
@@ -580,8 +894,11 @@ after(async () => {
   await rm(otherFolder, { recursive: true, force: true });
 });
 
+/// The program and its script unpacked: the site's worker makes them, and the server has none.
+const kUnpackedAsked = /^\/isles\/ninety-isles\.(wasm|js)( |$)/;
+
 for (const one of cases) {
-  test(one.name, { timeout: 240_000 }, async () => {
+  test(one.name, { timeout: one.timeout ?? 240_000 }, async () => {
     const { copy, done } = await copyOf(site);
     const host = await hostileHost(copy, one.host);
     // With `record`, a realm that has just left its tutorial: Play goes to the home.
@@ -597,14 +914,17 @@ for (const one of cases) {
       await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(host.url).origin, quotaSize: one.quota });
     }
     const name = one.name.replace(/[^a-z0-9]+/gi, '-');
+    const others = [];
     try {
-      await one.sees({ host, context, folder: copy, name, ...helpers({ host, context, folder: copy, name }) });
+      await one.sees({ host, context, folder: copy, name, ...helpers({ host, context, folder: copy, name, others }) });
+      assert.deepEqual(host.asked.filter((asked) => kUnpackedAsked.test(asked)), [], 'the server was asked for what the worker unpacks');
     } catch (error) {
       // What the host was asked, to read beside the screenshots.
       await mkdir(path.join(shots, name), { recursive: true });
       await writeFile(path.join(shots, name, 'asked.txt'), `${host.asked.join('\n')}\n`);
       throw error;
     } finally {
+      for (const other of others) await other.close();
       await context.close();
       await host.stop();
       await done();

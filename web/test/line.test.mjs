@@ -97,9 +97,10 @@ after(async () => {
 
 /// Opens the site behind a host that misbehaves as `misbehave` says, in a browser context with
 /// these `options` besides.
-async function open(name, misbehave, options = {}) {
+async function open(name, misbehave, { init, ...options } = {}) {
   const host = await hostileHost(served.url, (entry, request, response) => misbehave(entry, request, response, served.url));
   const context = await browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const game = new Game(page, { shots: path.join(shots, name) });
   const close = async () => {
@@ -196,13 +197,16 @@ describe('the line behind a host that misbehaves', () => {
   });
 
   test('a list of the build that stalls holds back no file that waits to be checked', { timeout: 180_000 }, async () => {
-    // Files joined of pieces are checked against the list: the first ask for it gets no answer.
+    // Files joined of pieces are checked against the list: the first ask for it gets no answer. A
+    // page that holds its build's list reads none, so this one is a page that holds none, as a
+    // page of a build before that did.
     const lists = [];
+    const withoutItsList = () => Object.defineProperty(window, 'islesBuild', { value: null });
     const { game, page, close } = await open('list-stall', (entry) => {
       if (!entry.path.endsWith('/build.json')) return false;
       lists.push(entry);
       return lists.length === 1;
-    }, { serviceWorkers: 'block' });
+    }, { serviceWorkers: 'block', init: withoutItsList });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
     await game.poll('the list has been asked for', () => lists.length > 0, { timeout: kFirstLoad });
     await game.click(taps.play);

@@ -129,7 +129,8 @@ test('the program takes the pictures decoded ahead, on a first visit and a retur
 });
 
 /// Before the page's scripts: the program is handed `bytes` in place of the file at `path` that
-/// the page fetched ahead, and what it asks the page to decode of its own is noted by length.
+/// the page fetched ahead, and what it asks the page to decode of its own is noted by length. The
+/// page checks nothing as its build's, as one over plain HTTP, which would refuse those bytes.
 function handOther({ path: changed, base64 }) {
   const other = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   window.decodedAtAsking = [];
@@ -138,6 +139,7 @@ function handOther({ path: changed, base64 }) {
     set(value) {
       Object.defineProperty(window, 'Module', { value, writable: true, configurable: true });
       const { takeEarly } = value;
+      value.ofThisBuild = async () => true;
       value.takeEarly = (name, taker) => (name === changed ? takeEarly(name, taker)?.then(() => new Response(other)) : takeEarly(name, taker));
       const { pixelsOf } = value.islesPictureDecoders;
       value.islesPictureDecoders.pixelsOf = (blob, need) => {

@@ -17,7 +17,7 @@ import { launchChromium } from './chromium.mjs';
 import { Game, soundsLoaded } from './game.mjs';
 import { screens } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptNames as keptIn, kWorker,
+  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptNames as keptIn, kNews,
   newContext as contextOf, serveCounted, visit as visitTo,
 } from './visits.mjs';
 
@@ -40,7 +40,7 @@ const keptNames = (game) => keptIn(game.page);
 /// What was asked for since `from`, once whether a new build is out has been asked and then nothing
 /// for a while: a busy browser may come to the page's question only after the title.
 async function newsSince(served, from) {
-  const askedForNews = () => served.asked.slice(from).includes(kWorker);
+  const askedForNews = () => served.asked.slice(from).some((address) => kNews.has(address));
   for (const start = Date.now(); !askedForNews() && Date.now() - start < kFirstLoad;) await sleep(100);
   return askedSince(served, from);
 }
@@ -55,7 +55,7 @@ async function leave(game, served) {
 /// Each load of the page asks whether a new build is out, once, and maybe once more when the browser
 /// also looks for itself after the page has come. A reload into a new build is two loads.
 function assertOnlyAskedForNews(asked, loads = 1) {
-  assert.deepEqual(asked.filter((address) => address !== kWorker), [], `asked again: ${asked.join(' ')}`);
+  assert.deepEqual(asked.filter((address) => !kNews.has(address)), [], `asked again: ${asked.join(' ')}`);
   assert.ok(asked.length >= 1 && asked.length <= 2 * loads, `asked ${asked.length} times whether a new build is out`);
 }
 
@@ -93,7 +93,7 @@ test('a return visit asks the server for nothing but whether a new build is out,
 
     await served.stop();
     const offline = await visit(context, served, 'offline');
-    assert.deepEqual(offline.errors.filter((error) => !error.includes('worker.js')), []);
+    assert.deepEqual(offline.errors.filter((error) => !/worker\.js|build\.txt/.test(error)), []);
   } finally {
     await context.close();
     await served.stop();
@@ -124,7 +124,7 @@ test('a new build is found while a visit plays, and taken whole at the next, whi
     assert.equal(await isNew(second), false);
     assert.deepEqual(
       [...new Set(fetched)].sort(),
-      ['/isles/head/sd/atlas_menu.xml', '/isles/index.html', kWorker],
+      ['/isles/build.txt', '/isles/head/sd/atlas_menu.xml', '/isles/index.html', '/isles/worker.js'],
       `fetched: ${fetched.join(' ')}`,
     );
     assert.deepEqual(second.errors, []);

@@ -13,8 +13,10 @@ import { screens } from './screens.mjs';
 export const kFirstLoad = 60_000;
 /// The files of a visit have all come once nothing has been asked for this long.
 const kQuiet = 2_000;
-/// What a return visit asks for: whether the server holds a new build.
+/// What a return visit asks for: whether the server holds a new build, by the name that the server
+/// gives its build and by the worker, as the page and the browser look for one.
 export const kWorker = '/isles/worker.js';
+export const kNews = new Set(['/isles/build.txt', kWorker]);
 
 /// A server of its own for each test, which notes the path of every request that it answers, and
 /// the range of one for a piece of a file.
@@ -96,14 +98,22 @@ export async function comment(folder, file, words) {
   await writeFile(changed, `${await readFile(changed, 'utf8')}\n<!-- ${words} -->\n`);
 }
 
-/// Notes in the page the text of every descriptor that the game was given whole.
+/// Notes in the page the text of every descriptor that came whole, in `islesDescriptors`, and the
+/// last of each by its address, in `islesDescriptorsKept`: the game asks again for one that the page
+/// refused as of no build of its own, so the last is what it was given.
 export function noteDescriptors() {
   const fetchOfPage = window.fetch;
   window.islesDescriptors = [];
+  window.islesDescriptorsKept = {};
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
     if (/\.xml$/.test(response.url)) {
-      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
+      const { url } = response;
+      window.islesDescriptorsKept[url] = null;
+      response.clone().text().then((text) => {
+        window.islesDescriptors.push(text);
+        window.islesDescriptorsKept[url] = text;
+      }, () => {});
     }
     return response;
   };

@@ -3,7 +3,7 @@
 // before.
 
 import { keepCame } from "./page_files.js";
-import { addressOf, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
+import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
 import { StoreError, hashOf, isOurs, keep, kindOf, open, unpackedOf } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
@@ -219,14 +219,28 @@ async function takeCopy(ours, file, copy) {
   }
 }
 
+/// A worker fetched under the name of another build than its own (worker.js?build=…, as a page
+/// asks for the build that the server names) is that build only where the server names this one
+/// now: it may be the worker before, during a deploy that has not copied this one yet, which would
+/// otherwise stand for the new build until the next. Throws if it is not, and the browser keeps
+/// the build before and tries again later.
+async function namedSo() {
+  const named = new URL(self.location.href).searchParams.get("build");
+  if (!named || !kSite.page || named === kSite.page) return;
+  const address = new URL(`build.txt?${Date.now().toString(36)}`, kRoot);
+  const response = await fetch(address, { cache: "no-store", credentials: "same-origin" });
+  const server = response.ok ? (await response.text()).trim() : "";
+  if (server !== kSite.page) throw new Error(`the server names build ${server || "none"}, not this one`);
+}
+
 self.addEventListener("install", (event) => {
   // The first build of all has nothing to replace: the page that waits for it goes on at once, and
   // its files are kept as it fetches them.
   if (!self.registration.active) {
-    event.waitUntil(self.skipWaiting());
+    event.waitUntil(namedSo().then(() => self.skipWaiting()));
     return;
   }
-  event.waitUntil(gatherWhole());
+  event.waitUntil(namedSo().then(gatherWhole));
 });
 
 /// Whether this worker has taken over since it started, and not yet cleared the stores before.
@@ -249,16 +263,20 @@ export function clearAfterTakingOver() {
 }
 
 /// A page that opens while this build waits asks it to take over, and reloads. It does so only if
-/// no other page plays on the build before, which would otherwise get this build's files.
+/// no other page of the game plays on the build before, which would otherwise get this build's
+/// files: another page of the site, in the game's folder or not, takes none of them.
 async function takeOver(asker) {
-  const pages = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
-  const alone = pages.every((page) => page.id === asker.id);
+  const alone = (await gamePages()).every((page) => page.id === asker.id);
   if (alone) await self.skipWaiting();
   asker.postMessage({ ninetyIsles: { takingOver: alone } });
 }
 
 self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
-  const came = event.data?.ninetyIsles?.came;
-  if (Array.isArray(came)) event.waitUntil(keepCame(came.filter((address) => typeof address === "string")));
+  // What a page fetched past this worker, kept: the page is told then, to keep the program and its
+  // script as the browser keeps them compiled.
+  const { came, held } = event.data?.ninetyIsles ?? {};
+  if (!Array.isArray(came)) return;
+  const kept = keepCame(came.filter((address) => typeof address === "string"), Object(held));
+  event.waitUntil(kept.then(() => event.source?.postMessage({ ninetyIsles: { keptWhatCame: true } })));
 });

@@ -31,22 +31,32 @@ async function keepPageFile(cache, file) {
 
 export async function keepPage() {
   try {
-    const cache = await open(kKept);
-    for (const file of kPage) await keepPageFile(cache, file);
+    await keepPageFile(await open(kKept), kPage[0]);
   } catch {
     // Fetched again at the next visit.
   }
-  // A page that this worker took over late fetched some files past it: the program, and what the
-  // title asked for meanwhile. Each page says what it fetched, and what is not kept is kept then.
+  // A page that this worker took over late fetched some files past it: the program and its script,
+  // and what the title asked for meanwhile. Each page says what it fetched, and what is not kept is
+  // kept then.
   await tellPages({ whatCame: true });
 }
 
-/// Keeps those of `addresses`, the files that a page fetched, that are this build's and not kept.
-export async function keepCame(addresses) {
+/// Keeps those of `addresses`, the files that a page fetched, and the program and its script, that
+/// are this build's and not kept. `held` gives the bytes of those that the page holds, as
+/// { bytes, kind } by name, which are taken first: a host that forbids the browser to keep its
+/// copy (no-store) would have them fetched once more.
+export async function keepCame(addresses, held) {
   try {
     const cache = await open(kKept);
-    const files = new Set(addresses.map((address) => fileOf(new Request(address))).filter((file) => Object.hasOwn(kSite.files, file)));
-    for (const file of files) await keepPageFile(cache, file);
+    const came = addresses.map((address) => fileOf(new Request(address))).filter((file) => Object.hasOwn(kSite.files, file));
+    for (const file of new Set([...kPage.slice(1), ...came])) {
+      const given = held[file];
+      if (!(given?.bytes instanceof ArrayBuffer) || (await cache.match(addressOf(file))) || !(await isOurs(file, given.bytes))) {
+        await keepPageFile(cache, file);
+        continue;
+      }
+      await keep(cache, file, given.bytes, { type: given.kind?.type ?? null, encoding: given.kind?.encoding ?? null });
+    }
   } catch {
     // Fetched again at the next visit.
   }

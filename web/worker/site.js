@@ -43,11 +43,25 @@ export function fetchFresh(file, signal) {
   return fetch(addressOf(file), { cache: "no-cache", credentials: "same-origin", signal });
 }
 
+/// The look for a newer build on its way, and when the next may go: however many files do not
+/// match, the server is asked for the worker once a look, and the looks that find nothing come
+/// further apart each time, up to a minute.
+let looking = null;
+let nextLook = 0;
+let lookAfter = 1000;
+
 /// Whether the server holds a newer build than this one, which the browser then installs.
 export async function newerBuild() {
   const found = () => Boolean(self.registration.installing || self.registration.waiting);
   if (found()) return true;
-  await self.registration.update().catch(() => {});
+  if (!looking && performance.now() >= nextLook) {
+    looking = self.registration.update().catch(() => {}).finally(() => {
+      looking = null;
+      nextLook = performance.now() + lookAfter;
+      lookAfter = Math.min(2 * lookAfter, 60_000);
+    });
+  }
+  await looking;
   return found();
 }
 
@@ -56,8 +70,18 @@ export function anotherBuild(clientId, file) {
   if (clientId) self.clients.get(clientId).then((page) => page?.postMessage({ ninetyIsles: { anotherBuild: file } }));
 }
 
+/// Whether the window at `address` is the game's page: the site's root, or its index.html, with
+/// whatever query or fragment. Another page of the site's folder is none, nor one outside it.
+function isGame(address) {
+  const url = new URL(address);
+  return url.origin === kRoot.origin && (url.pathname === kRoot.pathname || url.pathname === new URL("index.html", kRoot).pathname);
+}
+
+/// The game's pages open in the browser, whichever worker controls them.
+export async function gamePages() {
+  return (await self.clients.matchAll({ type: "window", includeUncontrolled: true })).filter((page) => isGame(page.url));
+}
+
 export async function tellPages(message) {
-  for (const page of await self.clients.matchAll({ type: "window", includeUncontrolled: true })) {
-    page.postMessage({ ninetyIsles: message });
-  }
+  for (const page of await gamePages()) page.postMessage({ ninetyIsles: message });
 }

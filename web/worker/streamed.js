@@ -4,7 +4,7 @@
 import { relayed, withBody } from "../shared/streams.js";
 import { anotherBuild, newerBuild } from "./site.js";
 import { checkedCopies, isOurs, keepFetched, kindOf } from "./store.js";
-import { checkedWhole, noBuilds, noteWhole } from "./wholes.js";
+import { noteWhole } from "./wholes.js";
 
 /// The server's `response` as it comes, for the page, which is kept once it has come whole. Its
 /// last bytes are held until the whole has been checked: a file of a newer build breaks off there,
@@ -24,15 +24,8 @@ export function checked(file, response, { clientId, over }) {
       anotherBuild(clientId, file);
       throw new Error(`the server holds another build's ${file}`);
     }
-    // One cut short is the page's to find so, by its length.
-    const whole = bytes.byteLength >= Number(response.headers.get("Content-Length") ?? 0);
-    if (!ours && whole && !noBuilds.has(file)) {
-      // Maybe a deploy under way, whose worker comes last: the page's next ask for it waits for it
-      // to be fetched again meanwhile (checkedWhole).
-      checkedWhole(file, clientId).catch(() => {});
-      throw new Error(`${file} is no build's yet`);
-    }
-    // A file that is no build's, broken on the server, is the page's to find so: it is not kept.
+    // A file that is no build's, of a deploy under way or the host's page in its place, is the
+    // page's to find so, as it checks what it is given against its own build: it is not kept.
     if (held) stream.enqueue(held);
     stream.close();
     over(ours && keepFetched(file, bytes, kindOf(response.headers)));

@@ -27,5 +27,7 @@ export async function answerUnpacked(event, file) {
   // The page then asks for the packed one, which says what is wrong with it.
   if (!bytes || !(await isOurs(packedFile, bytes))) return Response.error();
   if (keptPacked) event.waitUntil(open(kKept).then((cache) => keepUnpacked(cache, file, bytes), () => {}));
-  return new Response(await unpacked(bytes), { headers: { "Content-Type": type } });
+  // Labelled as a kept copy is, so that the page knows it for its build's.
+  const unpackedBytes = await unpacked(bytes);
+  return new Response(unpackedBytes, { headers: { "Content-Type": type, "X-Hash": await hashOf(unpackedBytes) } });
 }

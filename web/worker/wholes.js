@@ -3,7 +3,6 @@
 // and a deadline for each, which fits the line.
 
 import { relayed, withBody } from "../shared/streams.js";
-import { kLine } from "../shared/rules.js";
 import { learnRate, patienceFor } from "./rate.js";
 import { anotherBuild, fetchFresh, newerBuild } from "./site.js";
 import { checkedCopies, isOurs, keepFetched, kindOf } from "./store.js";
@@ -28,50 +27,36 @@ export function noteWhole(file, whole) {
 
 /// This build's whole `file` from the server, checked and kept, as { bytes, kind }: the one on its
 /// way if there is one, or else fetched. Throws if the server holds a newer build's, which the page
-/// is told of, or if it cannot be had; a file of no build is given as it is once a deploy has had
-/// its time.
+/// is told of, or if it cannot be had; a file of no build, of a deploy under way or the host's page
+/// in its place, is given as it is, unkept, for the page to find so.
 export function checkedWhole(file, clientId) {
   const going = wholes.get(file);
   if (going) return going.then((came) => came ?? checkedWhole(file, clientId));
   return noteWhole(file, fetchWhole(file, clientId));
 }
 
-/// How long a file that the server holds and no build has is taken for one of a deploy under way,
-/// which copies the worker last: it is fetched again, and the server asked for a new build, until
-/// then. After that it is given as it is, and the page finds it broken.
-const kDeploy = kLine.waits;
-
-/// The files that the server holds and no build has, once a deploy has had its time.
-export const noBuilds = new Set();
-
 async function fetchWhole(file, clientId) {
   // Checked already in this visit: a piece that misses after its file was fetched whole, or came
   // whole by its pieces, takes that copy rather than fetch it once more.
   const checked = await checkedCopies.get(file)?.catch(() => null);
   if (checked) return checked;
-  for (let tries = 0; ; ++tries) {
-    const response = await fetchWatched(file);
-    if (!response.ok) {
-      response.body?.cancel().catch(() => {});
-      throw new Error(`${file}: the server answers ${response.status}`);
-    }
-    noteValidator(file, response);
-    const bytes = await response.arrayBuffer();
-    const kind = kindOf(response.headers);
-    if (await isOurs(file, bytes)) {
-      await keepFetched(file, bytes, kind);
-      return { bytes: new Blob([bytes]), kind };
-    }
-    if (await newerBuild()) {
-      anotherBuild(clientId, file);
-      throw new Error(`the server holds another build's ${file}`);
-    }
-    if (tries === kDeploy.length) {
-      noBuilds.add(file);
-      return { bytes: new Blob([bytes]), kind };
-    }
-    await new Promise((resolve) => setTimeout(resolve, 1000 * kDeploy[tries]));
+  const response = await fetchWatched(file);
+  if (!response.ok) {
+    response.body?.cancel().catch(() => {});
+    throw new Error(`${file}: the server answers ${response.status}`);
   }
+  noteValidator(file, response);
+  const bytes = await response.arrayBuffer();
+  const kind = kindOf(response.headers);
+  if (await isOurs(file, bytes)) {
+    await keepFetched(file, bytes, kind);
+    return { bytes: new Blob([bytes]), kind };
+  }
+  if (await newerBuild()) {
+    anotherBuild(clientId, file);
+    throw new Error(`the server holds another build's ${file}`);
+  }
+  return { bytes: new Blob([bytes]), kind };
 }
 
 /// `file` whole from the server, as fetchFresh gives it, broken off once it has gone longer without
