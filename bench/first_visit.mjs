@@ -7,8 +7,9 @@
 // On each line a new player also goes on through the comic to the home, each step timed from its
 // tap to the frame that shows the next screen, after lingering as long as that screen's pictures
 // take on the line; then follows the pointing hand through the tutorial's first battle to its end
-// and home, each tap timed by how long what it opened waited for its pictures. A player with a game
-// under way goes from the title to a battle.
+// and home, each tap timed by how long what it opened waited for its pictures, and says how many of
+// that battle's blocks of sound could be heard. A player with a game under way goes from the title
+// to a battle.
 //
 // Page to title is timed by the frame that first drew the title, on the page's own clock
 // (web/test/drawn.mjs), its pixels read only once the program says that the title is up, as
@@ -187,6 +188,15 @@ function byKind(entries) {
   const twice = [...new Set(paths.filter((path, i) => paths.indexOf(path) !== i))];
   const files = new Set(entries.map(({ path }) => path)).size;
   const lines = [`${entries.length} requests for ${files} files, ${mb(total)}` + (twice.length ? `; asked twice: ${twice.join(', ')}` : '; none asked twice')];
+  // A file that came whole and also, in part or whole, by other answers: its bytes came twice.
+  const overs = [];
+  for (const path of new Set(entries.map((entry) => entry.path))) {
+    const answers = entries.filter((entry) => entry.path === path && entry.status >= 200 && entry.status < 300);
+    const whole = answers.find((entry) => entry.status === 200 && !brokenOff(entry));
+    const extra = answers.reduce((sum, entry) => sum + came(entry), 0) - (whole?.bytes ?? Infinity);
+    if (extra > 0) overs.push(`${path.replace(/.*\//, '')} +${mb(extra)} (${answers.length} answers)`);
+  }
+  if (overs.length) lines.push(`  came twice   ${overs.join(', ')}`);
   for (const [kind, { requests, bytes }] of rows) {
     if (requests) lines.push(`  ${kind.padEnd(12)} ${String(requests).padStart(4)}  ${mb(bytes)}`);
   }
@@ -597,15 +607,46 @@ async function handStep(game, { speed, site }, point, what = "the hand's tap") {
   for (const until = Date.now() + kTapOpens; samePlace(await handOf(page), point) && Date.now() < until;) await sleep(kHandEvery);
 }
 
+/// For a page's init script: counts the blocks that the program's audio node hands on, and those
+/// of them that can be heard (a sample above -60 dB), as web/test/hearing.mjs hears them but with
+/// no copy kept, for a walk of many minutes.
+function countHeard() {
+  window.islesHearing = { blocks: 0, audible: 0 };
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, 'onaudioprocess', { get: () => handler, set: (set) => { handler = set; } });
+    node.addEventListener('audioprocess', (event) => {
+      handler?.(event);
+      const output = event.outputBuffer;
+      let loud = false;
+      for (let side = 0; side < output.numberOfChannels && !loud; ++side) loud = output.getChannelData(side).some((level) => Math.abs(level) > 1e-3);
+      window.islesHearing.blocks += 1;
+      if (loud) window.islesHearing.audible += 1;
+    });
+    return node;
+  };
+}
+
+const hearingOf = (page) => page.evaluate(() => ({ ...window.islesHearing }));
+
 /// From the home's first lesson, taps only where the hand points, and the way on from the battle's
-/// result, until the home after the first battle.
+/// result, until the home after the first battle, and says how much of that battle could be heard.
 async function followTheHand(game, on) {
   const { page } = game;
   let battled = false;
+  let heardBefore = null;
   for (const deadline = Date.now() + kFirstLoad; Date.now() < deadline;) {
     const { scene, waiting } = await sceneOf(page);
     battled ||= kScenes[scene] === 'battle';
-    if (kScenes[scene] === 'home' && battled && !waiting) return;
+    if (battled && !waiting && !heardBefore) heardBefore = await hearingOf(page);
+    if (kScenes[scene] === 'home' && battled && !waiting) {
+      const after = await hearingOf(page);
+      const [blocks, audible] = [after.blocks - heardBefore.blocks, after.audible - heardBefore.audible];
+      console.log(`  the first battle: ${audible} of ${blocks} sound blocks audible`);
+      return;
+    }
     const hand = waiting ? null : await handOf(page);
     if (hand) await handStep(game, on, hand);
     else if (kScenes[scene] === 'battle' && (await game.lookFor(centredScreen(screens.victory, await game.stage()), 0)).shown) {
@@ -666,6 +707,7 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   const context = await browser.newContext(device);
   await watchForDrawing(context, screens.title, { scene: kTitleScene });
   await context.addInitScript(noteArrivals);
+  await context.addInitScript(countHeard);
   const page = await context.newPage();
   const shots = `/tmp/first-visit/${speed}-${host}-${viewport.width}x${viewport.height}`;
   const game = new Game(page, { shots, everyStep: true });
@@ -684,8 +726,11 @@ async function throttledVisit({ browser, url, log, device, viewport, pixelsHigh,
   if (game.errors.length) console.log(`  the page said:\n${game.errors.join('\n')}`);
   // Once all has come, a return visit on the same line. Over a proxy the server has sent a file
   // long before the browser has it, so the page says when its sounds are in, the last to come.
-  await game.poll('every sound has come', () => soundsLoaded(page), { timeout: Math.max(kFirstLoad, lineTime(20e6, speed)) });
-  await quiet(log);
+  // Without return visits nothing waits for the rest to come.
+  if (returns > 0) {
+    await game.poll('every sound has come', () => soundsLoaded(page), { timeout: Math.max(kFirstLoad, lineTime(20e6, speed)) });
+    await quiet(log);
+  }
   await page.close();
   for (let i = 0; i < returns; ++i) {
     const again = await context.newPage();

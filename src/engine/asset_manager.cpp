@@ -92,14 +92,21 @@ std::shared_ptr<Atlas> AssetManager::takeAhead(const std::string& name) {
 }
 
 void AssetManager::loadQueue(Progress progress) {
-  for (const auto& [path, scale] : std::exchange(queue_, {})) {
+  std::vector<std::pair<std::size_t, Request>> anew;  ///< By their places in `loading_`.
+  for (auto& [path, scale] : std::exchange(queue_, {})) {
     const std::string name = fileName(path);
     if (std::ranges::find(loading_, name, &Named::first) != loading_.end()) continue;
     auto atlas = takeAhead(name);
     if (atlas) atlas->raise(files_);  // The device lets it go before what is still ahead.
     if (const auto loaded = atlases_.find(name); loaded != atlases_.end()) atlas = loaded->second;
-    if (!atlas) atlas = std::make_shared<Atlas>(files_, graphics_, path, scale, Need::waited);
+    if (!atlas) anew.emplace_back(loading_.size(), Request{std::move(path), scale});
     loading_.emplace_back(name, std::move(atlas));
+  }
+  // Asked for only once all that was on its way is raised: the device knows the scene's whole set
+  // before its first new file, and breaks off none of it to let that one go first.
+  for (const auto& [at, request] : anew) {
+    loading_[at].second =
+        std::make_shared<Atlas>(files_, graphics_, request.path, request.scale, Need::waited);
   }
   if (loading()) {
     progress_ = std::move(progress);
@@ -142,7 +149,12 @@ void AssetManager::workAhead() {
     }
     return true;
   });
-  if (loading()) return;  // Those on their way go on, but the scene's own go first.
+  // Those on their way go on, but the scene's own files go first: once they are all here, what
+  // is left is the device's work on them, such as decoding, which leaves the line free. Not before
+  // the first plan, though, which the scene that is loading is about to make: until then what is
+  // ahead is only the sounds in the order they were made known.
+  const auto fetched = [](const Named& one) { return one.second->fetched(); };
+  if (loading() && (ranked_.empty() || !std::ranges::all_of(loading_, fetched))) return;
   const auto rankOf = [&](const std::string& path) {
     return std::ranges::find(ranked_, path) - ranked_.begin();
   };

@@ -86,7 +86,7 @@ class AssetManager {
   Graphics& graphics_;
   Mixer& mixer_;
   std::vector<Request> queue_;
-  std::vector<Named> loading_;  ///< In the order of the queue, which is that of their requests.
+  std::vector<Named> loading_;  ///< In the order of the queue.
   Atlases atlases_;
   std::vector<Ahead> ahead_;         ///< Planned, and not started.
   std::vector<std::string> ranked_;  ///< The paths of the latest plan, in its order.

@@ -44,6 +44,8 @@ class Atlas {
   void raise(ApplicationFolder& files);
   /// Moves the loading on. Throws AssetError for a missing or broken file.
   bool ready();
+  /// Whether its files have come, which ready() has read: all that is left is the device's work.
+  bool fetched() const { return !descriptor_ && texture_ && texture_->fetched(); }
   /// The pictures whose names begin with `prefix`, in alphabetical order.
   std::span<const Picture> withPrefix(std::string_view prefix) const;
   const Picture* find(std::string_view name) const;

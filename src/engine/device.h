@@ -165,6 +165,8 @@ class Texture {
   virtual const std::string& path() const = 0;
   /// Whether loading has finished. Throws AssetError if it failed.
   virtual bool ready() = 0;
+  /// Whether its file has come, so that all that is left is the device's own work on it.
+  virtual bool fetched() { return ready(); }
   /// A scene waits for it from now on: a device that spreads the loading over frames may give it
   /// more of each, and one whose files have far to come lets its file go first.
   virtual void waitedFor() {}

@@ -11,14 +11,6 @@
 namespace isles::host {
 namespace {
 
-/// Answers smaller than this tell more of the line's latency than of its rate.
-constexpr std::size_t kRateSample = line::kRateSample;
-/// How far each answer moves the rate that the line has shown.
-constexpr double kRateWeight = line::kRateWeight;
-/// Seconds of the line's busy time over which what its answers showed of its rate counts for less
-/// and less.
-constexpr double kLineMemory = line::kRateMemory;
-
 /// Seconds before a file that came whole and was no build's is asked for again, after each time in
 /// a row: a deploy in place copies the list of the build's files last, and this is its time.
 constexpr auto kDeploy = line::kWaits;
@@ -64,7 +56,7 @@ void FetchLine::raise(const std::string& path) {
   if (found == transfers_.end() || found->need == Need::waited) return;
   found->need = Need::waited;
   // What is on its way goes on as it is, waited for now: asked for again, it would come twice.
-  for (Piece& piece : found->asking) piece.waited = true;
+  for (Asked& asked : found->asking) asked.waited = true;
   pump();
 }
 
@@ -86,35 +78,35 @@ bool FetchLine::wantedNow(const Transfer& transfer) {
 }
 
 bool FetchLine::finishes(const Transfer& transfer) {
-  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, [](const Piece& piece) {
-    return piece.nearlyIn || piece.mostlyIn;
+  return !transfer.asking.empty() && std::ranges::all_of(transfer.asking, [](const Asked& asked) {
+    return asked.progress != Progress::coming;
   });
 }
 
 std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) const {
-  if (!transfer.length && !transfer.asking.empty()) {
+  const Got& got = transfer.got;
+  if (!got.length && !transfer.asking.empty()) {
     // Only the first piece is on its way: the rest goes now, to the end, if a scene waits for it
     // and the build says that there is a rest. A host that has not yet answered a piece as a piece
     // may send the whole file for each.
     const auto expected = expectedLength(transfer.path);
     std::size_t asked = 0;
-    for (const Piece& piece : transfer.asking) {
+    for (const Asked& piece : transfer.asking) {
       asked = std::max(asked, piece.to.value_or(std::numeric_limits<std::size_t>::max()));
     }
-    const bool rest =
-        wantedNow(transfer) && piecesShown_ && host_ == Host::ranges && expected > asked;
+    const bool rest = wantedNow(transfer) && host_ == Host::ranges && expected > asked;
     if (!rest) return std::nullopt;
   }
   // Walk over what is here or on its way, from the end of what came without a gap.
-  std::size_t at = transfer.bytes.size();
+  std::size_t at = got.bytes.size();
   for (bool moved = true; moved;) {
     moved = false;
-    if (transfer.length && at >= *transfer.length) return std::nullopt;
-    if (const auto early = transfer.early.find(at); early != transfer.early.end()) {
+    if (got.length && at >= *got.length) return std::nullopt;
+    if (const auto early = got.early.find(at); early != got.early.end()) {
       at += early->second.size();
       moved = true;
     }
-    for (const Piece& piece : transfer.asking) {
+    for (const Asked& piece : transfer.asking) {
       if (piece.from > at || (piece.to && *piece.to <= at)) continue;
       if (!piece.to) return std::nullopt;
       at = *piece.to;
@@ -125,26 +117,28 @@ std::optional<FetchLine::Gap> FetchLine::firstGap(const Transfer& transfer) cons
   const auto closer = [&](std::size_t start) {
     if (start > at && (!to || start < *to)) to = start;
   };
-  for (const auto& [from, bytes] : transfer.early) closer(from);
-  for (const Piece& piece : transfer.asking) closer(piece.from);
+  for (const auto& [from, bytes] : got.early) closer(from);
+  for (const Asked& piece : transfer.asking) closer(piece.from);
   return Gap{at, to};
 }
 
 void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::size_t> to,
                     double delay) {
   const bool checked = !device_.checkedOnItsWay || device_.checkedOnItsWay();
-  const Piece& piece = transfer.asking.emplace_back(
-      Piece{++lastNumber_, from, to, wantedNow(transfer), device_.now() + delay, checked});
-  transfer.resting = false;
+  const Asked& piece = transfer.asking.emplace_back(
+      Asked{++lastNumber_, from, to, wantedNow(transfer), device_.now() + delay, checked});
+  wakeUp(transfer);
+  const auto length = transfer.got.length;
   std::optional<std::size_t> size;
   if (to) size = *to - from;
   std::optional<std::size_t> coming = size;
-  if (!to && transfer.length && *transfer.length > from) coming = *transfer.length - from;
+  if (!to && length && *length > from) coming = *length - from;
   // Where nothing has told it yet, as the build gives it: the rest of a file asked for before its
   // first piece is in may bring no byte until the site's worker has all of it.
   const auto expected = expectedLength(transfer.path);
-  if (!to && !transfer.length && expected > from) coming = *expected - from;
-  const double perByte = secondsPerByte_ ? *secondsPerByte_ * kSlack : kFirstSecondsPerByte;
+  if (!to && !length && expected > from) coming = *expected - from;
+  const auto lineRate = rate_.secondsPerByte();
+  const double perByte = lineRate ? *lineRate * kSlack : kFirstSecondsPerByte;
   device_.send(piece.number, {.path = transfer.path,
                               .from = from,
                               .size = size,
@@ -153,7 +147,7 @@ void FetchLine::ask(Transfer& transfer, std::size_t from, std::optional<std::siz
                               .delay = delay,
                               .patience = kPatience,
                               .secondsPerByte = perByte,
-                              .fresh = transfer.whole});
+                              .fresh = transfer.ofNoBuild > 0});
 }
 
 std::size_t FetchLine::onTheLine() const {
@@ -194,18 +188,19 @@ void FetchLine::pumpAhead(std::size_t busy) {
   // long as it took.
   // Nor does the line ever have more on it than a browser sends at once.
   const std::size_t room = kRequestsAtOnce - std::min(busy, kRequestsAtOnce);
-  const bool whole = host_ != Host::ranges;
+  const bool whole = host_ > Host::ranges;
   for (const Transfer& transfer : transfers_) {
-    busy -= static_cast<std::size_t>(std::ranges::count_if(transfer.asking, &Piece::nearlyIn));
+    busy -= static_cast<std::size_t>(std::ranges::count_if(
+        transfer.asking, [](const Asked& asked) { return asked.progress == Progress::nearlyIn; }));
   }
   const std::size_t atOnce = std::min(whole ? 1 : engine::kAheadAtOnce, busy + room);
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
-    if (transfer.resting) continue;
-    if (whole || transfer.whole) {
+    if (std::holds_alternative<Resting>(transfer.state)) continue;
+    if (whole || transfer.ofNoBuild > 0) {
       if (busy >= atOnce) return;
       // On its way, or here and waiting for the build's list to be checked.
-      if (!transfer.asking.empty() || transfer.checking) continue;
+      if (!transfer.asking.empty() || std::holds_alternative<Checking>(transfer.state)) continue;
       ask(transfer, 0, std::nullopt);
       ++busy;
       continue;
@@ -230,81 +225,78 @@ void FetchLine::yieldAhead() {
 
 void FetchLine::yieldLowered() {
   const auto waiting = [](const Transfer& transfer) {
-    return !wantedNow(transfer) && !transfer.resting && !transfer.checking &&
+    return !wantedNow(transfer) && std::holds_alternative<Coming>(transfer.state) &&
            transfer.asking.empty();
   };
-  std::optional<std::size_t> first;
-  for (const Transfer& transfer : transfers_) {
-    if (waiting(transfer) && (!first || transfer.rank < *first)) first = transfer.rank;
-  }
-  if (!first) return;
   for (Transfer& transfer : transfers_) {
-    if (wantedNow(transfer) || transfer.whole || finishes(transfer) || transfer.rank <= *first) {
+    if (wantedNow(transfer) || transfer.ofNoBuild > 0 || finishes(transfer) ||
+        transfer.asking.empty()) {
       continue;
     }
-    breakOff(transfer);
+    // What would come first: more than has come of this one, which broken off comes again.
+    std::size_t before = 0;
+    for (const Transfer& other : transfers_) {
+      if (waiting(other) && other.rank < transfer.rank) {
+        before += expectedLength(other.path).value_or(kLeastPiece);
+      }
+    }
+    if (before > 0 && before > comeOf(transfer)) breakOff(transfer);
   }
 }
 
-std::optional<std::pair<std::vector<FetchLine::Transfer>::iterator, FetchLine::Piece>>
-FetchLine::answering(int number) {
+std::size_t FetchLine::comeOf(const Transfer& transfer) const {
+  const auto perByte = rate_.secondsPerByte().value_or(kFirstSecondsPerByte);
+  const double now = device_.now();
+  double bytes = 0;
+  for (const Asked& asked : transfer.asking) bytes += std::max(now - asked.sent, 0.0) / perByte;
+  return static_cast<std::size_t>(bytes);
+}
+
+std::optional<std::pair<FetchLine::At, FetchLine::Asked>> FetchLine::answering(int number) {
   for (auto transfer = transfers_.begin(); transfer != transfers_.end(); ++transfer) {
     auto& asking = transfer->asking;
-    const auto piece = std::ranges::find(asking, number, &Piece::number);
+    const auto piece = std::ranges::find(asking, number, &Asked::number);
     if (piece == asking.end()) continue;
-    const Piece taken = *piece;
+    const Asked taken = *piece;
     asking.erase(piece);
     return std::pair(transfer, taken);
   }
   return std::nullopt;
 }
 
-void FetchLine::give(Transfer& transfer, const Piece& piece, std::string bytes) {
-  const auto append = [&](std::size_t from, const std::string& more) {
-    const std::size_t end = from + more.size();
-    if (end > transfer.bytes.size()) transfer.bytes.append(more, transfer.bytes.size() - from);
+void FetchLine::Got::add(const Asked& asked, std::string more) {
+  const auto append = [&](std::size_t from, const std::string& piece) {
+    const std::size_t end = from + piece.size();
+    if (end > bytes.size()) bytes.append(piece, bytes.size() - from);
   };
-  if (piece.from > transfer.bytes.size()) {
-    transfer.early[piece.from] = std::move(bytes);
+  ++answers;
+  unchecked = unchecked || !asked.checked;
+  if (asked.from > bytes.size()) {
+    early[asked.from] = std::move(more);
     return;
   }
-  append(piece.from, bytes);
-  for (auto early = transfer.early.begin();
-       early != transfer.early.end() && early->first <= transfer.bytes.size();) {
-    append(early->first, early->second);
-    early = transfer.early.erase(early);
+  append(asked.from, more);
+  for (auto next = early.begin(); next != early.end() && next->first <= bytes.size();) {
+    append(next->first, next->second);
+    next = early.erase(next);
   }
 }
 
-void FetchLine::learnRate(const Piece& piece, std::size_t bytes) {
-  const double took = device_.now() - piece.sent;
-  if (bytes < kRateSample || took <= 0) return;
-  const double sample = took / static_cast<double>(bytes);
-  secondsPerByte_ =
-      secondsPerByte_ ? *secondsPerByte_ * (1 - kRateWeight) + sample * kRateWeight : sample;
-}
-
-void FetchLine::learnLineRate(const Piece& piece, std::size_t bytes) {
-  // The line was busy for the answer since the one before it, or since the first request still on
-  // it was sent, whichever came later: not while it stood idle between them.
+void FetchLine::learnRate(const Asked& asked, std::size_t bytes) {
+  double busyFrom = asked.sent;
   const double now = device_.now();
-  double busyFrom = piece.sent;
   for (const Transfer& transfer : transfers_) {
-    for (const Piece& other : transfer.asking) {
+    for (const Asked& other : transfer.asking) {
       if (other.sent <= now) busyFrom = std::min(busyFrom, other.sent);
     }
   }
-  if (lastAnswer_) busyFrom = std::max(busyFrom, *lastAnswer_);
-  lastAnswer_ = now;
-  const double busy = std::max(now - busyFrom, 0.0);
-  const double kept = std::exp(-busy / kLineMemory);
-  lineBytes_ = lineBytes_ * kept + static_cast<double>(bytes);
-  lineSeconds_ = lineSeconds_ * kept + busy;
+  rate_.answered(busyFrom, now, bytes);
 }
 
 std::size_t FetchLine::pieceAhead() const {
-  if (lineBytes_ < kRateSample || lineSeconds_ <= 0) return kPieceSize;
-  const double bytes = kPieceSeconds * lineBytes_ / lineSeconds_;
+  const auto perByte = rate_.secondsPerByte();
+  if (!perByte) return kPieceSize;
+  const double bytes = kPieceSeconds / *perByte;
   if (bytes >= static_cast<double>(kPieceSize)) return kPieceSize;
   return std::max(static_cast<std::size_t>(bytes), kLeastPiece);
 }
@@ -313,83 +305,142 @@ void FetchLine::learnHost(Host kind) {
   host_ = std::max(host_, kind);
 }
 
-void FetchLine::arrived(int number, std::string bytes, std::optional<std::size_t> length) {
-  arrive(number, std::move(bytes), length, Whole::asSent);
-}
-
-void FetchLine::arrivedInstead(int number, std::string bytes) {
-  arrive(number, std::move(bytes), std::nullopt, Whole::inPlaceOfAPiece);
-}
-
-void FetchLine::arrivedForAMissedPiece(int number, std::string bytes) {
-  arrive(number, std::move(bytes), std::nullopt, Whole::missed);
-}
-
-void FetchLine::arrivedChanged(int number, std::string bytes) {
-  arrive(number, std::move(bytes), std::nullopt, Whole::changed);
-}
-
-void FetchLine::arrive(int number, std::string bytes, std::optional<std::size_t> length,
-                       Whole whole) {
+void FetchLine::answered(int number, Answer answer) {
   const auto found = answering(number);
   if (!found) return;
-  const auto& [at, piece] = *found;
+  const At at = found->first;
+  const Asked asked = found->second;
+  std::visit([&](auto& one) { take(at, asked, std::move(one)); }, answer);
+}
+
+void FetchLine::take(At at, const Asked& asked, PieceOfIt piece) {
   Transfer& transfer = *at;
-  learnRate(piece, bytes.size());
-  learnLineRate(piece, bytes.size());
-  for (Transfer& other : transfers_) other.resting = false;  // The network is back.
+  learnHost(Host::ranges);
+  learnRate(asked, piece.bytes.size());
+  for (Transfer& other : transfers_) wakeUp(other);  // The network is back.
   restingTries_ = 0;
   transfer.tries = 0;
   transfer.trouble.clear();
-  if (length) {
-    piecesShown_ = true;
-    transfer.length = length;
-    ++transfer.answers;
-    transfer.unchecked = transfer.unchecked || !piece.checked;
-    give(transfer, piece, std::move(bytes));
-  } else {  // The whole file, whatever was asked: what else is on its way is for nobody.
-    // A changed file, or one whose earlier piece never passed the site's worker, says nothing of
-    // the host.
-    if ((piece.from > 0 || piece.to) && whole != Whole::changed && whole != Whole::missed)
-      learnHost(whole == Whole::inPlaceOfAPiece ? Host::unusablePieces : Host::noRanges);
-    transfer.bytes = std::move(bytes);
-    transfer.length = transfer.bytes.size();
-    transfer.answers = 1;
-    transfer.unchecked = !piece.checked;
-    transfer.early.clear();
-    breakOff(transfer);
-  }
-  if (transfer.bytes.size() >= *transfer.length) complete(at);
+  transfer.got.length = piece.length;
+  transfer.got.add(asked, std::move(piece.bytes));
+  if (transfer.got.whole()) complete(at);
   sayTrouble();
   pump();
 }
 
-void FetchLine::complete(std::vector<Transfer>::iterator at) {
+void FetchLine::take(At at, const Asked& asked, AllOfIt all) {
   Transfer& transfer = *at;
-  transfer.bytes.resize(*transfer.length);
-  const bool joined = transfer.unchecked && transfer.answers > 1;
-  if (device_.askForBuild && !unlisted_ && (joined || transfer.noBuild > 0)) {
-    // Checked once the list is here; one that is no build's, once more against the list as the
-    // site gives it now, as a deploy may have listed its build meanwhile.
-    const bool ours = !builds_.empty() && !listing_ && ofABuild(transfer);
-    if (!ours && (builds_.empty() || listing_ || !std::exchange(transfer.relisted, true))) {
-      transfer.checking = true;
-      if (!listing_) {
-        listing_ = true;
-        device_.askForBuild();
-      }
+  // A changed file, or one whose earlier piece never passed the site's worker, says nothing of
+  // the host.
+  const bool piece = asked.from > 0 || asked.to;
+  if (piece && all.how == Whole::asSent) learnHost(Host::noRanges);
+  if (piece && all.how == Whole::inPlaceOfAPiece) learnHost(Host::unusablePieces);
+  learnRate(asked, all.bytes.size());
+  for (Transfer& other : transfers_) wakeUp(other);  // The network is back.
+  restingTries_ = 0;
+  transfer.tries = 0;
+  transfer.trouble.clear();
+  // What else is on its way is for nobody.
+  breakOff(transfer);
+  const std::size_t length = all.bytes.size();
+  transfer.got = {
+      .bytes = std::move(all.bytes), .length = length, .answers = 1, .unchecked = !asked.checked};
+  complete(at);
+  sayTrouble();
+  pump();
+}
+
+void FetchLine::take(At at, const Asked& asked, NoneOfIt none) {
+  Transfer& transfer = *at;
+  const int status = none.status;
+  if (status == 416 && asked.from > 0) {  // Shorter than it was: another build's file by now.
+    if (!askForWholeAgain(transfer)) giveUp(at, givenUpFor(transfer.path, status));
+    sayTrouble();
+    pump();
+    return;
+  }
+  if (status == kOfNoBuild) {  // A deploy under way, or the host's page in the file's place.
+    if (!askForWholeAgain(transfer)) {
+      const std::string why =
+          transfer.path + " is not the game's: the server sends another file in its place";
+      giveUp(at, why);
       return;
     }
-    if (!ours && noBuild(transfer)) return;
+    if (wantedNow(transfer)) transfer.trouble = kBeingUpdated;
+    sayTrouble();
+    pump();
+    return;
   }
-  Transfer done = std::move(transfer);
+  if (status == kPieceOfNoLength) {  // Its ranges are of no use: the file comes whole, from 0.
+    learnHost(Host::unusablePieces);
+    startOver(transfer);
+    pump();
+    return;
+  }
+  if (!passing(status)) {
+    giveUp(at, givenUpFor(transfer.path, status));
+    return;
+  }
+  troubled(transfer, asked,
+           status == 0 ? std::string()
+                       : "The server could not send " + transfer.path + ": it answers " +
+                             std::to_string(status) + ". Trying again…");
+}
+
+void FetchLine::complete(At at) {
+  Transfer& transfer = *at;
+  transfer.got.bytes.resize(*transfer.got.length);
+  switch (verdictOn(transfer)) {
+    case Verdict::give: return give(at);
+    case Verdict::awaitList: {
+      const auto* checking = std::get_if<Checking>(&transfer.state);
+      return awaitList(transfer, checking && checking->foundOfNoBuild);
+    }
+    case Verdict::listAgain: return awaitList(transfer, true);
+    case Verdict::askForWhole:
+      if (!askForWholeAgain(transfer)) give(at);  // The deploy has had its time.
+      return;
+  }
+}
+
+FetchLine::Verdict FetchLine::verdictOn(const Transfer& transfer) const {
+  const bool doubted = transfer.got.joinedUnchecked() || transfer.ofNoBuild > 0;
+  if (!device_.askForBuild || unlisted_ || !doubted) return Verdict::give;
+  if (builds_.empty() || listing_) return Verdict::awaitList;
+  if (ofABuild(transfer)) return Verdict::give;
+  // Of no build listed so far: once more against the list as the site gives it now, as a deploy
+  // may have listed its build meanwhile.
+  const auto* checking = std::get_if<Checking>(&transfer.state);
+  return checking && checking->foundOfNoBuild ? Verdict::askForWhole : Verdict::listAgain;
+}
+
+void FetchLine::give(At at) {
+  Transfer done = std::move(*at);
   transfers_.erase(at);
   breakOff(done);
-  done.file->arrive(std::move(done.bytes));
+  done.file->arrive(std::move(done.got.bytes));
+}
+
+void FetchLine::rest(Transfer& transfer) {
+  transfer.state = Resting{};
+  if (waking_) return;
+  waking_ = true;
+  device_.wakeIn(wakeAfter(++restingTries_));
+}
+
+void FetchLine::wakeUp(Transfer& transfer) {
+  if (std::holds_alternative<Resting>(transfer.state)) transfer.state = Coming{};
+}
+
+void FetchLine::awaitList(Transfer& transfer, bool foundOfNoBuild) {
+  transfer.state = Checking{.foundOfNoBuild = foundOfNoBuild};
+  if (listing_) return;
+  listing_ = true;
+  device_.askForBuild();
 }
 
 bool FetchLine::ofABuild(const Transfer& transfer) const {
-  const std::string hash = sha256(transfer.bytes).substr(0, 16);
+  const std::string hash = sha256(transfer.got.bytes).substr(0, 16);
   bool listed = false;
   for (const Build& build : builds_) {
     const auto found = build.find(transfer.path);
@@ -401,25 +452,21 @@ bool FetchLine::ofABuild(const Transfer& transfer) const {
 }
 
 void FetchLine::startOver(Transfer& transfer) {
-  transfer.bytes.clear();
-  transfer.early.clear();
-  transfer.length.reset();
-  transfer.answers = 0;
-  transfer.unchecked = false;
+  transfer.got = {};
   breakOff(transfer);
 }
 
 void FetchLine::breakOff(Transfer& transfer) {
-  for (const Piece& piece : std::exchange(transfer.asking, {})) device_.drop(piece.number);
+  for (const Asked& asked : std::exchange(transfer.asking, {})) device_.drop(asked.number);
 }
 
-bool FetchLine::noBuild(Transfer& transfer) {
+bool FetchLine::askForWholeAgain(Transfer& transfer) {
   // What was joined of pieces is asked for whole at once; a whole waits for the deploy.
-  const auto times = static_cast<std::size_t>(transfer.noBuild++);
+  const auto times = static_cast<std::size_t>(transfer.ofNoBuild);
   if (times > kDeploy.size()) return false;  // The deploy has had its time.
+  ++transfer.ofNoBuild;
   startOver(transfer);
-  transfer.whole = true;
-  transfer.relisted = false;
+  transfer.state = Coming{};
   ask(transfer, 0, std::nullopt, times == 0 ? 0 : kDeploy[times - 1]);
   return true;
 }
@@ -432,13 +479,13 @@ void FetchLine::listed(std::optional<Build> build, bool forNow) {
   unlisted_ = builds_.empty();
   std::vector<std::string> checking;
   for (const Transfer& transfer : transfers_) {
-    if (transfer.checking) checking.push_back(transfer.path);
+    if (std::holds_alternative<Checking>(transfer.state)) checking.push_back(transfer.path);
   }
   for (const std::string& path : checking) {
     const auto found = std::ranges::find(transfers_, path, &Transfer::path);
-    if (found == transfers_.end() || !found->checking) continue;
-    found->checking = false;
-    complete(found);
+    if (found != transfers_.end() && std::holds_alternative<Checking>(found->state)) {
+      complete(found);
+    }
   }
   // What waited went as it came; but the trouble of a moment stops no later check.
   if (forNow) unlisted_ = false;
@@ -446,7 +493,7 @@ void FetchLine::listed(std::optional<Build> build, bool forNow) {
   pump();
 }
 
-void FetchLine::giveUp(std::vector<Transfer>::iterator transfer, const std::string& why) {
+void FetchLine::giveUp(At transfer, const std::string& why) {
   breakOff(*transfer);
   const auto file = std::move(transfer->file);
   transfers_.erase(transfer);
@@ -455,9 +502,9 @@ void FetchLine::giveUp(std::vector<Transfer>::iterator transfer, const std::stri
   pump();
 }
 
-FetchLine::Piece* FetchLine::onItsWay(int number) {
+FetchLine::Asked* FetchLine::onItsWay(int number) {
   for (Transfer& transfer : transfers_) {
-    const auto piece = std::ranges::find(transfer.asking, number, &Piece::number);
+    const auto piece = std::ranges::find(transfer.asking, number, &Asked::number);
     if (piece != transfer.asking.end()) return &*piece;
   }
   return nullptr;
@@ -470,66 +517,26 @@ std::optional<std::size_t> FetchLine::expectedLength(const std::string& path) co
 }
 
 void FetchLine::nearlyIn(int number) {
-  Piece* piece = onItsWay(number);
-  if (!piece || piece->nearlyIn) return;
-  piece->nearlyIn = true;
-  if (!piece->waited) pump();
+  Asked* asked = onItsWay(number);
+  if (!asked || asked->progress == Progress::nearlyIn) return;
+  asked->progress = Progress::nearlyIn;
+  if (!asked->waited) pump();
 }
 
 void FetchLine::mostlyIn(int number) {
-  if (Piece* piece = onItsWay(number)) piece->mostlyIn = true;
+  Asked* asked = onItsWay(number);
+  if (asked && asked->progress == Progress::coming) asked->progress = Progress::mostlyIn;
 }
 
-void FetchLine::failed(int number, int status) {
-  const auto found = answering(number);
-  if (!found) return;
-  const auto& [transfer, piece] = *found;
-  if (status == 416 && piece.from > 0) {  // Shorter than it was: another build's file by now.
-    noBuild(*transfer);
-    sayTrouble();
-    pump();
-    return;
-  }
-  if (status == kOfNoBuild) {  // A deploy under way, or the host's page in the file's place.
-    if (!noBuild(*transfer)) {
-      giveUp(transfer,
-             transfer->path + " is not the game's: the server sends another file in its place");
-      return;
-    }
-    if (wantedNow(*transfer)) transfer->trouble = kBeingUpdated;
-    sayTrouble();
-    pump();
-    return;
-  }
-  if (status == kPieceOfNoLength) {  // Its ranges are of no use: the file comes whole, from 0.
-    learnHost(Host::unusablePieces);
-    startOver(*transfer);
-    pump();
-    return;
-  }
-  if (!passing(status)) {
-    giveUp(transfer, givenUpFor(transfer->path, status));
-    return;
-  }
-  troubled(*transfer, piece,
-           status == 0 ? std::string()
-                       : "The server could not send " + transfer->path + ": it answers " +
-                             std::to_string(status) + ". Trying again…");
-}
-
-void FetchLine::troubled(Transfer& transfer, const Piece& piece, const std::string& words) {
+void FetchLine::troubled(Transfer& transfer, const Asked& asked, const std::string& words) {
   ++transfer.tries;
   if (wantedNow(transfer)) {  // The scene waits for it all the same.
     transfer.trouble =
         words.empty() ? "Waiting for the network: the game goes on once it is back." : words;
-    ask(transfer, piece.from, piece.to, againAfter(transfer.tries));
+    ask(transfer, asked.from, asked.to, againAfter(transfer.tries));
   } else {  // It rests, silent unless the server said why.
     transfer.trouble = words;
-    transfer.resting = true;
-    if (!waking_) {
-      waking_ = true;
-      device_.wakeIn(wakeAfter(++restingTries_));
-    }
+    rest(transfer);
   }
   sayTrouble();
   pump();
@@ -537,7 +544,7 @@ void FetchLine::troubled(Transfer& transfer, const Piece& piece, const std::stri
 
 void FetchLine::wake() {
   waking_ = false;
-  for (Transfer& transfer : transfers_) transfer.resting = false;
+  for (Transfer& transfer : transfers_) wakeUp(transfer);
   pump();
 }
 

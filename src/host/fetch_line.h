@@ -6,49 +6,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/device.h"
+#include "host/line_rate.h"
 #include "host/line_rules.h"
 
 namespace isles::host {
 
-/// Files that come from far away over one line, which the game shares out. A file that a scene
-/// waits for is asked for whole at once. The others come a piece at a time, a few pieces at once,
-/// and only while no file that a scene waits for is on its way: so a file that is wanted now waits
-/// for no more than the few pieces already on the line, and the rest goes on afterwards from where
-/// it stood, never fetched twice. Each piece is sized to the line's rate, as all its answers
-/// together have shown it, so that those on the line hold it for no more than half a second. The
-/// pieces go to the files by their rank, which the game gives by how soon it may want them, and
-/// else in the order they were asked for: the first takes them all once its length is known, which
-/// its first piece tells, or for a file that a scene waits for, the build (expectLengths). A server
-/// that answers a piece with the whole file has no ranges: from then on a file ahead comes whole,
-/// one at a time (the next asked for as the one before is nearly in), and is dropped, unless it is
-/// nearly in, when a scene waits for another, to be asked for again once the scene's files are in,
-/// or when a file still to be asked for ranks before it, by a new plan or as it comes to the line
-/// after one, and then takes its turn. A server whose pieces will not do (they give no length, or
-/// the site's worker had to answer one with the whole file, fetched and checked) has ranges all the
-/// same: from then on a file ahead comes whole, one at a time too, but goes on to its end, as it
-/// would cost its host's oddness twice if broken off.
-///
-/// A file has one request at a time for any of its bytes: one that is raised keeps what is on its
-/// way, waited for from then on, and one broken off is broken off before its bytes are asked for
-/// again, and its answer, if it comes all the same, is nobody's.
-///
-/// No request waits without an end: each may go without a byte for a while that grows with the
-/// bytes it asks for, at the rate that the line has shown so far, and one that is given up for it
-/// is taken as having had no answer. A server's passing trouble (no answer, 5xx, 408, 429) is
-/// waited out: a file that a scene waits for is asked for again after a while that grows with each
-/// try, and the line says so; one ahead of need rests where it stood until the line wakes it, the
-/// network is back or another answer comes. Only a file that the server does not have, or refuses
-/// for good, is given up.
-///
-/// Nor is a file ever joined of two builds: where nothing checks the pieces on their way, a file
-/// joined of them is checked against the site's list of its build's files. One that is no build's,
-/// as a deploy in place leaves it where the server gives no validator, is asked for again whole,
-/// past the browser's copies, and one whole that is still no build's is taken for a deploy under
-/// way, which copies the list last: it is asked for again, the list with it, for about half a
-/// minute, before it is given as it is, for whoever reads it to find it broken.
+/// Files that come from far away over one line, which the game shares out: what a scene waits for
+/// goes first, whole, and the rest comes ahead of need by the plan's rank, in pieces sized to the
+/// line's rate where the host answers pieces, else whole and one at a time. Nothing comes twice, no
+/// request waits without an end, a server's passing trouble is waited out, and no file is given
+/// joined of two builds. Its words are in docs/glossary.md; its rules, in docs/architecture.md.
 class FetchLine {
  public:
   using Need = engine::Need;
@@ -96,10 +67,10 @@ class FetchLine {
   static constexpr std::size_t kPieceSize = 64 * 1024;
   /// The least: a smaller one would spend more of the line on its round trip than on its bytes.
   static constexpr std::size_t kLeastPiece = 12 * 1024;
-  /// What failed() is told of a piece that came without the file's length: 206, its status.
+  /// The status that a piece which came without the file's length is answered with: 206, its own.
   static constexpr int kPieceOfNoLength = 206;
-  /// What failed() is told of a whole file that the page found to be of no build of its own
-  /// (line::kOfNoBuild).
+  /// The status that a whole file which the page found to be of no build of its own is answered
+  /// with (line::kOfNoBuild).
   static constexpr int kOfNoBuild = line::kOfNoBuild;
   /// As many as a browser sends to one server at once: one more would wait unseen, and run out
   /// its patience before it had begun.
@@ -132,21 +103,39 @@ class FetchLine {
   /// begins their paths, and those that none begins after them, each in the order it was asked for.
   void rank(std::vector<std::string> prefixes);
 
-  /// The answer to request `number`: `bytes` from its start on, and the file's whole length where
-  /// the answer gives it. Without it the bytes are the whole file, as from a server that sends
-  /// whole files only.
-  void arrived(int number, std::string bytes, std::optional<std::size_t> length);
-  /// The whole file, which the site's worker fetched and checked in the place of request `number`,
-  /// a piece: the server's answer to it would not do.
-  void arrivedInstead(int number, std::string bytes);
-  /// The whole file, which the site's worker fetched and checked in the place of request `number`,
-  /// a piece, as an earlier piece of the file never passed it (cut on its way, or sent before the
-  /// worker began anew): it says nothing of the host's ranges.
-  void arrivedForAMissedPiece(int number, std::string bytes);
-  /// The whole file, which the server sent for request `number`, a piece that carried what the
-  /// server said of the file with an earlier one: the file has changed on the server since, which
-  /// says nothing of the host's ranges.
-  void arrivedChanged(int number, std::string bytes);
+  /// How a whole file came where a piece was asked for, numbered as the line's rules list the
+  /// answers, which the device's page numbers them by too.
+  enum class Whole : int {
+    asSent = line::answerNumber("whole"),  ///< The server sends whole files only.
+    /// The site's worker gave it, fetched and checked, as the server's piece would not do.
+    inPlaceOfAPiece = line::answerNumber("wholeInPlaceOfAPiece"),
+    /// The server sent it for a piece that carried what it said of the file with an earlier one:
+    /// the file has changed since, which says nothing of the host's ranges.
+    changed = line::answerNumber("changed"),
+    /// The site's worker gave it, fetched and checked, as an earlier piece never passed it (cut on
+    /// its way, or sent before the worker began anew): it says nothing of the host's ranges.
+    missed = line::answerNumber("missed"),
+  };
+  /// Just the piece that was asked for, from its start on, with the file's whole length.
+  struct PieceOfIt {
+    std::string bytes;
+    std::size_t length = 0;
+  };
+  /// The whole file, whatever was asked.
+  struct AllOfIt {
+    std::string bytes;
+    Whole how = Whole::asSent;
+  };
+  /// No bytes: the server's error `status`; 0 if there was no answer at all, for want of a network
+  /// or of patience, kPieceOfNoLength for a piece whose answer does not say the file's length, and
+  /// kOfNoBuild for a whole that is no build's: asked for again for as long as a deploy takes, and
+  /// said so, and then given up.
+  struct NoneOfIt {
+    int status = 0;
+  };
+  using Answer = std::variant<PieceOfIt, AllOfIt, NoneOfIt>;
+  /// The answer to request `number`; one that nobody waits for any longer is dropped.
+  void answered(int number, Answer answer);
   /// Request `number`, an answer on its way, is nearly in: what is still to come of it would take
   /// the line no longer than a round trip. The next piece or file ahead is asked for then, so that
   /// the line is not idle while that request goes out; and what is nearly
@@ -158,12 +147,6 @@ class FetchLine {
   /// comes to wait for, which waits that little longer, as broken off all that came of it would
   /// come again; but it holds its place on the line until it is nearly in.
   void mostlyIn(int number);
-  /// The server answered request `number` with an error `status`; 0 if there was no answer at all,
-  /// for want of a network or of patience, kPieceOfNoLength for a piece whose answer does not
-  /// say the file's length, as a server of unknown lengths gives it, and kOfNoBuild for a whole
-  /// that is no build's: asked for again for as long as a deploy takes, and said so, and then
-  /// given up.
-  void failed(int number, int status);
   /// What rests goes on: the time to wake has come, or the network is back.
   void wake();
   /// The site's list of its build's files, as askForBuild() asked: none if it could not be had,
@@ -173,10 +156,6 @@ class FetchLine {
   /// now (`forNow`, its server's trouble) has the next file that must be checked ask for it again.
   void listed(std::optional<Build> build, bool forNow = false);
 
-  /// Whether the server has shown that it answers a piece with the whole file.
-  bool rangesIgnored() const { return host_ == Host::noRanges; }
-  /// Whether the server's pieces have shown that they will not do, though it has ranges.
-  bool piecesUnusable() const { return host_ == Host::unusablePieces; }
   /// Whether the line says that it waits out a trouble, such as a network that is gone.
   bool troubled() const { return !said_.empty(); }
 
@@ -184,22 +163,56 @@ class FetchLine {
   /// What the line has learnt of its host's ranges, each kind after the one before: a host is
   /// taken for the last kind that it has shown.
   enum class Host {
+    unknown,         ///< No piece has come as a piece yet: it may send the whole file for each.
     ranges,          ///< It answers a piece with that piece, as far as the line has seen.
     unusablePieces,  ///< It has ranges, but its pieces will not do: a file ahead comes whole.
     /// It answers a piece with the whole file: a file ahead comes whole, and gives way too.
     noRanges,
   };
+  /// How far the answer to a request has come, as the device's page says.
+  enum class Progress {
+    coming,
+    /// All but kFinishing of it: it goes on to its end whatever a scene comes to wait for, but
+    /// holds its place on the line.
+    mostlyIn,
+    /// All but a round trip of it: it goes on to its end, and holds no place on the line.
+    nearlyIn,
+  };
   /// A request on its way, for the bytes from `from` to `to`, or to the end.
-  struct Piece {
+  struct Asked {
     int number;
     std::size_t from;
     std::optional<std::size_t> to;
-    bool waited;            ///< Whether a scene waits for it.
-    double sent;            ///< When it leaves, by the device's clock.
-    bool checked;           ///< Whether it is checked on its way against the build.
-    bool nearlyIn = false;  ///< Whether all but a round trip of it has come.
-    bool mostlyIn = false;  ///< Whether all but kFinishing of it has come.
+    bool waited;   ///< Whether a scene waits for it.
+    double sent;   ///< When it leaves, by the device's clock.
+    bool checked;  ///< Whether it is checked on its way against the build.
+    Progress progress = Progress::coming;
   };
+  /// What has come of a file.
+  struct Got {
+    std::string bytes;                         ///< From its start, with no gap.
+    std::map<std::size_t, std::string> early;  ///< Pieces that came before one ahead of them.
+    std::optional<std::size_t> length;
+    int answers = 0;         ///< How many answers `bytes` and `early` are joined of.
+    bool unchecked = false;  ///< Whether one of them was not checked on its way.
+
+    void add(const Asked& asked, std::string more);
+    bool whole() const { return length && bytes.size() >= *length; }
+    /// Whether it was joined of answers of which one was not checked on its way.
+    bool joinedUnchecked() const { return unchecked && answers > 1; }
+  };
+  /// What a transfer does, each with only its own data; the moves between them are named below.
+  /// Asked for, or to be as its turn comes.
+  struct Coming {};
+  /// Ahead of need, since a request of it had no answer: it stands where it stood, asked for
+  /// nothing more, until the line wakes.
+  struct Resting {};
+  /// Here whole, and waiting for the site's list of its build's files to be checked against.
+  struct Checking {
+    /// It was found of no build that the site had listed, and waits for a list read since.
+    bool foundOfNoBuild = false;
+  };
+  using State = std::variant<Coming, Resting, Checking>;
   struct Transfer {
     std::string path;
     std::shared_ptr<engine::PendingFile> file;
@@ -207,25 +220,21 @@ class FetchLine {
     /// Its place in the order of the files ahead of need, which rank() gives: after all that it
     /// names, if it names none of it.
     std::size_t rank = 0;
-    std::string bytes;                         ///< From its start, with no gap.
-    std::map<std::size_t, std::string> early;  ///< Pieces that came before one ahead of them.
-    std::optional<std::size_t> length;
-    std::vector<Piece> asking;
-    bool resting = false;    ///< Since a request ahead of need had no answer.
-    int tries = 0;           ///< Requests in a row that had trouble.
-    std::string trouble;     ///< What the player was told of it, until its next answer.
-    int answers = 0;         ///< How many answers `bytes` and `early` are joined of.
-    bool unchecked = false;  ///< Whether one of them was not checked on its way.
-    bool whole = false;      ///< Asked for whole, once what came was no build's.
-    int noBuild = 0;         ///< Times in a row that what came whole was no build's.
-    bool checking = false;   ///< Here, and waiting for the build's list to be checked.
-    bool relisted = false;   ///< Checked against the list asked for since it was no build's.
+    Got got;
+    std::vector<Asked> asking;  ///< Its requests on their way.
+    State state;
+    int tries = 0;        ///< Requests in a row that had trouble.
+    std::string trouble;  ///< What the player was told of it, until its next answer.
+    /// Times in a row that what came of it was no build's: from the first on, it is asked for
+    /// whole, past the browser's copies.
+    int ofNoBuild = 0;
   };
   /// Bytes that are neither here nor on their way: from `from` to `to`, or to the end.
   struct Gap {
     std::size_t from;
     std::optional<std::size_t> to;
   };
+  using At = std::vector<Transfer>::iterator;
 
   static bool wantedNow(const Transfer& transfer);
   /// Whether what is on its way of the file is nearly or mostly in: it is not broken off to give
@@ -241,44 +250,53 @@ class FetchLine {
   void pumpAhead(std::size_t onTheLine);
   /// Breaks off what comes whole ahead of need from a server without ranges: it comes again later.
   void yieldAhead();
-  /// Breaks off what comes whole ahead of need that the plan ranks after a file still to be asked
-  /// for: it gives the line to that one, and comes again in its turn. Nothing of it is here
-  /// yet, as a whole file comes at once.
+  /// Breaks off what comes whole ahead of need that the plan ranks after files still to be asked
+  /// for, unless more of it has come than they have to bring: it gives the line to them, and comes
+  /// again in its turn. Nothing of it is here yet, as a whole file comes at once.
   void yieldLowered();
-  /// How a whole file came where a piece was asked for.
-  enum class Whole {
-    asSent,           ///< The server sends whole files only.
-    inPlaceOfAPiece,  ///< The site's worker gave it, as the server's piece would not do.
-    changed,          ///< The file changed on the server since an earlier piece.
-    missed,           ///< The site's worker gave it, as an earlier piece never passed it.
-  };
-  void arrive(int number, std::string bytes, std::optional<std::size_t> length, Whole whole);
+  /// How many bytes of the transfer's requests on their way have come, by the line's rate.
+  std::size_t comeOf(const Transfer& transfer) const;
   /// The transfer that request `number` is for, and the request, taken from those on their way.
-  std::optional<std::pair<std::vector<Transfer>::iterator, Piece>> answering(int number);
+  std::optional<std::pair<At, Asked>> answering(int number);
   /// Request `number`, left on its way; null if it is not.
-  Piece* onItsWay(int number);
+  Asked* onItsWay(int number);
+  void take(At at, const Asked& asked, PieceOfIt piece);
+  void take(At at, const Asked& asked, AllOfIt all);
+  void take(At at, const Asked& asked, NoneOfIt none);
   /// The file's length as the build gives it, if it does.
   std::optional<std::size_t> expectedLength(const std::string& path) const;
-  void give(Transfer& transfer, const Piece& piece, std::string bytes);
-  /// The transfer is here: it goes to its file, unless it must be checked and is no build's.
-  void complete(std::vector<Transfer>::iterator transfer);
+  /// The transfer is here whole: it goes to its file, unless it must be checked first and is no
+  /// build's.
+  void complete(At at);
+  /// What becomes of a transfer that is here whole.
+  enum class Verdict {
+    give,         ///< To its file: it is a listed build's, or nothing checks it.
+    awaitList,    ///< The site's list is to come, or was never read.
+    listAgain,    ///< Of no build listed so far: once more against the list as it is now.
+    askForWhole,  ///< Of no build still: asked for whole again.
+  };
+  Verdict verdictOn(const Transfer& transfer) const;
   /// Whether the file's bytes are of a build that the site has listed, or of none that lists it.
   bool ofABuild(const Transfer& transfer) const;
+  void give(At at);
+  /// The moves of a transfer's state.
+  void rest(Transfer& transfer);
+  static void wakeUp(Transfer& transfer);
+  /// Waits for the site's list, which is asked for unless it is on its way.
+  void awaitList(Transfer& transfer, bool foundOfNoBuild);
   /// Forgets what came of the file and breaks off what is on its way, for it to be asked for anew.
   void startOver(Transfer& transfer);
   /// Breaks off every request of the file that is on its way.
   void breakOff(Transfer& transfer);
   /// What came was no build's: the file is asked for again, whole, unless a deploy has had its
-  /// time, and then it goes to its file as it is.
-  bool noBuild(Transfer& transfer);
-  void giveUp(std::vector<Transfer>::iterator transfer, const std::string& why);
+  /// time, when it is not and false is given.
+  bool askForWholeAgain(Transfer& transfer);
+  void giveUp(At at, const std::string& why);
   /// The line's trouble with the transfer, which waits it out.
-  void troubled(Transfer& transfer, const Piece& piece, const std::string& words);
-  void learnRate(const Piece& piece, std::size_t bytes);
-  /// Learns the line's own rate from an answer of `bytes` to `piece`, now taken from those on
-  /// their way: the bytes of all answers over the time that the line had requests on it, however
-  /// many shared it.
-  void learnLineRate(const Piece& piece, std::size_t bytes);
+  void troubled(Transfer& transfer, const Asked& asked, const std::string& words);
+  /// Learns the line's rate from an answer of `bytes` to `asked`, now taken from those on their
+  /// way, which held the line since it was sent or since the first still on it was.
+  void learnRate(const Asked& asked, std::size_t bytes);
   /// How many bytes a piece ahead of need asks for: kPieceSeconds of the line, within kLeastPiece
   /// and kPieceSize; kPieceSize until the line has shown its rate.
   std::size_t pieceAhead() const;
@@ -291,18 +309,11 @@ class FetchLine {
   std::vector<std::string> ranks_;
   std::vector<Transfer> transfers_;  ///< In the order of fetching.
   int lastNumber_ = 0;
-  Host host_ = Host::ranges;  ///< As its answers so far have shown it.
-  /// What one request takes a byte, as the answers so far have shown it.
-  std::optional<double> secondsPerByte_;
-  /// The bytes that the line's recent answers brought, and the seconds that it had requests on
-  /// it for them, each counted less the further back it lies: their ratio is the line's rate.
-  double lineBytes_ = 0;
-  double lineSeconds_ = 0;
-  std::optional<double> lastAnswer_;  ///< When the line's last answer came.
-  bool piecesShown_ = false;          ///< Whether a piece has come as a piece, with its length.
-  Lengths expected_;                  ///< As the build gives them.
-  bool waking_ = false;               ///< Whether a wake is due.
-  int restingTries_ = 0;              ///< Wakes in a row that found the line still troubled.
+  Host host_ = Host::unknown;  ///< As its answers so far have shown it.
+  LineRate rate_;
+  Lengths expected_;      ///< As the build gives them.
+  bool waking_ = false;   ///< Whether a wake is due.
+  int restingTries_ = 0;  ///< Wakes in a row that found the line still troubled.
   std::string said_;
   std::vector<Build> builds_;  ///< That the site has listed.
   bool listing_ = false;       ///< Whether the site's list has been asked for and is to come.

@@ -20,6 +20,8 @@ class PictureDecoding {
   virtual Prepared prepared() = 0;
   /// A scene waits for it from now on, where it was fetched ahead of need.
   virtual void waitedFor() {}
+  /// Whether its file has come, and all that is left is the decoding.
+  virtual bool fetched() { return ready(); }
 };
 
 /// Starts it, with its file fetched as `need` says. It is an error if the picture isn't of `size`,

@@ -39,6 +39,8 @@ class Renderer::Texture final : public engine::Texture {
     waited_ = true;
   }
 
+  bool fetched() override { return !decoding_ || decoding_->fetched(); }
+
   /// Waits for the decoder if it must, and uploads whatever is left at once.
   SDL_Texture* handle() {
     if (decoding_) {

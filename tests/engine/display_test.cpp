@@ -359,6 +359,57 @@ TEST_F(Display, WhatIsPlannedAheadComesTwoAtATimeAndYieldsToAScenesLoad) {
   EXPECT_THAT(graphics.loadedAhead, ElementsAre("e.png"));
 }
 
+TEST_F(Display, AScenesLoadRaisesWhatIsOnItsWayAheadBeforeItAsksForAnythingNew) {
+  // So the device knows the screen's whole set at once: a file ahead that the screen is about to
+  // ask for is never broken off to give way to the screen's first new file.
+  files.slow = true;
+  for (const char* name : {"c", "d", "e"})
+    files.files[std::string(name) + ".xml"] = files.files["b.xml"];
+  assets.planAhead({{"c", 1}, {"d", 1}});
+  assets.update();
+  files.waits.clear();
+  for (const char* name : {"e", "d", "c"}) assets.enqueue(name, 1);
+  assets.loadQueue([](double) {});
+  EXPECT_THAT(files.waits, ElementsAre("d.xml", "c.xml", "e.xml"));
+  files.deliver();
+  assets.update();
+  for (const char* name : {"c", "d", "e"}) EXPECT_TRUE(assets.hasAtlas(name)) << name;
+}
+
+TEST_F(Display, WhatIsPlannedGoesOnOnceTheScenesFilesAreHereWhileItsPicturesDecode) {
+  files.slow = true;
+  files.files["c.xml"] = files.files["e.xml"] = files.files["b.xml"];
+  assets.planAhead({{"c", 1}});
+  assets.enqueue("e", 1);
+  assets.loadQueue([](double) {});
+  graphics.stalled = true;  // Its picture is still on its way.
+  files.deliver("e");
+  assets.update();
+  EXPECT_THAT(files.askedAhead, testing::IsEmpty());
+  graphics.stalled = false;
+  graphics.held = {"e.png"};  // Here, and decoding.
+  assets.update();
+  EXPECT_FALSE(assets.hasAtlas("e"));
+  EXPECT_THAT(files.askedAhead, ElementsAre("c.xml"));
+}
+
+TEST_F(Display, NothingGoesAheadOfAScenesLoadBeforeThereIsAPlan) {
+  // The sounds that were made known are only a queue, which the scene's plan is about to order.
+  files.slow = true;
+  files.files["e.xml"] = files.files["b.xml"];
+  mixer.holdBack = true;
+  assets.enqueueSound("music/title.mp3");
+  assets.enqueue("e", 1);
+  assets.loadQueue([](double) {});
+  files.deliver("e");
+  graphics.held = {"e.png"};
+  assets.update();
+  EXPECT_THAT(mixer.loaded, testing::IsEmpty());
+  assets.planAhead({{"music/title.mp3"}});
+  assets.update();
+  EXPECT_THAT(mixer.loaded, ElementsAre("music/title.mp3"));
+}
+
 TEST_F(Display, WhatALaterPlanPutsLastHoldsNoPlaceOfTheTwo) {
   files.slow = true;
   files.asked.clear();

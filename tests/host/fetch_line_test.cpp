@@ -57,13 +57,22 @@ struct Line {
   /// Every file fetched, by its path.
   std::map<std::string, std::shared_ptr<engine::PendingFile>> fetched;
 
+  /// Answers request `number` with a piece of a file of `length`.
+  void piece(int number, std::string bytes, std::size_t length) {
+    line.answered(number, FetchLine::PieceOfIt{.bytes = std::move(bytes), .length = length});
+  }
+  /// Answers request `number` with the whole file, which came as `how` says.
+  void whole(int number, std::string bytes, FetchLine::Whole how = FetchLine::Whole::asSent) {
+    line.answered(number, FetchLine::AllOfIt{.bytes = std::move(bytes), .how = how});
+  }
+
   /// Answers the oldest request still unanswered that is for `path`, or the newest.
   void answer(const std::string& path, bool newest = false) {
     const Asked one = take(path, newest);
     const std::string bytes = bytesOf(path);
     const std::size_t length = bytes.size();
     const std::size_t size = std::min(one.request.size.value_or(length), length - one.request.from);
-    line.arrived(one.number, bytes.substr(one.request.from, size), length);
+    piece(one.number, bytes.substr(one.request.from, size), length);
   }
 
   /// Answers request `number` with its bytes, as a server that answers ranges does.
@@ -80,14 +89,12 @@ struct Line {
     for (std::size_t at = 0; at < size; ++at) {
       bytes[at] = static_cast<char>((one.request.from + at) % 251);
     }
-    line.arrived(number, std::move(bytes), length);
+    piece(number, std::move(bytes), length);
   }
 
   /// Answers the newest request for `path` with the whole file, as a server answers one that asks
   /// for no range.
-  void answerWhole(const std::string& path) {
-    line.arrived(take(path, true).number, bytesOf(path), {});
-  }
+  void answerWhole(const std::string& path) { whole(take(path, true).number, bytesOf(path)); }
 
   std::string bytesOf(const std::string& path) const {
     const auto other = changed.find(path);
@@ -110,7 +117,7 @@ struct Line {
 
   /// Gives no answer to the oldest request for `path`, as without a network; or the `status`.
   void giveNoAnswer(const std::string& path, int status = 0) {
-    line.failed(take(path).number, status);
+    line.answered(take(path).number, FetchLine::NoneOfIt{.status = status});
   }
 
   /// Whether the oldest request still unanswered for `path` is on its way, asked for and not
@@ -149,9 +156,9 @@ struct Line {
       } else if (answers == Answers::pieces) {
         answer(path);
       } else if (answers == Answers::whole) {
-        line.arrived(take(path).number, bytesOf(path), {});
+        whole(take(path).number, bytesOf(path));
       } else {
-        line.arrivedInstead(take(path).number, bytesOf(path));
+        whole(take(path).number, bytesOf(path), FetchLine::Whole::inPlaceOfAPiece);
       }
     }
   }
@@ -340,11 +347,11 @@ TEST(FetchLine, AServerThatSendsWholeFilesAndOneThatFailsEndTheirFiles) {
   auto gone = server.fetch("gone.mp3");
   server.fetch("later.mp3");  // Only two pieces are on the line at once.
   EXPECT_THAT(server.requests(), ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536"));
-  server.line.arrived(server.asked[0].number, std::string(kPiece + 7, 'x'), std::nullopt);
+  server.whole(server.asked[0].number, std::string(kPiece + 7, 'x'));
   EXPECT_EQ(whole->contents().size(), kPiece + 7);
-  server.line.failed(server.asked[1].number, 404);
+  server.line.answered(server.asked[1].number, FetchLine::NoneOfIt{.status = 404});
   EXPECT_THROW(gone->ready(), engine::AssetError);
-  server.line.arrived(server.asked[1].number, "late", 4);  // Nobody waits for it.
+  server.piece(server.asked[1].number, "late", 4);  // Nobody waits for it.
   // A server that answers a piece whole has no ranges: the next file ahead is asked for whole.
   EXPECT_THAT(server.requests(),
               ElementsAre("whole.mp3@0+65536", "gone.mp3@0+65536", "later.mp3@0+"));
@@ -521,10 +528,9 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene
   auto sfx = server.fetch("sfx.mp3");
   // It answers the first piece with the whole file: from then on a file ahead comes whole, the
   // first alone.
-  server.line.arrived(server.asked[1].number, Line::file(10), std::nullopt);
-  EXPECT_TRUE(server.line.rangesIgnored());
+  server.whole(server.asked[1].number, Line::file(10));
   EXPECT_TRUE(sfx->ready());
-  server.line.arrived(server.asked[0].number, Line::file(3 * kPiece), std::nullopt);
+  server.whole(server.asked[0].number, Line::file(3 * kPiece));
   EXPECT_TRUE(music->ready());
   auto track = server.fetch("track.mp3");
   auto later = server.fetch("later.mp3");
@@ -539,7 +545,7 @@ TEST(FetchLine, BehindAServerWithoutRangesWhatIsAheadComesWholeAndYieldsToAScene
   EXPECT_TRUE(comic->ready());
   EXPECT_EQ(server.requests().back(), "track.mp3@0+");
   server.lengths["track.mp3"] = 5;
-  server.line.arrived(server.asked.back().number, Line::file(5), std::nullopt);
+  server.whole(server.asked.back().number, Line::file(5));
   EXPECT_TRUE(track->ready());
   EXPECT_EQ(server.requests().back(), "later.mp3@0+");
   EXPECT_THAT(server.twice, ElementsAre());
@@ -554,7 +560,6 @@ TEST(FetchLine, BehindAServerWithoutRangesTheNextFileAheadGoesAsTheOneBeforeIsNe
                     {"comic.webp", 100}};
   server.fetch("sfx.mp3");
   server.answerWhole("sfx.mp3");
-  ASSERT_TRUE(server.line.rangesIgnored());
   auto music = server.fetch("music.mp3");
   auto track = server.fetch("track.mp3");
   auto later = server.fetch("later.mp3");
@@ -636,15 +641,17 @@ TEST(FetchLine, EveryRequestSaysTheBytesThatItShouldBringAsFarAsTheFilesLengthIs
 
 TEST(FetchLine, PiecesThatDoNotGiveTheFilesLengthAreAskedForWholeOneAtATime) {
   Line server;
-  server.lengths = {{"track.mp3", 3 * kPiece + 1}, {"sfx.mp3", 10}};
+  server.lengths = {{"track.mp3", 3 * kPiece + 1}, {"sfx.mp3", 10}, {"comic.webp", 100}};
   auto track = server.fetch("track.mp3");
   auto sfx = server.fetch("sfx.mp3");
   server.giveNoAnswer("track.mp3", FetchLine::kPieceOfNoLength);
   server.giveNoAnswer("sfx.mp3", FetchLine::kPieceOfNoLength);
-  EXPECT_TRUE(server.line.piecesUnusable());
-  EXPECT_FALSE(server.line.rangesIgnored());
   EXPECT_THAT(server.requests(),
               ElementsAre("track.mp3@0+65536", "sfx.mp3@0+65536", "track.mp3@0+"));
+  // The host has ranges all the same: what comes whole ahead goes on beside a scene's file.
+  server.fetch("comic.webp", false);
+  EXPECT_TRUE(server.open("track.mp3"));
+  server.answerWhole("comic.webp");
   server.answerWhole("track.mp3");
   EXPECT_EQ(track->contents(), Line::file(3 * kPiece + 1));
   EXPECT_EQ(server.requests().back(), "sfx.mp3@0+");
@@ -659,10 +666,9 @@ TEST(FetchLine, AWholeGivenForAPieceAfterOneThatNeverPassedTheWorkerSaysNothingO
   auto comic = server.fetch("comic.webp");
   server.answer("comic.webp");
   // The middle piece is cut on its way, and the last one's answer is the whole file.
-  server.line.arrivedForAMissedPiece(server.asked.back().number, server.bytesOf("comic.webp"));
+  server.whole(server.asked.back().number, server.bytesOf("comic.webp"), FetchLine::Whole::missed);
   EXPECT_EQ(comic->contents(), Line::file(3 * kPiece));
-  EXPECT_FALSE(server.line.piecesUnusable());
-  EXPECT_FALSE(server.line.rangesIgnored());
+  // The next file ahead still comes in pieces.
   server.fetch("track.mp3");
   EXPECT_EQ(server.requests().back(), "track.mp3@0+65536");
 }
@@ -685,7 +691,8 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanw
   };
   const auto withUnusablePieces = [](Line& server) {
     server.fetch("title.mp3");
-    server.line.arrivedInstead(server.asked.back().number, server.bytesOf("title.mp3"));
+    server.whole(server.asked.back().number, server.bytesOf("title.mp3"),
+                 FetchLine::Whole::inPlaceOfAPiece);
     server.fetch("track.mp3");
   };
   const Case cases[] = {
@@ -722,7 +729,8 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanw
        [](Line& server) {
          server.fetch("track.mp3");
          server.fetch("title.mp3");
-         server.line.arrivedInstead(server.asked.back().number, server.bytesOf("title.mp3"));
+         server.whole(server.asked.back().number, server.bytesOf("title.mp3"),
+                      FetchLine::Whole::inPlaceOfAPiece);
          server.line.raise("track.mp3");
          server.fetch("comic.webp", false);
        }},
@@ -730,7 +738,8 @@ TEST(FetchLine, AFileOnItsWayIsAskedForOnceAtATimeAndGivenOnceWhateverComesMeanw
        Answers::pieces, false,
        [](Line& server) {
          server.fetch("title.mp3");
-         server.line.arrivedChanged(server.asked.back().number, server.bytesOf("title.mp3"));
+         server.whole(server.asked.back().number, server.bytesOf("title.mp3"),
+                      FetchLine::Whole::changed);
          server.fetch("track.mp3");
          server.fetch("comic.webp", false);
        }},
@@ -1028,7 +1037,6 @@ TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
   server.line.rank({"battle.", "home."});
   server.fetch("title.mp3");
   server.answerWhole("title.mp3");
-  ASSERT_TRUE(server.line.rangesIgnored());
   auto battle = server.fetch("battle.mp3");
   auto home = server.fetch("home.webp");
   EXPECT_THAT(server.requests().back(), "battle.mp3@0+");
@@ -1063,6 +1071,31 @@ TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
   server.line.rank({"sfx.", "home."});
   EXPECT_EQ(server.dropped.size(), dropped);
   EXPECT_THAT(server.twice, ElementsAre());
+}
+
+TEST(FetchLine, BehindAServerWithoutRangesAFileMostlyInIsNotBegunAgainForASmallerOne) {
+  Line server;
+  server.lengths = {{"title.mp3", kPiece}, {"battle.mp3", 10 * kPiece}, {"sfx/hit.mp3", 28'000}};
+  server.line.expectLengths(server.lengths);
+  // The line shows its rate: a second for each 64 KB.
+  server.fetch("title.mp3");
+  server.clock = 1;
+  server.answerWhole("title.mp3");
+  auto battle = server.fetch("battle.mp3");
+  // Seven tenths of the track have come when a plan ranks an effect before it: the track goes on,
+  // and the effect comes after it. (One that has only begun gives way, as above.)
+  server.clock = 8;
+  server.line.rank({"sfx/", "battle."});
+  auto hit = server.fetch("sfx/hit.mp3");
+  EXPECT_TRUE(server.open("battle.mp3"));
+  EXPECT_EQ(server.requests().back(), "battle.mp3@0+");
+  server.clock = 11;
+  server.answerWhole("battle.mp3");
+  EXPECT_EQ(battle->contents(), Line::file(10 * kPiece));
+  EXPECT_EQ(server.requests().back(), "sfx/hit.mp3@0+");
+  server.answerWhole("sfx/hit.mp3");
+  EXPECT_TRUE(hit->ready());
+  EXPECT_THAT(server.dropped, ElementsAre());
 }
 
 TEST(FetchLine, APieceThatIsPastTheEndOfAFileThatChangedAsksForItWhole) {

@@ -20,6 +20,7 @@ class FakeTexture : public engine::Texture {
   }
   const std::string& path() const override { return path_; }
   void waitedFor() override { graphics_.waitedFor.push_back(path_); }
+  bool fetched() override { return !graphics_.stalled; }
 
  private:
   FakeGraphics& graphics_;
@@ -78,10 +79,12 @@ std::shared_ptr<engine::PendingFile> HeldFetches::fetch(const std::string& path,
     };
     if (need == engine::Need::waited && among(askedAhead) && !among(raised)) {
       raised.push_back(path);
+      waits.push_back(path);
     }
     return coming->second;
   }
   asked.push_back(path);
+  if (need == engine::Need::waited) waits.push_back(path);
   if (need == engine::Need::ahead) askedAhead.push_back(path);
   if (!slow) return ApplicationFolder::fetch(path, need);
   return fetched_.emplace_back(path, std::make_shared<engine::PendingFile>()).second;

@@ -87,6 +87,8 @@ class HeldFetches : public engine::ApplicationFolder {
   std::vector<std::string> askedAhead;
   /// Those on their way ahead of need that a scene then waited for.
   std::vector<std::string> raised;
+  /// Every path that a scene came to wait for, asked for anew or raised, in order.
+  std::vector<std::string> waits;
   std::vector<std::string> ranked;
   /// How often the game has said that its first scene is up.
   int firstSceneUps = 0;
@@ -114,7 +116,8 @@ class FakeGraphics : public engine::Graphics {
   std::vector<std::string> alive();
 
   bool stalled = false;
-  /// The paths of pictures that are not ready until they leave it.
+  /// The paths of pictures that are not ready until they leave it, their files here: as if the
+  /// device were still decoding them. A `stalled` one waits for its file.
   std::set<std::string> held;
   /// How often each picture was asked whether it is ready, by path: a device uploads as it is.
   std::map<std::string, int> asked;

@@ -12,28 +12,10 @@ namespace {
 
 using Fetches = PendingCalls<FetchCall>;
 
-/// What an answer that the page hands over is, numbered as the line's rules list them
-/// (line::kAnswers), which the page numbers them by too.
-enum class Answer : int {
-  piece = 0,  ///< A piece of the file, which comes with the file's whole length.
-  whole = 1,  ///< The whole file, as the server sent it.
-  /// The whole file, which the site's worker fetched and checked in the place of the piece that
-  /// was asked for, as the server's answer to it would not do.
-  wholeInPlaceOfAPiece = 2,
-  /// The whole file, which the server sent for a piece that carried what it said of the file with
-  /// an earlier one (If-Range): the file has changed on the server since.
-  changed = 3,
-  /// The whole file, which the site's worker fetched and checked in the place of the piece that
-  /// was asked for, as an earlier piece of the file never passed it.
-  missed = 4,
-};
-static_assert(line::answerNumber("piece") == static_cast<int>(Answer::piece) &&
-              line::answerNumber("whole") == static_cast<int>(Answer::whole) &&
-              line::answerNumber("wholeInPlaceOfAPiece") ==
-                  static_cast<int>(Answer::wholeInPlaceOfAPiece) &&
-              line::answerNumber("changed") == static_cast<int>(Answer::changed) &&
-              line::answerNumber("missed") == static_cast<int>(Answer::missed) &&
-              line::kAnswers.size() == 5);
+/// What the page hands over for a piece, numbered as the line's rules list the answers
+/// (line::kAnswers), which the page numbers them by too; the other kinds are FetchLine::Whole's.
+constexpr int kPieceAnswer = line::answerNumber("piece");
+static_assert(line::kAnswers.size() == 5);
 
 /// The lengths of the site's files that are longer than the least piece, as the build wrote them
 /// into the package, a line each, its length and its path: none if it holds none, and then only the
@@ -89,25 +71,20 @@ EMSCRIPTEN_KEEPALIVE char* isles_fetch_buffer(Fetches* calls, int id, int size) 
   return request->bytes.data();
 }
 
-/// `answer` is an Answer; `length` is the whole file's for a piece, and means nothing otherwise.
+/// `answer` is kPieceAnswer or a FetchLine::Whole; `length` is the whole file's for a piece, and
+/// means nothing otherwise.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_done(Fetches* calls, int id, int answer, double length) {
   auto request = calls->take(id);
   if (!request) return;
   FetchLine& line = *request->line;
-  switch (static_cast<Answer>(answer)) {
-    case Answer::piece:
-      line.arrived(request->request, std::move(request->bytes), static_cast<std::size_t>(length));
-      return;
-    case Answer::wholeInPlaceOfAPiece:
-      line.arrivedInstead(request->request, std::move(request->bytes));
-      return;
-    case Answer::changed: line.arrivedChanged(request->request, std::move(request->bytes)); return;
-    case Answer::missed:
-      line.arrivedForAMissedPiece(request->request, std::move(request->bytes));
-      return;
-    case Answer::whole: break;
+  if (answer == kPieceAnswer) {
+    line.answered(request->request,
+                  FetchLine::PieceOfIt{.bytes = std::move(request->bytes),
+                                       .length = static_cast<std::size_t>(length)});
+    return;
   }
-  line.arrived(request->request, std::move(request->bytes), std::nullopt);
+  line.answered(request->request, FetchLine::AllOfIt{.bytes = std::move(request->bytes),
+                                                     .how = static_cast<FetchLine::Whole>(answer)});
 }
 
 /// All but a round trip of the answer to the call `id` of `calls` has come, by the rate at which
@@ -125,7 +102,9 @@ EMSCRIPTEN_KEEPALIVE void isles_fetch_mostly(Fetches* calls, int id) {
 /// Also when the body broke off after it had been taken, which finds nothing. A status of 0 is no
 /// answer at all.
 EMSCRIPTEN_KEEPALIVE void isles_fetch_failed(Fetches* calls, int id, int status) {
-  if (auto request = calls->take(id)) request->line->failed(request->request, status);
+  if (auto request = calls->take(id)) {
+    request->line->answered(request->request, FetchLine::NoneOfIt{.status = status});
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE void isles_wake_line(isles::host::HttpFolder* folder) {

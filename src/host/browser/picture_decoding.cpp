@@ -99,6 +99,9 @@ class BrowserDecoding final : public PictureDecoding {
     return done_;
   }
 
+  /// The page has its bytes to decode once the file is here.
+  bool fetched() override { return !file_ || failure_.has_value(); }
+
   void waitedFor() override {
     if (waited_) return;
     waited_ = true;
