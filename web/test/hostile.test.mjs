@@ -619,7 +619,8 @@ export const cases = [
       await deployed;
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
       await t.shot(game, 'new-version');
-      const given = await game.page.evaluate(() => Object.values(window.islesDescriptorsKept).filter(Boolean));
+      const given = await game.page.evaluate(() => Object.values(window.islesDescriptorsKept));
+      assert.ok(given.length > 0, 'no descriptor was given');
       assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
       await game.page.mouse.click(480, 270);
       await game.waitFor(screens.title, { timeout: kFirstLoad });
@@ -856,9 +857,10 @@ export const cases = [
       // over, which it does, as they are no game.
       await t.context.addInitScript(noteBuilds);
       const taken = await t.visit({ to: null });
+      // Asked again where the page is reloading into it.
       await taken.poll('the new build has taken over', async () => {
         const { installing, waiting } = await registration(taken);
-        return !installing && !waiting && (await t.keeps(taken, changed, t.folder));
+        return !installing && !waiting && (await t.keeps(taken, changed, t.folder).catch(() => false));
       }, { timeout: kFirstLoad });
       await taken.waitFor(screens.title, { timeout: kFirstLoad });
       const said = await taken.page.evaluate(() => window.islesSaid);

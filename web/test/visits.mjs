@@ -98,9 +98,8 @@ export async function comment(folder, file, words) {
   await writeFile(changed, `${await readFile(changed, 'utf8')}\n<!-- ${words} -->\n`);
 }
 
-/// Notes in the page the text of every descriptor that came whole, in `islesDescriptors`, and the
-/// last of each by its address, in `islesDescriptorsKept`: the game asks again for one that the page
-/// refused as of no build of its own, so the last is what it was given.
+/// Notes in the page the text of every descriptor that came whole, in `islesDescriptors`, and of
+/// each that the page passed on to the game as of its build, by its path, in `islesDescriptorsKept`.
 export function noteDescriptors() {
   const fetchOfPage = window.fetch;
   window.islesDescriptors = [];
@@ -108,13 +107,20 @@ export function noteDescriptors() {
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
     if (/\.xml$/.test(response.url)) {
-      const { url } = response;
-      window.islesDescriptorsKept[url] = null;
-      response.clone().text().then((text) => {
-        window.islesDescriptors.push(text);
-        window.islesDescriptorsKept[url] = text;
-      }, () => {});
+      response.clone().text().then((text) => window.islesDescriptors.push(text), () => {});
     }
     return response;
   };
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    set(value) {
+      Object.defineProperty(window, 'Module', { value, writable: true, configurable: true });
+      const { ofThisBuild } = value;
+      value.ofThisBuild = async (file, bytes) => {
+        const ours = await ofThisBuild(file, bytes);
+        if (ours && file.endsWith('.xml')) window.islesDescriptorsKept[file] = new TextDecoder().decode(bytes);
+        return ours;
+      };
+    },
+  });
 }
