@@ -38,12 +38,12 @@ export default [
   // The site's worker, its modules and those that it shares with the page's, which the build
   // bundles into one script.
   {
-    files: ['web/worker.js', 'web/worker/*.js', 'web/shared/*.js'],
+    files: ['web/worker.js', 'web/worker/*.js', 'web/common/*.js'],
     languageOptions: { sourceType: 'module', globals: globals.serviceworker },
   },
   // What the page and the worker share sees the globals of both.
   {
-    files: ['web/shared/*.js'],
+    files: ['web/common/*.js'],
     languageOptions: { globals: { ...globals.browser, ...globals.serviceworker } },
   },
   // The program's side: its functions are the program's script's, not the page's globals.

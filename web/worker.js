@@ -18,7 +18,7 @@
 // what the first page fetched before there was a worker (worker/page_files.js) and the new build
 // (worker/new_build.js). The build bundles them into one script (write_worker.mjs).
 
-import { withBody } from "./shared/streams.js";
+import { withBody } from "./common/streams.js";
 import { clearAfterTakingOver } from "./worker/new_build.js";
 import { keepPage } from "./worker/page_files.js";
 import { answerPiece } from "./worker/pieces.js";

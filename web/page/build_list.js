@@ -3,7 +3,7 @@
 // file is this page's build's or none; or, on a page that holds none, the one that the site's worker
 // is written with, which the build writes beside it as data (build.json), as the server holds it now.
 
-import { kLine } from "../shared/rules.js";
+import { kLine } from "../common/rules.js";
 
 /// Asks the server for the list, and hands it to `listed(list, forNow)`: a line for each file, its
 /// hash and its path, or null for a site without one, or, `forNow`, where the server's trouble

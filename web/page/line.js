@@ -3,7 +3,7 @@
 // and round trip that they show, so that each group of what the page will surely need goes in its
 // turn and the program's requests know when an answer is all but in.
 
-import { kLine } from "../shared/rules.js";
+import { kLine } from "../common/rules.js";
 
 // The line as the page's requests find it, so that what the page will surely need is asked for in
 // turn and yet without a pause between: a group of files is asked for once the bytes still to come

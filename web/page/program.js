@@ -1,8 +1,8 @@
 // The program's download: its files, each counted as it comes and unpacked as it comes, the program
 // compiled as it streams in, its script run, and a download in trouble said and tried again.
 
-import { relayed } from "../shared/streams.js";
-import { kLine } from "../shared/rules.js";
+import { relayed } from "../common/streams.js";
+import { kLine } from "../common/rules.js";
 import { checks, kBuild, ofThisBuild, serverBuild } from "./build.js";
 import { Failure, isFailed, shownProgress, words } from "./cover.js";
 import { line } from "./line.js";

@@ -12,7 +12,7 @@
 // serves this page no file of, a request is neither sent nor said to have failed: it waits for the
 // page to go to the new version, asking nothing.
 
-import { kLine } from "../shared/rules.js";
+import { kLine } from "../common/rules.js";
 import { line } from "./line.js";
 
 // A request's patience runs only while the page runs, and nothing comes for any request: a page

@@ -1,7 +1,7 @@
 // The site's worker's pieces: the files that the page asks for by their ranges, taken in any order,
 // checked once whole, and answered with the whole checked file wherever a piece misses.
 
-import { kLine } from "../shared/rules.js";
+import { kLine } from "../common/rules.js";
 import { learnRate } from "./rate.js";
 import { addressOf } from "./site.js";
 import { isOurs, keepFetched, kept, kindOf, wholeResponse } from "./store.js";

@@ -1,7 +1,7 @@
 // The line as the site's worker's own fetches find it: one rate for the worker, learnt from the
 // answers that it fetches, and the patience that the rate gives a fetch for what is still to come.
 
-import { kLine } from "../shared/rules.js";
+import { kLine } from "../common/rules.js";
 
 /// What a whole fetch may go without a byte, however little is still to come, in seconds
 /// (`wholePatience`): a stalled connection is broken off after it, while a slow line that brings

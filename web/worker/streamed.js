@@ -1,7 +1,7 @@
 // The site's worker's wholes streamed to the page: the server's answer, handed on as it comes and
 // checked once whole, which every asker of the file meanwhile takes.
 
-import { relayed, withBody } from "../shared/streams.js";
+import { relayed, withBody } from "../common/streams.js";
 import { anotherBuild, newerBuild } from "./site.js";
 import { checkedCopies, isOurs, keepFetched, kindOf } from "./store.js";
 import { noteWhole } from "./wholes.js";

@@ -2,7 +2,7 @@
 // for, which every asker takes, whether the worker fetches it for itself or streams it to a page;
 // and a deadline for each, which fits the line.
 
-import { relayed, withBody } from "../shared/streams.js";
+import { relayed, withBody } from "../common/streams.js";
 import { learnRate, patienceFor } from "./rate.js";
 import { anotherBuild, fetchFresh, newerBuild } from "./site.js";
 import { checkedCopies, isOurs, keepFetched, kindOf } from "./store.js";
