@@ -39,6 +39,11 @@ std::string givenUpFor(const std::string& path, int status) {
   return "cannot fetch " + path + ": the server answers " + std::to_string(status);
 }
 
+/// A file that is of no build once a deploy has had its time: the host's, not the game's.
+std::string notTheGames(const std::string& path) {
+  return path + " is not the game's: the server sends another file in its place";
+}
+
 }  // namespace
 
 void FetchLine::fetch(const std::string& path, std::shared_ptr<engine::PendingFile> file,
@@ -360,12 +365,7 @@ void FetchLine::take(At at, const Asked& asked, NoneOfIt none) {
     return;
   }
   if (status == kOfNoBuild) {  // A deploy under way, or the host's page in the file's place.
-    if (!askForWholeAgain(transfer)) {
-      const std::string why =
-          transfer.path + " is not the game's: the server sends another file in its place";
-      giveUp(at, why);
-      return;
-    }
+    if (!askForWholeAgain(transfer)) return giveUp(at, notTheGames(transfer.path));
     if (wantedNow(transfer)) transfer.trouble = kBeingUpdated;
     sayTrouble();
     pump();
@@ -398,7 +398,7 @@ void FetchLine::complete(At at) {
     }
     case Verdict::listAgain: return awaitList(transfer, true);
     case Verdict::askForWhole:
-      if (!askForWholeAgain(transfer)) give(at);  // The deploy has had its time.
+      if (!askForWholeAgain(transfer)) giveUp(at, notTheGames(transfer.path));
       return;
   }
 }

@@ -1015,20 +1015,33 @@ TEST(FetchLine, AFileJoinedOfTwoBuildsIsAskedForWholeAndWaitsForTheDeployToListI
   EXPECT_TRUE(server.said.empty());
 }
 
-TEST(FetchLine, AWholeFileThatNoBuildListsIsGivenAsItIsOnceADeployHasHadItsTime) {
+/// A whole that is still of no build once a deploy has had its time is the host's file, not the
+/// game's: it is given up, saying so, as one that the page found to be of no build is, and never
+/// played beside the build's own.
+TEST(FetchLine, AWholeFileThatNoBuildListsIsGivenUpOnceADeployHasHadItsTime) {
   Spliced server;
   server.joinOfTwo();
   server.line.listed(server.before);
   server.line.listed(server.before);
   std::vector<double> delays;
-  for (int tries = 0; !server.comic->ready() && tries < 10; ++tries) {
+  for (int tries = 0; tries < 10 && server.asked.back().request.delay < 15; ++tries) {
     server.answerWhole("comic.webp");
     server.line.listed(server.before);
-    if (!server.comic->ready()) delays.push_back(server.asked.back().request.delay);
+    delays.push_back(server.asked.back().request.delay);
   }
   EXPECT_THAT(delays, ElementsAre(1, 2, 4, 8, 15));
-  ASSERT_TRUE(server.comic->ready());
-  EXPECT_TRUE(server.comic->contents() == Spliced::other());
+  const auto asked = server.asked.size();
+  server.answerWhole("comic.webp");
+  server.line.listed(server.before);
+  EXPECT_EQ(server.asked.size(), asked);
+  try {
+    server.comic->ready();
+    ADD_FAILURE() << "comic.webp was not given up";
+  } catch (const engine::AssetError& error) {
+    EXPECT_THAT(
+        error.what(),
+        HasSubstr("comic.webp is not the game's: the server sends another file in its place"));
+  }
 }
 
 TEST(FetchLine, BehindAServerWithoutRangesAFileThatANewPlanRanksLowerGivesWay) {
