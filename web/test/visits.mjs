@@ -12,7 +12,7 @@ import { screens } from './screens.mjs';
 
 export const kFirstLoad = 60_000;
 /// The files of a visit have all come once nothing has been asked for this long.
-const kQuiet = 2_000;
+export const kQuiet = 2_000;
 /// What a return visit asks for: whether the server holds a new build, by the name that the server
 /// gives its build and by the worker, as the page and the browser look for one.
 export const kWorker = '/isles/worker.js';
