@@ -23,9 +23,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { gunzipSync, gzipSync } from 'node:zlib';
 
+import { root, shotsOf, site } from './built.mjs';
 import { launchChromium } from './chromium.mjs';
 import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
@@ -33,9 +33,7 @@ import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
 import { comment, copyOf, kFirstLoad, keptHash, keptNames, kQuiet, noteDescriptors } from './visits.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/hostile');
+const shots = shotsOf('hostile');
 
 /// How long the player reads what a panel says, in which the page asks for nothing that it was
 /// refused.
