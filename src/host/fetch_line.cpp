@@ -18,20 +18,9 @@ constexpr auto kDeploy = line::kWaits;
 constexpr const char* kBeingUpdated =
     "The game is being updated on its server: it goes on once that is over.";
 
-/// Seconds before a file that a scene waits for is asked for again, after `tries` with trouble.
-double againAfter(int tries) {
-  return std::min(std::pow(2.0, tries - 1), line::kWaits.back());
-}
-
 /// Seconds before what rests ahead of need is tried again, after `tries` wakes that found trouble.
 double wakeAfter(int tries) {
   return std::min(2 * std::pow(2.0, tries - 1), 30.0);
-}
-
-/// Whether an error of the server's may pass, so that the file is asked for again: no answer at
-/// all (0), a timeout, too many requests, or trouble of the server's own.
-bool passing(int status) {
-  return line::passes(status);
 }
 
 std::string givenUpFor(const std::string& path, int status) {
@@ -377,7 +366,7 @@ void FetchLine::take(At at, const Asked& asked, NoneOfIt none) {
     pump();
     return;
   }
-  if (!passing(status)) {
+  if (!line::passes(status)) {
     giveUp(at, givenUpFor(transfer.path, status));
     return;
   }
@@ -533,7 +522,8 @@ void FetchLine::troubled(Transfer& transfer, const Asked& asked, const std::stri
   if (wantedNow(transfer)) {  // The scene waits for it all the same.
     transfer.trouble =
         words.empty() ? "Waiting for the network: the game goes on once it is back." : words;
-    ask(transfer, asked.from, asked.to, againAfter(transfer.tries));
+    // After each time in a row, from the first.
+    ask(transfer, asked.from, asked.to, line::againAfter(transfer.tries - 1));
   } else {  // It rests, silent unless the server said why.
     transfer.trouble = words;
     rest(transfer);

@@ -67,8 +67,9 @@ class FetchLine {
   static constexpr std::size_t kPieceSize = 64 * 1024;
   /// The least: a smaller one would spend more of the line on its round trip than on its bytes.
   static constexpr std::size_t kLeastPiece = 12 * 1024;
-  /// The status that a piece which came without the file's length is answered with: 206, its own.
-  static constexpr int kPieceOfNoLength = 206;
+  /// The status that a piece which came without the file's length is answered with: 206, its own
+  /// (line::kPieceOfNoLength).
+  static constexpr int kPieceOfNoLength = line::kPieceOfNoLength;
   /// The status that a whole file which the page found to be of no build of its own is answered
   /// with (line::kOfNoBuild).
   static constexpr int kOfNoBuild = line::kOfNoBuild;

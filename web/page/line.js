@@ -3,7 +3,7 @@
 // and round trip that they show, so that each group of what the page will surely need goes in its
 // turn and the program's requests know when an answer is all but in.
 
-import { kLine } from "../common/rules.js";
+import { lineRate } from "../common/line_rate.js";
 
 // The line as the page's requests find it, so that what the page will surely need is asked for in
 // turn and yet without a pause between: a group of files is asked for once the bytes still to come
@@ -12,33 +12,26 @@ import { kLine } from "../common/rules.js";
 // page's own, and then the shortest of the game's files that the page asked for: the program and
 // its script may come from what the page's head asked for, already there.
 //
-// The rate is the line's, as the program's line counts its own: the bytes of all the answers over
-// the time that the line had requests on it, however many shared it, with what came lately
-// counting for more (kLine.rateMemory seconds of that time); it is not known (0) until
-// kLine.rateSample bytes have come, as a few small answers tell more of the round trip than of the
-// rate.
+// The rate is the line's, counted as the program's line counts its own (common/line_rate.js); it
+// is not known (0) until a rate sample's bytes have come.
 export const line = (() => {
   const page = performance.getEntriesByType?.("navigation")[0];
   let roundTrip = page?.responseStart > page?.requestStart ? page.responseStart - page.requestStart : Infinity;
   const coming = new Set();
   const groups = [];
-  let bytes = 0;
-  let busy = 0;
-  let lastBytes = null;
-  /// `count` bytes have come: the line was busy for them since those before them, or since the
-  /// first request still on it was sent, whichever came later, and not while it stood idle.
+  const shown = lineRate();
+  /// `count` bytes have come: the line was busy for them since the first request still on it was
+  /// sent at the latest.
   const learn = (count) => {
     const now = performance.now();
     let from = now;
     for (const request of coming) from = Math.min(from, request.asked);
-    if (lastBytes !== null) from = Math.max(from, lastBytes);
-    lastBytes = now;
-    const time = Math.max(now - from, 0);
-    const kept = Math.exp(-time / (1000 * kLine.rateMemory));
-    bytes = bytes * kept + count;
-    busy = busy * kept + time;
+    shown.answered(from, now, count);
   };
-  const rate = () => (bytes >= kLine.rateSample && busy > 0 ? bytes / busy : 0);
+  const rate = () => {
+    const secondsPerByte = shown.secondsPerByte();
+    return secondsPerByte === null ? 0 : 1 / (1000 * secondsPerByte);
+  };
   const nearlyIn = () => {
     let left = 0;
     for (const request of coming) left += request.left;

@@ -168,7 +168,7 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
           let length = 0;
           if (response.status === 206) {
             // A piece that does not give the file's length (`bytes a-b/*`) cannot tell when the
-            // file is whole: the program asks for it whole instead (kPieceOfNoLength, fetch_line.h).
+            // file is whole: the program asks for it whole instead (pieceOfNoLength).
             const whole = /\/(\d+)$/.exec(response.headers.get("Content-Range") || "");
             if (!whole) {
               over();
@@ -176,7 +176,7 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
               // Nobody reads it: left, it would hold its connection, one of the few that the
               // browser gives a server, for as long as the server has bytes to send.
               response.body.cancel().catch(() => {});
-              return program.failed(calls, id, 206);
+              return program.failed(calls, id, kLine.pieceOfNoLength);
             }
             length = Number(whole[1]);
           }

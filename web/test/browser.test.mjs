@@ -9,14 +9,12 @@ import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { root, site } from './built.mjs';
 import { Game, recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
 const shots = process.env.ISLES_SHOTS ?? path.join(root, 'build/web/test-shots');
 
 /// The first visit loads the program itself; a fight plays out in real time.

@@ -10,16 +10,14 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { shotsOf, site } from './built.mjs';
 import { launchChromium } from './chromium.mjs';
 import { Game, kRecordKey, recordNow } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/device');
+const shots = shotsOf('device');
 
 const kFirstLoad = 60_000;
 const kPreviousKey = 'ninety-isles/record.previous.json';

@@ -23,23 +23,18 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { gunzipSync, gzipSync } from 'node:zlib';
 
+import { root, shotsOf, site } from './built.mjs';
 import { launchChromium } from './chromium.mjs';
 import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
-import { comment, copyOf, keptHash, keptNames, noteDescriptors } from './visits.mjs';
+import { comment, copyOf, kFirstLoad, keptHash, keptNames, kQuiet, noteDescriptors } from './visits.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/hostile');
+const shots = shotsOf('hostile');
 
-const kFirstLoad = 60_000;
-/// The files of a visit have all come once nothing has been asked for this long.
-const kQuiet = 2_000;
 /// How long the player reads what a panel says, in which the page asks for nothing that it was
 /// refused.
 const kReading = 20_000;
@@ -83,6 +78,17 @@ function helpers({ host, context, folder, name, others }) {
         return !installing && waiting;
       }, { timeout: kFirstLoad });
       await t.quiet();
+    },
+    /// A visit that finds the new build on the host, closed once it has installed; and once that has
+    /// taken over, a new visit, which the host has answered all that it asked: that one.
+    async visitOfNewBuild() {
+      const found = await t.visit();
+      await t.installed(found);
+      await found.page.close();
+      await t.settled();
+      const taken = await t.visit();
+      await t.quiet();
+      return taken;
     },
     /// Once the new build, if any, has installed and taken over, as a tab that was the last of the
     /// build before has gone: the browser stops the build before's worker as the tab goes, and a
@@ -225,6 +231,33 @@ async function visitInDeploy(t, within) {
 
 /// What a page said of the network while it played: never so while every request was answered.
 const saidNetwork = (game) => game.page.evaluate(() => window.islesSaid.filter((text) => /network/i.test(text)));
+
+/// Deploys the site in `from` over the case's own, in order (deployInOrder), and once its first
+/// files are in, opens what `opening` opens: what that gave, once the deploy is done and the host
+/// has been asked nothing for a while.
+async function visitsInDeploy(t, from, opening) {
+  const deploying = deployInOrder(from, t.folder);
+  await deploying.begun;
+  const opened = await opening();
+  await deploying.done;
+  await t.quiet();
+  return opened;
+}
+
+/// That `game` played one build whole and never said that the network was gone; then closes it.
+async function playedOneBuildWhole(game) {
+  await oneBuild(game);
+  assert.deepEqual(await saidNetwork(game), []);
+  await game.page.close();
+}
+
+/// Once the deploy has settled in each, `build` plays in the browser `other` and in the case's own.
+async function playsInBoth(t, build, other) {
+  await t.settled({ within: other });
+  await t.playsBuild(build, { within: other });
+  await t.settled();
+  await t.playsBuild(build);
+}
 
 /// A new build of `folder`'s site, in a folder of its own, which `done` takes away: every descriptor
 /// and the page marked `<!-- new -->`, the program's script setting the mark as it runs, and the
@@ -391,6 +424,20 @@ const aheadPiece = (ask) => ask.file === kComic && ask.range;
 /// have the player tap on before the line comes to it, and then the comic is asked for whole.
 const comicComingAhead = (t, game) =>
   game.poll('the comic is on its way ahead', () => t.host.asked.some((one) => one.startsWith(`/isles/${kComic} (bytes=`)));
+
+/// What a host does to the site in its folder, `then(folder)`, once it has answered the first piece
+/// of the comic's picture ahead.
+const afterFirstComicPiece = (then) => (ask) => (aheadPiece(ask) && ask.count === 1 ? { then: () => then(ask.folder) } : null);
+
+/// A visit that notes the pictures that the game hands its decoder (notePictures), on from the title
+/// once the comic is on its way ahead: the visit.
+async function playedOnAsComicComes(t) {
+  await t.context.addInitScript(notePictures);
+  const game = await t.visit();
+  await comicComingAhead(t, game);
+  await game.tapAway(taps.play, screens.title, { how: 'click' });
+  return game;
+}
 
 /// Plays to the comic with no fault said, and every file that came by pieces, the comic's picture
 /// among them, is kept as the build wrote it.
@@ -592,12 +639,7 @@ export const cases = [
       await first.page.close();
       const changed = 'head/sd/atlas_menu.xml';
       await t.newBuild(changed);
-      const found = await t.visit();
-      await t.installed(found);
-      await found.page.close();
-      await t.settled();
-      const taken = await t.visit();
-      await t.quiet();
+      const taken = await t.visitOfNewBuild();
       assert.deepEqual(taken.errors, []);
       assert.ok(await t.keeps(taken, changed, t.folder), `the new ${changed} is not kept`);
     },
@@ -633,17 +675,9 @@ export const cases = [
     // once it has asked for it as long as a deploy takes, says that it is not the game's.
     name: 'a file changed on the host between its pieces, without a worker',
     noWorker: true,
-    host: {
-      validators: true,
-      misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
-        ? { then: () => copyFile(otherComic, path.join(ask.folder, kComic)) }
-        : null),
-    },
+    host: { validators: true, misbehave: afterFirstComicPiece((folder) => copyFile(otherComic, path.join(folder, kComic))) },
     async sees(t) {
-      await t.context.addInitScript(notePictures);
-      const game = await t.visit();
-      await comicComingAhead(t, game);
-      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      const game = await playedOnAsComicComes(t);
       await game.poll('the page says that the comic is not the game\'s', async () =>
         /atlas_comics\.webp is not the game's/.test(await t.said(game)), { timeout: 2 * kFirstLoad });
       await t.shot(game, 'not-the-games');
@@ -655,18 +689,11 @@ export const cases = [
     // No validator to send with the next pieces: only the build's own list tells the two apart.
     name: 'a deploy in place between the pieces of a file, without a worker or validators',
     noWorker: true,
-    host: {
-      misbehave: (ask) => (aheadPiece(ask) && ask.count === 1
-        ? { then: () => deployComic(ask.folder, { workerAfter: 4_000 }) }
-        : null),
-    },
+    host: { misbehave: afterFirstComicPiece((folder) => deployComic(folder, { workerAfter: 4_000 })) },
     async sees(t) {
-      await t.context.addInitScript(notePictures);
-      const game = await t.visit();
-      await comicComingAhead(t, game);
       // The page refuses the new build's comic, finds the build that the server now names, and says
       // that a new version is out; a tap plays it, whole.
-      await game.tapAway(taps.play, screens.title, { how: 'click' });
+      const game = await playedOnAsComicComes(t);
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)), { timeout: kFirstLoad });
       await t.shot(game, 'new-version');
       const shown = await game.page.evaluate(() => Promise.all(window.islesGivenPictures));
@@ -740,39 +767,24 @@ export const cases = [
       const next = await nextBuild(t.folder);
       try {
         const newcomer = await t.otherBrowser();
-        const deploying = deployInOrder(next.folder, t.folder);
-        await deploying.begun;
-        const from = t.host.asked.length;
-        const opened = await Promise.all([visitInDeploy(t, newcomer), visitInDeploy(t, t.context)]);
-        await deploying.done;
-        await t.quiet();
+        let from;
+        const opened = await visitsInDeploy(t, next.folder, () => {
+          from = t.host.asked.length;
+          return Promise.all([visitInDeploy(t, newcomer), visitInDeploy(t, t.context)]);
+        });
         // However many files were of no build meanwhile, the worker was asked for once a look, and
         // the looks came ever further apart.
         const looks = t.host.asked.slice(from).filter((asked) => asked.startsWith('/isles/worker.js')).length;
         assert.ok(looks <= 12, `the worker was asked for ${looks} times in the deploy`);
         for (const [index, game] of opened.entries()) {
           await t.shot(game, `in-the-deploy-${index}`);
-          await oneBuild(game);
-          assert.deepEqual(await saidNetwork(game), []);
-          await game.page.close();
+          await playedOneBuildWhole(game);
         }
-        await t.settled({ within: newcomer });
-        await t.playsBuild('new', { within: newcomer });
-        await t.settled();
-        await t.playsBuild('new');
+        await playsInBoth(t, 'new', newcomer);
         // Rolled back, in the same order, with a visit opened meanwhile.
-        const rolling = deployInOrder(older.copy, t.folder);
-        await rolling.begun;
-        const during = await visitInDeploy(t, newcomer);
-        await rolling.done;
-        await t.quiet();
-        await oneBuild(during);
-        assert.deepEqual(await saidNetwork(during), []);
-        await during.page.close();
-        await t.settled({ within: newcomer });
-        await t.playsBuild('old', { within: newcomer });
-        await t.settled();
-        await t.playsBuild('old');
+        const during = await visitsInDeploy(t, older.copy, () => visitInDeploy(t, newcomer));
+        await playedOneBuildWhole(during);
+        await playsInBoth(t, 'old', newcomer);
       } finally {
         await older.done();
         await next.done();
@@ -826,12 +838,7 @@ export const cases = [
       const changed = 'head/sd/atlas_menu.xml';
       await t.newBuild(changed);
       assert.equal((await readFile(path.join(t.folder, 'worker.js'))).length, length, 'the new worker is of another length');
-      const found = await t.visit();
-      await t.installed(found);
-      await found.page.close();
-      await t.settled();
-      const taken = await t.visit();
-      await t.quiet();
+      const taken = await t.visitOfNewBuild();
       assert.ok(await t.keeps(taken, changed, t.folder), `the new ${changed} is not kept`);
     },
   },

@@ -6,29 +6,20 @@
 
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
 import { writeWorker } from '../write_worker.mjs';
-import { launchChromium } from './chromium.mjs';
+import { root, shotsOf, site } from './built.mjs';
 import { Game, recordNow, storageWith } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptHash, keptNames, newContext, noteDescriptors,
+  askedSince, comment, contextsOfOneBrowser, copyOf, kFirstLoad, keptAddressed, keptHash, keptNames, noteDescriptors,
   serveCounted, visit,
 } from './visits.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/kept');
+const shots = shotsOf('kept');
 
-let browser;
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-});
+const contextOf = contextsOfOneBrowser();
 
 /// Puts other bytes in the place of the kept `file`, under the headers that it was kept with: the
 /// first half of them, which neither unpacks, decodes nor reads.
@@ -52,7 +43,7 @@ const kAlsoDamaged = { 'ninety-isles.wasm.gz': ['ninety-isles.wasm'], 'ninety-is
 for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'head/sd/atlas_menu.webp', 'head/sd/atlas_menu.xml']) {
   test(`a damaged kept ${file} is fetched again, once, and kept whole`, { timeout: 240_000 }, async () => {
     const server = await serveCounted(site);
-    const context = await newContext(browser);
+    const context = await contextOf();
     try {
       const first = await visit(context, server, path.join(shots, `${path.basename(file)}-first`));
       await askedSince(server, 0);
@@ -86,7 +77,7 @@ for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'head/sd/atlas
 test('a new build fetches a kept file that is damaged rather than copy it', { timeout: 240_000 }, async () => {
   const { copy, done } = await copyOf(site);
   const server = await serveCounted(copy);
-  const context = await newContext(browser);
+  const context = await contextOf();
   try {
     // The comic's picture, which the title never shows: the line fetches it ahead, and it is kept
     // whole once the comic is on the screen.
@@ -128,7 +119,7 @@ test('a tab that plays on when a new build is put on the server is handed none o
   const { copy, done } = await copyOf(site);
   const server = await serveCounted(copy);
   const record = await recordNow(path.join(root, 'web/test/one-win-away.json'));
-  const context = await newContext(browser, { storageState: storageWith(server.url, record) });
+  const context = await contextOf({ storageState: storageWith(server.url, record) });
   await context.addInitScript(noteDescriptors);
   try {
     const game = await visit(context, server, path.join(shots, 'playing'));

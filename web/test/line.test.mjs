@@ -10,16 +10,14 @@ import { stat } from 'node:fs/promises';
 import { createServer, request as ask } from 'node:http';
 import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.mjs';
+import { shotsOf, site } from './built.mjs';
 import { launchChromium } from './chromium.mjs';
 import { Game, soundsLoaded } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/line');
+const shots = shotsOf('line');
 
 const kFirstLoad = 90_000;
 

@@ -9,16 +9,14 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { shotsOf, site } from './built.mjs';
 import { Game, soundsLoaded } from './game.mjs';
 import { decodePng } from './png.mjs';
 import { screens } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/load');
+const shots = shotsOf('load');
 
 const kFirstLoad = 60_000;
 const kPhone = { width: 844, height: 390 };

@@ -8,12 +8,9 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { site } from './built.mjs';
 import { decodePng } from './png.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = path.resolve(process.env.ISLES_SITE ?? path.join(root, 'build/web/site'));
 
 test('the page holds its scripts and the icon of the game, and names no file for either', async () => {
   const page = await readFile(path.join(site, 'index.html'), 'utf8');

@@ -14,15 +14,13 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { root, site } from './built.mjs';
 import { Game } from './game.mjs';
 import { decodePng } from './png.mjs';
 import { screens } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
 const baked = process.env.ISLES_APP ?? path.join(root, 'build/release');
 
 /// Pictures with soft edges and every kind of alpha: the loader's, the vikings', the effects' and a

@@ -8,33 +8,22 @@
 import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { fileURLToPath } from 'node:url';
 
 import { writeWorker } from '../write_worker.mjs';
-import { launchChromium } from './chromium.mjs';
+import { root, shotsOf, site } from './built.mjs';
 import { Game, soundsLoaded } from './game.mjs';
 import { screens } from './screens.mjs';
 import {
-  askedSince, comment, copyOf, kFirstLoad, keptAddressed, keptNames as keptIn, kNews,
-  newContext as contextOf, serveCounted, visit as visitTo,
+  askedSince, comment, contextsOfOneBrowser, copyOf, kFirstLoad, keptAddressed, keptNames as keptIn, kNews,
+  serveCounted, visit as visitTo,
 } from './visits.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/return');
-
-let browser;
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-});
+const shots = shotsOf('return');
 
 const visit = (context, served, name) => visitTo(context, served, path.join(shots, name));
-const newContext = (options) => contextOf(browser, options);
+const newContext = contextsOfOneBrowser();
 const keptNames = (game) => keptIn(game.page);
 
 /// What was asked for since `from`, once whether a new build is out has been asked and then nothing

@@ -7,16 +7,14 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { shotsOf, site } from './built.mjs';
 import { Game } from './game.mjs';
 import { heard, heardSoFar, hearEverything } from './hearing.mjs';
 import { screens } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/sound');
+const shots = shotsOf('sound');
 
 const kRate = 44100;
 /// The mix raises the sum by 8 dB; the title's music stays under the limiter's knee.

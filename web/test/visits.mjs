@@ -4,15 +4,17 @@
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { serve } from '../serve.mjs';
+import { launchChromium } from './chromium.mjs';
 import { Game } from './game.mjs';
 import { screens } from './screens.mjs';
 
 export const kFirstLoad = 60_000;
 /// The files of a visit have all come once nothing has been asked for this long.
-const kQuiet = 2_000;
+export const kQuiet = 2_000;
 /// What a return visit asks for: whether the server holds a new build, by the name that the server
 /// gives its build and by the worker, as the page and the browser look for one.
 export const kWorker = '/isles/worker.js';
@@ -52,6 +54,19 @@ export async function visit(context, served, shots) {
 
 export function newContext(browser, options = {}) {
   return browser.newContext({ viewport: { width: 960, height: 540 }, ...options });
+}
+
+/// New contexts, as newContext makes them, of one browser for the tests of a file: launched before
+/// the first and closed after the last.
+export function contextsOfOneBrowser() {
+  let browser;
+  before(async () => {
+    browser = await launchChromium();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+  return (options) => newContext(browser, options);
 }
 
 /// The names of the builds that the page's store holds.

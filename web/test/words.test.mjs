@@ -10,15 +10,13 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
+import { shotsOf, site } from './built.mjs';
 import { Game } from './game.mjs';
 import { screens, taps } from './screens.mjs';
 import { siteInBrowser } from './site.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ISLES_SITE ?? path.join(root, 'build/web/site');
-const shots = path.join(root, 'build/web/test-shots/words');
+const shots = shotsOf('words');
 
 const kFirstLoad = 60_000;
 const kProgram = '**/ninety-isles.wasm.gz';

@@ -1,27 +1,24 @@
-// The line as the site's worker's own fetches find it: one rate for the worker, learnt from the
+// The line as the site's worker's own fetches find it: the one estimate of the line's rate of the
+// worker's thread, counted as the page and the program count theirs (common/line_rate.js), of the
 // answers that it fetches, and the patience that the rate gives a fetch for what is still to come.
 
+import { lineRate } from "../common/line_rate.js";
 import { kLine } from "../common/rules.js";
 
 /// What a whole fetch may go without a byte, however little is still to come, in seconds
 /// (`wholePatience`): a stalled connection is broken off after it, while a slow line that brings
 /// nothing for a while, its bytes held behind others', is waited out. How many times longer than
-/// the line's rate says the rest of a file may take (`slack`), the rate that the line is taken to
-/// have until it has shown its own (`firstSecondsPerByte`), the least answer that tells the rate
-/// (`rateSample`) and how much each moves it (`rateWeight`) are the line's own.
-const { wholePatience, slack, firstSecondsPerByte, rateSample, rateWeight } = kLine;
+/// the line's rate says the rest of a file may take (`slack`), and the rate that the line is taken
+/// to have until it has shown its own (`firstSecondsPerByte`), are the line's own.
+const { wholePatience, slack, firstSecondsPerByte } = kLine;
 
-/// What a byte has taken on the line, in seconds, as the answers so far have shown it.
-let secondsPerByte = null;
+const shown = lineRate();
 
-/// Learns from an answer of `bytes` that began `sent` (performance.now()) and has just ended.
+/// Learns from an answer of `bytes` that was sent at `sent` (performance.now()) and has just ended:
+/// the line had a request on it since then at the latest.
 export function learnRate(sent, bytes) {
-  const took = (performance.now() - sent) / 1000;
-  if (bytes < rateSample || took <= 0) return;
-  const sample = took / bytes;
-  secondsPerByte = secondsPerByte === null ? sample : secondsPerByte * (1 - rateWeight) + sample * rateWeight;
+  shown.answered(sent, performance.now(), bytes);
 }
 
 /// What a fetch may go without a byte while `bytes` are still to come, in seconds.
-export const patienceFor = (bytes) => wholePatience + slack * Math.max(bytes, 0) * (secondsPerByte ?? firstSecondsPerByte);
-
+export const patienceFor = (bytes) => wholePatience + slack * Math.max(bytes, 0) * (shown.secondsPerByte() ?? firstSecondsPerByte);
