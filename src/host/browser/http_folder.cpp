@@ -38,7 +38,7 @@ FetchLine::Lengths lengthsIn(const DiskApplicationFolder& package) {
 extern "C" {
 
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
-/// the call `id` of `calls`, which hears back below: in bridges.js. It is sent after `delay`
+/// the call `id` of `calls`, which hears back below: in fetches.js. It is sent after `delay`
 /// seconds, and given up as unanswered once it has gone `patience` seconds, and `perByte` for each
 /// byte still to come, without a byte: `coming` of them until its answer tells, negative if that
 /// is not known. A `fresh` one goes past the browser's copies.

@@ -19,7 +19,7 @@
 #include "host/upload.h"
 
 // Decodes the picture of the file at `path` for the call `id` of `calls`, which hears back below:
-// in bridges.js and web/pictures.js, which say how the browser's pixels come to premultiply to the
+// in picture_decoding.js and web/pictures.js, which say how the browser's pixels come to premultiply to the
 // desktop's, and how the page may have decoded the same bytes already.
 // Unless `waited`, no scene waits for it yet: the page then decodes it only while it has room
 // for what a scene may come to wait for, until isles_raise_picture.
