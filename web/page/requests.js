@@ -52,7 +52,7 @@ const mostlyIn = (had, told, since, roundTrip) =>
 
 /// What the answer `response` to a request that carried `headers` is, as the program takes it: the
 /// whole file as the server sent it, as the site's worker gave it in the place of a piece whose
-/// answer would not do or of one after an earlier piece that never passed it, or as the server
+/// answer would not do or of one after an earlier piece that never went through it, or as the server
 /// sends a file that has changed since the piece whose validator this one, or the worker's request
 /// for it, carried; or a piece.
 const answerOf = (response, headers) => {
@@ -91,8 +91,8 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
     ticked = now;
     for (const request of going.values()) {
       if (!request.sent) continue;
-      request.idle += step;
-      if (request.idle > request.allowed) request.controller.abort();
+      request.silent += step;
+      if (request.silent > request.allowed) request.controller.abort();
     }
     if (going.size === 0) {
       clearInterval(ticking);
@@ -113,7 +113,7 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
     // so that a file changed on the server meanwhile comes whole, not joined of two.
     if (from > 0 && validators.has(path)) headers["If-Range"] = validators.get(path);
     const address = new URL(path, document.baseURI);
-    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, idle: 0, allowed: 0 };
+    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, silent: 0, allowed: 0 };
     going.set(key, request);
     const over = () => {
       clearTimeout(request.timer);
@@ -122,12 +122,12 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
     // Given up once `bytes` more have not come within their time.
     const allow = (bytes) => {
       moved = performance.now();
-      request.idle = 0;
+      request.silent = 0;
       request.allowed = 1000 * (patience + Math.max(bytes, 0) * perByte);
     };
     const heard = () => {
       moved = performance.now();
-      request.idle = 0;
+      request.silent = 0;
     };
     const send = () => {
       delayed.delete(key);
@@ -153,7 +153,7 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
         first = null;
         if (request.dropped) return Promise.reject(new Error("dropped"));
         if (request.controller.signal.aborted) request.controller = new AbortController();
-        request.idle = 0;
+        request.silent = 0;
         sentAt = performance.now();
         noted = line.note();
         return fetch(address, { headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default" });

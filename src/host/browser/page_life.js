@@ -2,12 +2,13 @@
 // (--js-library): whether the game is seen, as the page is shown, hidden or left, or a phone is
 // turned upright, which the program hears as its loop goes on or stands still.
 //
-// This emscripten's libraries take plain functions, not arrows, at their top level.
+// This emscripten's libraries take plain functions, not arrows, at their top level, each named
+// for its call.
 
 mergeInto(LibraryManager.library, {
   // Of lost_screen.js: a game whose screen is lost waits for a new page.
   isles_listen_to_page__deps: ["$islesScreen"],
-  isles_listen_to_page: function(loop) {
+  isles_listen_to_page: function isles_listen_to_page(loop) {
     // A game that has failed, or lost its screen, is told nothing more.
     const tell = function(shown) {
       if (!Module.hasFailed() && !islesScreen.lost) Module._isles_page_shown(loop, shown ? 1 : 0);

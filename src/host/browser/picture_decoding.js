@@ -6,15 +6,15 @@
 // if its bytes are the very bytes that the program asks for. The picture worker is
 // picture_worker.js, which the build writes into the page.
 //
-// This emscripten's libraries take plain functions, not arrows, at their top level; inside them the
-// page's script is as any other.
+// This emscripten's libraries take plain functions, not arrows, at their top level, each named
+// for its call; inside them the page's script is as any other.
 
 mergeInto(LibraryManager.library, {
-  /// The program's side of the page's decoders, made at the first picture and kept here.
-  $islesPictures: function() {
+  /// The program's side of the page's decoders, made at the first picture and held here.
+  $islesPictures: function islesPictures() {
     if (islesPictures.made) return islesPictures.made;
     const decoders = Module.islesPictureDecoders;
-    // What the page handed back ready, kept for the program by number until it lets each go: it
+    // What the page handed back ready, held for the program by number until it lets each go: it
     // goes to the GPU from here.
     let lastHeld = 0;
     const held = new Map();
@@ -54,20 +54,20 @@ mergeInto(LibraryManager.library, {
   },
 
   isles_picture_rows__deps: ["$GL", "$islesPictures"],
-  isles_picture_rows: function(number, first, count) {
+  isles_picture_rows: function isles_picture_rows(number, first, count) {
     islesPictures().sendRows(number, first, count);
   },
   isles_picture_release__deps: ["$islesPictures"],
-  isles_picture_release: function(number) {
+  isles_picture_release: function isles_picture_release(number) {
     islesPictures().release(number);
   },
 
   isles_decode_picture__deps: ["$islesPictures"],
-  isles_decode_picture: function(calls, id, path, bytes, size, waited) {
+  isles_decode_picture: function isles_decode_picture(calls, id, path, bytes, size, waited) {
     islesPictures().decode(calls, id, UTF8ToString(path), HEAPU8.subarray(bytes, bytes + size), Boolean(waited));
   },
   isles_raise_picture__deps: ["$islesPictures"],
-  isles_raise_picture: function(calls, id) {
+  isles_raise_picture: function isles_raise_picture(calls, id) {
     if (islesPictures.made) islesPictures.made.raise(calls, id);
   },
 });

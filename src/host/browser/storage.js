@@ -2,11 +2,12 @@
 // library (--js-library): the keys of the page's storage (web/page/storage.js), each value passed
 // whole. A string that comes back was allocated for the program, and is its to free.
 //
-// This emscripten's libraries take plain functions, not arrows, at their top level.
+// This emscripten's libraries take plain functions, not arrows, at their top level, each named
+// for its call.
 
 mergeInto(LibraryManager.library, {
   /// Finds the page's storage, or none if the browser refuses it: then each set says why.
-  isles_find_storage: function() {
+  isles_find_storage: function isles_find_storage() {
     Module.islesStorage.findStorage();
   },
 
@@ -14,7 +15,7 @@ mergeInto(LibraryManager.library, {
   /// record is tens of kilobytes, which the browser's own encoder takes at once, where emscripten's
   /// helpers walk it a character at a time in script that a visit's first save finds still slow.
   $islesNewText__deps: ["malloc"],
-  $islesNewText: function(text) {
+  $islesNewText: function islesNewText(text) {
     const bytes = new TextEncoder().encode(text);
     const at = _malloc(bytes.length + 1);
     if (!at) throw new Error("there is no memory for a text of " + bytes.length + " bytes");
@@ -24,30 +25,30 @@ mergeInto(LibraryManager.library, {
   },
 
   /// The `length` bytes of UTF-8 that the program wrote `at`, by the browser's own decoder.
-  $islesTextAt: function(at, length) {
+  $islesTextAt: function islesTextAt(at, length) {
     return new TextDecoder().decode(HEAPU8.subarray(at, at + length));
   },
 
   isles_get_item__deps: ["$islesNewText"],
-  isles_get_item: function(key) {
+  isles_get_item: function isles_get_item(key) {
     const value = Module.islesStorage.getItem(UTF8ToString(key));
     return value === null ? 0 : islesNewText(value);
   },
 
   /// Null if the value was set, or else why it was not, after a "!" if for want of room.
   isles_set_item__deps: ["$islesTextAt"],
-  isles_set_item: function(key, value, length) {
+  isles_set_item: function isles_set_item(key, value, length) {
     const refused = Module.islesStorage.setItem(UTF8ToString(key), islesTextAt(value, length));
     return refused === null ? 0 : allocateUTF8(refused);
   },
 
   /// The keys that begin with the prefix, a line each: none of ours holds a line's end.
-  isles_keys_from: function(prefix) {
+  isles_keys_from: function isles_keys_from(prefix) {
     const found = Module.islesStorage.keysFrom(UTF8ToString(prefix));
     return found === null ? 0 : allocateUTF8(found.join("\n"));
   },
 
-  isles_remove_item: function(key) {
+  isles_remove_item: function isles_remove_item(key) {
     Module.islesStorage.removeItem(UTF8ToString(key));
   },
 });
