@@ -333,44 +333,44 @@ function noteArrivals() {
       if (window.islesFrames.length > 1200) window.islesFrames.splice(0, 600);
     }
   });
-  // The program hands each picture to the page's decoders by its path (take), and else as bytes
-  // alone (pixelsOf) at once after.
-  let decoders;
-  Object.defineProperty(window, 'islesPictureDecoders', {
+  // The program hands each picture to the page's decoders (`Module.islesPictureDecoders`) by its
+  // path (take), and else as bytes alone (pixelsOf) at once after.
+  let module;
+  Object.defineProperty(window, 'Module', {
     configurable: true,
-    get: () => decoders,
-    set: (make) => {
-      decoders = (...args) => {
-        const made = make(...args);
-        let last = null;
-        const timed = (promise) => {
-          const entry = last;
-          last = null;
-          if (!entry || !promise) return promise;
-          return promise.then((pixels) => {
-            entry.done = Date.now();
-            return pixels;
-          });
-        };
-        const { take, pixelsOf } = made;
-        made.take = (path, bytes) => {
-          last = { path, asked: Date.now() };
-          window.islesDecoded.push(last);
-          const taken = take(path, bytes);
-          return taken ? timed(taken) : taken;
-        };
-        made.pixelsOf = (blob, need) => {
-          if (last) Object.assign(last, { waited: need?.waited ?? true, name: need?.name });
-          return timed(pixelsOf(blob, need));
-        };
-        // A picture that a screen comes to wait for once the page has it to decode.
-        const { raise } = made;
-        made.raise = (name) => {
-          const entry = window.islesDecoded.findLast((one) => one.name === name);
-          if (entry && !entry.waited) entry.raised = Date.now();
-          return raise?.(name);
-        };
-        return made;
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const made = value?.islesPictureDecoders;
+      if (!made || made.benchWatches) return;
+      made.benchWatches = true;
+      let last = null;
+      const timed = (promise) => {
+        const entry = last;
+        last = null;
+        if (!entry || !promise) return promise;
+        return promise.then((pixels) => {
+          entry.done = Date.now();
+          return pixels;
+        });
+      };
+      const { take, pixelsOf } = made;
+      made.take = (path, bytes) => {
+        last = { path, asked: Date.now() };
+        window.islesDecoded.push(last);
+        const taken = take(path, bytes);
+        return taken ? timed(taken) : taken;
+      };
+      made.pixelsOf = (blob, need) => {
+        if (last) Object.assign(last, { waited: need?.waited ?? true, name: need?.name });
+        return timed(pixelsOf(blob, need));
+      };
+      // A picture that a screen comes to wait for once the page has it to decode.
+      const { raise } = made;
+      made.raise = (name) => {
+        const entry = window.islesDecoded.findLast((one) => one.name === name);
+        if (entry && !entry.waited) entry.raised = Date.now();
+        return raise?.(name);
       };
     },
   });
