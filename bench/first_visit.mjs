@@ -297,8 +297,7 @@ const drawnTitle = async (page) => (await drawnAt(page)) / 1000;
 /// length and when it came, and each answer that was broken off before its end: a file on its way
 /// whole has come in part long before it is all in, and what came of one broken off must come again.
 /// Notes too each request as the page sends it, and each picture as the program has it decoded,
-/// from its call to its pixels, to say where a step's time went; and each request as the program
-/// starts it, with whether a scene waits for it, to know a step's own files.
+/// from its call to its pixels, to say where a step's time went.
 function noteArrivals() {
   const fetchOfPage = window.fetch;
   window.islesArrivals = [];
@@ -322,33 +321,6 @@ function noteArrivals() {
     reader && read().catch(() => window.islesCut.push(request));
     return response;
   };
-  // The program starts each of its requests through the page's calls, which it makes once, as
-  // `Module.islesFetches`, and says whether a scene waits for it. One on its way ahead that a scene
-  // comes to wait for goes on as it is, and says nothing: its picture is then decoded as waited for.
-  window.islesStarted = [];
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      if (value === module) return;
-      module = value;
-      if (!value || typeof value !== 'object') return;
-      let fetches;
-      Object.defineProperty(value, 'islesFetches', {
-        configurable: true,
-        get: () => fetches,
-        set: (made) => {
-          fetches = made;
-          const { start } = made;
-          made.start = (calls, id, path, from, size, coming, waited, ...rest) => {
-            window.islesStarted.push({ path: new URL(path, document.baseURI).pathname, from, waited: Boolean(waited), at: Date.now() });
-            return start(calls, id, path, from, size, coming, waited, ...rest);
-          };
-        },
-      });
-    },
-  });
   // Each of the program's frames, the last few hundred, with how long it ran.
   window.islesFrames = [];
   const frame = window.requestAnimationFrame.bind(window);
@@ -361,44 +333,44 @@ function noteArrivals() {
       if (window.islesFrames.length > 1200) window.islesFrames.splice(0, 600);
     }
   });
-  // The program hands each picture to the page's decoders by its path (take), and else as bytes
-  // alone (pixelsOf) at once after.
-  let decoders;
-  Object.defineProperty(window, 'islesPictureDecoders', {
+  // The program hands each picture to the page's decoders (`Module.islesPictureDecoders`) by its
+  // path (take), and else as bytes alone (pixelsOf) at once after.
+  let module;
+  Object.defineProperty(window, 'Module', {
     configurable: true,
-    get: () => decoders,
-    set: (make) => {
-      decoders = (...args) => {
-        const made = make(...args);
-        let last = null;
-        const timed = (promise) => {
-          const entry = last;
-          last = null;
-          if (!entry || !promise) return promise;
-          return promise.then((pixels) => {
-            entry.done = Date.now();
-            return pixels;
-          });
-        };
-        const { take, pixelsOf } = made;
-        made.take = (path, bytes) => {
-          last = { path, asked: Date.now() };
-          window.islesDecoded.push(last);
-          const taken = take(path, bytes);
-          return taken ? timed(taken) : taken;
-        };
-        made.pixelsOf = (blob, need) => {
-          if (last) Object.assign(last, { waited: need?.waited ?? true, name: need?.name });
-          return timed(pixelsOf(blob, need));
-        };
-        // A picture that a screen comes to wait for once the page has it to decode.
-        const { raise } = made;
-        made.raise = (name) => {
-          const entry = window.islesDecoded.findLast((one) => one.name === name);
-          if (entry && !entry.waited) entry.raised = Date.now();
-          return raise?.(name);
-        };
-        return made;
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const made = value?.islesPictureDecoders;
+      if (!made || made.benchWatches) return;
+      made.benchWatches = true;
+      let last = null;
+      const timed = (promise) => {
+        const entry = last;
+        last = null;
+        if (!entry || !promise) return promise;
+        return promise.then((pixels) => {
+          entry.done = Date.now();
+          return pixels;
+        });
+      };
+      const { take, pixelsOf } = made;
+      made.take = (path, bytes) => {
+        last = { path, asked: Date.now() };
+        window.islesDecoded.push(last);
+        const taken = take(path, bytes);
+        return taken ? timed(taken) : taken;
+      };
+      made.pixelsOf = (blob, need) => {
+        if (last) Object.assign(last, { waited: need?.waited ?? true, name: need?.name });
+        return timed(pixelsOf(blob, need));
+      };
+      // A picture that a screen comes to wait for once the page has it to decode.
+      const { raise } = made;
+      made.raise = (name) => {
+        const entry = window.islesDecoded.findLast((one) => one.name === name);
+        if (entry && !entry.waited) entry.raised = Date.now();
+        return raise?.(name);
       };
     },
   });
@@ -554,7 +526,14 @@ const siteName = (path) => path.replace(/^\/(isles\/)?/, '');
 /// as waited for, or raised, meanwhile, with their descriptors, as a file on its way ahead that a
 /// scene comes to wait for goes on without a new request.
 async function waitedFiles(page, site, from, to) {
-  const { started, decoded } = await page.evaluate(() => ({ started: window.islesStarted ?? [], decoded: window.islesDecoded ?? [] }));
+  // The page marks each request on its timeline as the program starts it, with whether a scene
+  // waits for it (web/page/requests.js). One on its way ahead that a scene comes to wait for goes on
+  // as it is, and is not marked again: its picture is then decoded as waited for.
+  const { started, decoded } = await page.evaluate(() => ({
+    started: performance.getEntriesByName('ninety-isles: program asked', 'mark').map(({ detail, startTime }) =>
+      ({ path: new URL(detail.path, document.baseURI).pathname, from: detail.from, waited: detail.waited, at: performance.timeOrigin + startTime })),
+    decoded: window.islesDecoded ?? [],
+  }));
   const during = (at) => at !== undefined && at >= from && at <= to;
   const names = new Set(started.filter(({ waited, at }) => waited && during(at)).map(({ path }) => siteName(path)));
   for (const picture of decoded) {

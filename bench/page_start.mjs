@@ -166,20 +166,12 @@ function watchTheStart() {
       for (const [call, name] of [['onRuntimeInitialized', 'runtime'], ['drawing', 'loader']]) {
         if (typeof value[call] === 'function') value[call] = wrapped(value[call], name);
       }
-      // Each picture's way into the program: when the program asked for its file of what the page
-      // had fetched early, when it asked for its decoding with the file's bytes in, and when the
-      // decoded picture was handed to it.
+      // Each picture's way into the program: when it asked for its decoding with the file's bytes
+      // in, and when the decoded picture was handed to it (and when it asked for the file, below).
       const pictureOf = (path) => {
         const name = path.split('/').pop().replace(/\.webp$/, '');
         return seen.pictures.find((one) => one.name === name) ?? seen.pictures[seen.pictures.push({ name }) - 1];
       };
-      if (typeof value.takeEarly === 'function') {
-        const takeEarly = value.takeEarly;
-        value.takeEarly = (path, ...rest) => {
-          if (path.endsWith('.webp')) pictureOf(path).asked ??= performance.now();
-          return takeEarly(path, ...rest);
-        };
-      }
       const decoders = value.islesPictureDecoders;
       if (decoders && typeof decoders.take === 'function') {
         const take = decoders.take.bind(decoders);
@@ -322,7 +314,21 @@ async function tracedVisit(browser, context, url, { untraced, profiling, frames 
   const { origin, requests, start } = await page.evaluate(() => ({
     origin: performance.timeOrigin,
     requests: performance.getEntriesByType('resource').map(({ name, startTime, responseEnd }) => ({ name, startTime, responseEnd })),
-    start: window.benchStart,
+    start: (() => {
+      const watched = window.benchStart;
+      // When the program asked for each picture's file, as the page marks each of the program's
+      // requests on its timeline (web/page/requests.js), in the order that the pictures came.
+      const pictures = watched?.pictures ?? [];
+      for (const { detail, startTime } of performance.getEntriesByName('ninety-isles: program asked', 'mark')) {
+        if (!detail.path.endsWith('.webp')) continue;
+        const name = detail.path.split('/').pop().replace(/\.webp$/, '');
+        const picture = pictures.find((one) => one.name === name) ?? pictures[pictures.push({ name }) - 1];
+        picture.asked ??= startTime;
+      }
+      const first = ({ asked, decoding }) => Math.min(asked ?? Infinity, decoding ?? Infinity);
+      pictures.sort((one, other) => first(one) - first(other));
+      return watched;
+    })(),
   }));
   const { profile } = await stopProfile(sampling);
   const trace = untraced ? null : JSON.parse(await browser.stopTracing());

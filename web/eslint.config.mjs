@@ -1,5 +1,5 @@
-// The linter's rules for every script of the project: the page's, its workers, the program's bridges
-// to the page, and the Node scripts of the web edition and its tests and benchmarks. Run from the
+// The linter's rules for every script of the project: the page's, its workers, the program's calls
+// of the page, and the Node scripts of the web edition and its tests and benchmarks. Run from the
 // project's folder, as ./check does: eslint --config web/eslint.config.mjs .
 
 import js from '@eslint/js';
@@ -8,14 +8,14 @@ import globals from 'globals';
 const readonly = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
 /// What this emscripten gives the functions of a library, and the program's own exported functions
-/// that the bridges call back with an answer: a name that is not here is a fault.
+/// that its libraries call back with an answer: a name that is not here is a fault.
 const emscripten = readonly([
   'mergeInto', 'LibraryManager', 'Module', 'HEAPU8', 'GL', 'UTF8ToString', 'allocateUTF8', '_malloc',
   '_isles_fetch_buffer', '_isles_fetch_done', '_isles_fetch_failed', '_isles_fetch_nearly', '_isles_fetch_mostly', '_isles_wake_line', '_isles_build_listed',
   '_isles_picture_buffer', '_isles_picture_done', '_isles_picture_failed', '_isles_picture_held',
   '_isles_stage_side', '_isles_stage_edge',
   // The library's own functions, by the names that emscripten gives them.
-  'islesPictures', 'islesFetches', 'islesNewText', 'islesTextAt',
+  'islesPictures', 'islesRequests', 'islesNewText', 'islesTextAt', 'islesScreen',
 ]);
 
 export default [
@@ -46,9 +46,11 @@ export default [
     files: ['web/common/*.js'],
     languageOptions: { globals: { ...globals.browser, ...globals.serviceworker } },
   },
-  // The program's side: its functions are the program's script's, not the page's globals.
+  // The program's side of its calls of the page, emscripten's libraries: their functions are the
+  // program's script's, not the page's globals.
   {
-    files: ['src/host/browser/bridges.js'],
+    files: ['src/host/browser/*.js'],
+    ignores: ['src/host/browser/picture_worker.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser, ...emscripten } },
   },
   // The picture worker's functions, which the build writes into the page too, for it to start the

@@ -2,13 +2,14 @@
 // index.html where the page names it, to run once the page's cover is there (write_page.mjs). It
 // shows the loading's progress and why the game cannot go on (page/cover.js), makes the sound's
 // context, keeps the site's files through the site's worker (page/new_build.js), fetches and
-// unpacks the program (page/program.js) and what its title shows (page/early.js), and starts it.
+// unpacks the program (page/program.js) and what its title shows (page/first_requests.js), and
+// starts it.
 
 import { keepingAddressed } from "./page/addressed.js";
 import { ofThisBuild } from "./page/build.js";
 import { fail, failWith, isFailed, progress, saysFailure, sentence, panel, uncover, waiting, words } from "./page/cover.js";
 import { askForBuild } from "./page/build_list.js";
-import { fetchAhead, takeEarly, titleFiles } from "./page/early.js";
+import { askForFirstFiles, takeFirstFile, titleFiles } from "./page/first_requests.js";
 import { tierFor } from "./page/first_files.js";
 import * as storage from "./page/storage.js";
 import { gameStarts, keepFiles, refusedFile, tellWorkerTitleUp } from "./page/new_build.js";
@@ -125,11 +126,10 @@ const whenLandscape = (start) => {
 };
 
 window.Module = {
-  takeEarly,
-  // The program's requests, on the page's line, which take what the page asked for early, as
-  // Module gives it (bridges.js).
+  // The program's requests on the page's line, for its fetches (src/host/browser/fetches.js): they
+  // take the page's own answers for the first files.
   programRequests: (program) => programRequests(program, {
-    takeEarly: (...asked) => Module.takeEarly(...asked),
+    takeFirstFile,
     newBuildSaid: isNewBuildSaid,
     ofThisBuild: (...asked) => Module.ofThisBuild(...asked),
     refused: refusedFile,
@@ -137,7 +137,7 @@ window.Module = {
   // Whether a file is of this page's build, which the program's requests check.
   ofThisBuild,
   askForBuild,
-  // The player's files, for the program's side of the storage (bridges.js).
+  // The player's files, for the program's side of the storage (src/host/browser/storage.js).
   islesStorage: storage,
   islesPictureDecoders: pictures,
   lineSays,
@@ -209,7 +209,7 @@ scriptComing?.catch(() => {});  // Said below, once the worker may keep what the
 compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
 keepFiles()
   .then(async () => {
-    if (!upright()) fetchAhead(titleFiles(), pictures.decodeAhead);
+    if (!upright()) askForFirstFiles(titleFiles(), pictures.decodeAhead);
     if (!scriptComing && (await runKeptScript())) return;
     const bytes = await (scriptComing ?? packedScript());
     const script = document.createElement("script");

@@ -8,10 +8,11 @@
 // colour at every alpha; where a browser rounds otherwise, or gives no such worker, WebGL hands the
 // bytes back exactly, on the page's thread, for the renderer to premultiply.
 //
-// The program asks for each picture's decoding once it has the file (bridges.js). What the page
-// fetched ahead for the game's loader and title is decoded as soon as it is in, while the program
-// starts, and handed to the program when it asks for that file: only if the bytes that it asks for
-// are those decoded, as a file fetched again may be another. What is decoded ahead is let go once
+// The program asks for each picture's decoding once it has the file
+// (src/host/browser/picture_decoding.js). What the page fetched ahead for the game's loader and
+// title, its first files, is decoded as soon as it is in, while the program starts, and handed to
+// the program when it asks for that file: only if the bytes that it asks for are those decoded, as
+// a file fetched again may be another. What is decoded ahead is let go once
 // taken, or once the title has come.
 /* global islesPictureWorkerSource */
 export const pictureDecoders = () => {
@@ -56,7 +57,7 @@ export const pictureDecoders = () => {
   const waiting = new Map();
   const queued = [];
   const byName = new Map();
-  const orElse = (entry) => (entry.early ? null : byWebGl(entry.blob));
+  const orElse = (entry) => (entry.ahead ? null : byWebGl(entry.blob));
   const settle = (entry, worker) => {
     waiting.delete(entry.id);
     if (entry.name !== undefined) byName.delete(entry.name);
@@ -97,7 +98,7 @@ export const pictureDecoders = () => {
       } else if (answer.inexact) {
         entry.resolve(orElse(entry));
         return giveUpOnWorkers();
-      } else if (entry.early) {
+      } else if (entry.ahead) {
         entry.resolve(null);  // The program's own request hears why.
       } else {
         entry.reject(new Error("not decoded"));
@@ -123,14 +124,14 @@ export const pictureDecoders = () => {
     const among = open.length ? open : decoders;
     hand(among.reduce((idlest, next) => (next.jobs.size < idlest.jobs.size ? next : idlest)), entry);
   };
-  /// The picture's pixels; or, `early` (decoded as the page starts), null where the workers cannot
-  /// give them. Unless `waited`, no screen waits for it yet; `name`, if given, raises it later.
-  const pixelsOf = (blob, { early = false, waited = true, name } = {}) => {
+  /// The picture's pixels; or, `ahead` (a first file's, decoded as the page starts), null where the
+  /// workers cannot give them. Unless `waited`, no screen waits for it yet; `name`, if given, raises it later.
+  const pixelsOf = (blob, { ahead = false, waited = true, name } = {}) => {
     start();
-    if (!decoders.length) return early ? Promise.resolve(null) : byWebGl(blob);
+    if (!decoders.length) return ahead ? Promise.resolve(null) : byWebGl(blob);
     const id = ++lastId;
     return new Promise((resolve, reject) => {
-      const entry = { id, blob, early, waited, name, resolve, reject };
+      const entry = { id, blob, ahead, waited, name, resolve, reject };
       if (name !== undefined) byName.set(name, entry);
       if (waited) {
         handWaited(entry);
@@ -179,7 +180,7 @@ export const pictureDecoders = () => {
     /// Decodes the picture `bytes` of the file at `path`, which the program is about to ask for.
     decodeAhead: (path, bytes) => {
       if (ahead.has(path)) return;
-      const decoded = pixelsOf(new Blob([bytes]), { early: true }).catch(() => null);
+      const decoded = pixelsOf(new Blob([bytes]), { ahead: true }).catch(() => null);
       ahead.set(path, { bytes, decoded });
       told.decoded.push(path);
     },

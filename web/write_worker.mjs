@@ -17,7 +17,7 @@ import { fileURLToPath } from 'node:url';
 import { bundle } from './bundle.mjs';
 
 export const kWorker = 'worker.js';
-/// The list as data, beside the worker, for a page that has none to read (bridges.js).
+/// The list as data, beside the worker, for a page that has none to read (page/build_list.js).
 export const kList = 'build.json';
 /// The name by which the worker's modules know the list (worker/site.js).
 const kListName = 'ISLES_SITE_LIST';

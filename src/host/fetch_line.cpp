@@ -18,7 +18,8 @@ constexpr auto kDeploy = line::kWaits;
 constexpr const char* kBeingUpdated =
     "The game is being updated on its server: it goes on once that is over.";
 
-/// Seconds before what rests ahead of need is tried again, after `tries` wakes that found trouble.
+/// Seconds before what is paused ahead of need is tried again, after `tries` wakes that found
+/// trouble.
 double wakeAfter(int tries) {
   return std::min(2 * std::pow(2.0, tries - 1), 30.0);
 }
@@ -190,7 +191,7 @@ void FetchLine::pumpAhead(std::size_t busy) {
   const std::size_t atOnce = std::min(whole ? 1 : engine::kAheadAtOnce, busy + room);
   for (Transfer* next : ranked) {
     Transfer& transfer = *next;
-    if (std::holds_alternative<Resting>(transfer.state)) continue;
+    if (std::holds_alternative<Paused>(transfer.state)) continue;
     if (whole || transfer.ofNoBuild > 0) {
       if (busy >= atOnce) return;
       // On its way, or here and waiting for the build's list to be checked.
@@ -312,7 +313,7 @@ void FetchLine::take(At at, const Asked& asked, PieceOfIt piece) {
   learnHost(Host::ranges);
   learnRate(asked, piece.bytes.size());
   for (Transfer& other : transfers_) wakeUp(other);  // The network is back.
-  restingTries_ = 0;
+  pausedTries_ = 0;
   transfer.tries = 0;
   transfer.trouble.clear();
   transfer.got.length = piece.length;
@@ -324,14 +325,14 @@ void FetchLine::take(At at, const Asked& asked, PieceOfIt piece) {
 
 void FetchLine::take(At at, const Asked& asked, AllOfIt all) {
   Transfer& transfer = *at;
-  // A changed file, or one whose earlier piece never passed the site's worker, says nothing of
-  // the host.
+  // A changed file, or one whose earlier piece never went through the site's worker, says nothing
+  // of the host.
   const bool piece = asked.from > 0 || asked.to;
   if (piece && all.how == Whole::asSent) learnHost(Host::noRanges);
   if (piece && all.how == Whole::inPlaceOfAPiece) learnHost(Host::unusablePieces);
   learnRate(asked, all.bytes.size());
   for (Transfer& other : transfers_) wakeUp(other);  // The network is back.
-  restingTries_ = 0;
+  pausedTries_ = 0;
   transfer.tries = 0;
   transfer.trouble.clear();
   // What else is on its way is for nobody.
@@ -410,15 +411,15 @@ void FetchLine::give(At at) {
   done.file->arrive(std::move(done.got.bytes));
 }
 
-void FetchLine::rest(Transfer& transfer) {
-  transfer.state = Resting{};
+void FetchLine::pause(Transfer& transfer) {
+  transfer.state = Paused{};
   if (waking_) return;
   waking_ = true;
-  device_.wakeIn(wakeAfter(++restingTries_));
+  device_.wakeIn(wakeAfter(++pausedTries_));
 }
 
 void FetchLine::wakeUp(Transfer& transfer) {
-  if (std::holds_alternative<Resting>(transfer.state)) transfer.state = Coming{};
+  if (std::holds_alternative<Paused>(transfer.state)) transfer.state = Coming{};
 }
 
 void FetchLine::awaitList(Transfer& transfer, bool foundOfNoBuild) {
@@ -524,9 +525,9 @@ void FetchLine::troubled(Transfer& transfer, const Asked& asked, const std::stri
         words.empty() ? "Waiting for the network: the game goes on once it is back." : words;
     // After each time in a row, from the first.
     ask(transfer, asked.from, asked.to, line::againAfter(transfer.tries - 1));
-  } else {  // It rests, silent unless the server said why.
+  } else {  // It is paused, silent unless the server said why.
     transfer.trouble = words;
-    rest(transfer);
+    pause(transfer);
   }
   sayTrouble();
   pump();

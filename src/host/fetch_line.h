@@ -113,8 +113,9 @@ class FetchLine {
     /// The server sent it for a piece that carried what it said of the file with an earlier one:
     /// the file has changed since, which says nothing of the host's ranges.
     changed = line::answerNumber("changed"),
-    /// The site's worker gave it, fetched and checked, as an earlier piece never passed it (cut on
-    /// its way, or sent before the worker began anew): it says nothing of the host's ranges.
+    /// The site's worker gave it, fetched and checked, as an earlier piece never went through it
+    /// (cut on its way, or sent before the worker began anew): it says nothing of the host's
+    /// ranges.
     missed = line::answerNumber("missed"),
   };
   /// Just the piece that was asked for, from its start on, with the file's whole length.
@@ -148,7 +149,7 @@ class FetchLine {
   /// comes to wait for, which waits that little longer, as broken off all that came of it would
   /// come again; but it holds its place on the line until it is nearly in.
   void mostlyIn(int number);
-  /// What rests goes on: the time to wake has come, or the network is back.
+  /// What is paused goes on: the time to wake has come, or the network is back.
   void wake();
   /// The site's list of its build's files, as askForBuild() asked: none if it could not be had,
   /// and then what was joined is given as it came. Files are checked against every build that
@@ -207,13 +208,13 @@ class FetchLine {
   struct Coming {};
   /// Ahead of need, since a request of it had no answer: it stands where it stood, asked for
   /// nothing more, until the line wakes.
-  struct Resting {};
+  struct Paused {};
   /// Here whole, and waiting for the site's list of its build's files to be checked against.
   struct Checking {
     /// It was found of no build that the site had listed, and waits for a list read since.
     bool foundOfNoBuild = false;
   };
-  using State = std::variant<Coming, Resting, Checking>;
+  using State = std::variant<Coming, Paused, Checking>;
   struct Transfer {
     std::string path;
     std::shared_ptr<engine::PendingFile> file;
@@ -281,7 +282,7 @@ class FetchLine {
   bool ofABuild(const Transfer& transfer) const;
   void give(At at);
   /// The moves of a transfer's state.
-  void rest(Transfer& transfer);
+  void pause(Transfer& transfer);
   static void wakeUp(Transfer& transfer);
   /// Waits for the site's list, which is asked for unless it is on its way.
   void awaitList(Transfer& transfer, bool foundOfNoBuild);
@@ -312,9 +313,9 @@ class FetchLine {
   int lastNumber_ = 0;
   Host host_ = Host::unknown;  ///< As its answers so far have shown it.
   LineRate rate_;
-  Lengths expected_;      ///< As the build gives them.
-  bool waking_ = false;   ///< Whether a wake is due.
-  int restingTries_ = 0;  ///< Wakes in a row that found the line still troubled.
+  Lengths expected_;     ///< As the build gives them.
+  bool waking_ = false;  ///< Whether a wake is due.
+  int pausedTries_ = 0;  ///< Wakes in a row that found the line still troubled.
   std::string said_;
   std::vector<Build> builds_;  ///< That the site has listed.
   bool listing_ = false;       ///< Whether the site's list has been asked for and is to come.

@@ -368,7 +368,7 @@ TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
   server.giveNoAnswer("region.webp");
   server.giveNoAnswer("music.mp3");
   server.giveNoAnswer("later.mp3");
-  EXPECT_NO_THROW(region->ready());  // Nothing was given up: each rests where it stood.
+  EXPECT_NO_THROW(region->ready());  // Nothing was given up: each is paused where it stood.
   EXPECT_NO_THROW(music->ready());
   EXPECT_EQ(server.requests().size(), 4);
 
@@ -379,7 +379,7 @@ TEST(FetchLine, WithoutANetworkWhatIsAheadRestsAndWhatIsWantedWaits) {
   server.answer("region.webp");
   EXPECT_EQ(region->contents().size(), 2 * kPiece);
 
-  // Its answer shows that the network is back, and what rested goes on.
+  // Its answer shows that the network is back, and what was paused goes on.
   const auto resumed = server.requests();
   EXPECT_THAT(std::vector(resumed.begin() + 5, resumed.end()),
               ElementsAre("music.mp3@0+65536", "later.mp3@0+65536"));
@@ -472,7 +472,7 @@ TEST(FetchLine, WhatIsAheadRestsOnTroubleAndIsTriedAgainByItselfLaterEachTime) {
   auto sfx = server.fetch("sfx.mp3");
   server.giveNoAnswer("music.mp3");
   server.giveNoAnswer("sfx.mp3", 502);
-  EXPECT_THAT(server.wakes, ElementsAre(2));  // One wake for all that rests.
+  EXPECT_THAT(server.wakes, ElementsAre(2));  // One wake for all that is paused.
   EXPECT_THAT(server.said,
               ElementsAre("The server could not send sfx.mp3: it answers 502. Trying again…"));
   EXPECT_EQ(server.requests().size(), 2);

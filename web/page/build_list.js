@@ -7,7 +7,7 @@ import { kLine } from "../common/rules.js";
 
 /// Asks the server for the list, and hands it to `listed(list, forNow)`: a line for each file, its
 /// hash and its path, or null for a site without one, or, `forNow`, where the server's trouble
-/// kept it. A server's passing trouble is tried again a few times, and so is a request that goes
+/// held it back. A server's passing trouble is tried again a few times, and so is a request that goes
 /// `patience` seconds without a byte, as a stalled connection would hold every file that waits to
 /// be checked for good.
 export const askForBuild = (patience, listed) => {

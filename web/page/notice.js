@@ -11,7 +11,8 @@ export const lineSays = (text) => {
   notice.hidden = !text || newBuildSaid;
 };
 
-/// Whether the page has said that a new version is out: it then asks for no more files (bridges.js).
+/// Whether the page has said that a new version is out: it then asks for no more files
+/// (requests.js).
 export const isNewBuildSaid = () => newBuildSaid;
 
 /// The page says that a new version is out, over whatever the line said.

@@ -1,7 +1,9 @@
 // The program's requests for the game's files (host/browser/http_folder.cpp), which the program's
 // line decides (host/fetch_line.h) and the page carries out on its own line (line.js), whose rate
-// they share with the page's other requests. The program hears back through `program`, which the
-// bridges give (bridges.js): they alone reach its memory.
+// they share with the page's other requests. The program hears back through `program`, which its
+// side of the fetches gives (src/host/browser/fetches.js): it alone reaches the program's memory.
+// Each request is marked on the page's timeline as the program starts it, with whether a screen
+// waits for it, for whoever looks at the page's way through the game.
 //
 // A page that is being left breaks off its requests: that is no fault of the server's, and the
 // game that asked is gone with the page, so it is told nothing. A piece of a file is asked for by
@@ -25,6 +27,8 @@ const kQuiet = 3000;
 /// All but this many ms of an answer come, it goes on to its end, whatever the program comes to
 /// wait for (FetchLine::kFinishing).
 const kFinishing = 1000 * kLine.finishing;
+/// The mark of each request on the page's timeline, as the program starts it.
+const kStarted = "ninety-isles: program asked";
 
 /// How many ms the rest of an answer would take the line: `had` of `told` bytes, `since` ms after
 /// it began, which took `roundTrip` ms. By its own rate once it has shown one; before, by the
@@ -48,7 +52,7 @@ const mostlyIn = (had, told, since, roundTrip) =>
 
 /// What the answer `response` to a request that carried `headers` is, as the program takes it: the
 /// whole file as the server sent it, as the site's worker gave it in the place of a piece whose
-/// answer would not do or of one after an earlier piece that never passed it, or as the server
+/// answer would not do or of one after an earlier piece that never went through it, or as the server
 /// sends a file that has changed since the piece whose validator this one, or the worker's request
 /// for it, carried; or a piece.
 const answerOf = (response, headers) => {
@@ -59,14 +63,14 @@ const answerOf = (response, headers) => {
   return instead ? kLine.answer.wholeInPlaceOfAPiece : kLine.answer.whole;
 };
 
-/// The program's requests, with `start` and `drop` for the bridges. `program` hears each answer:
-/// `failed(calls, id, status)` (0 for none at all), `nearly(calls, id)`, `mostly(calls, id)` and
-/// `done(calls, id, chunks, length, answer, fileLength)`. `takeEarly` takes what the page asked for
-/// early (early.js), and `newBuildSaid` says whether the page has said that a new version is out
+/// The program's requests, with `start` and `drop` for the program's side. `program` hears each
+/// answer: `failed(calls, id, status)` (0 for none at all), `nearly(calls, id)`, `mostly(calls, id)`
+/// and `done(calls, id, chunks, length, answer, fileLength)`. `takeFirstFile` takes the page's own
+/// answer for a first file (first_requests.js), and `newBuildSaid` says whether the page has said that a new version is out
 /// (notice.js). `ofThisBuild(path, bytes)` says whether a whole is of this page's build (build.js):
 /// one that is not reaches the program as one of no build (kLine.ofNoBuild), never as the network's
 /// fault, and `refused()` is told of it (new_build.js).
-export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild, refused }) => {
+export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBuild, refused }) => {
   const leaving = { now: false };
   addEventListener("pagehide", () => { leaving.now = true; });
   addEventListener("pageshow", () => { leaving.now = false; });
@@ -87,8 +91,8 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
     ticked = now;
     for (const request of going.values()) {
       if (!request.sent) continue;
-      request.waited += step;
-      if (request.waited > request.allowed) request.controller.abort();
+      request.silent += step;
+      if (request.silent > request.allowed) request.controller.abort();
     }
     if (going.size === 0) {
       clearInterval(ticking);
@@ -101,6 +105,7 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
     });
 
   const start = (calls, id, path, from, size, coming, waited, delay, patience, perByte, fresh) => {
+    performance.mark(kStarted, { detail: { path, from, waited: Boolean(waited) } });
     const key = calls + "/" + id;
     const headers = {};
     if (from > 0 || size >= 0) headers.Range = "bytes=" + from + "-" + (size >= 0 ? from + size - 1 : "");
@@ -108,7 +113,7 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
     // so that a file changed on the server meanwhile comes whole, not joined of two.
     if (from > 0 && validators.has(path)) headers["If-Range"] = validators.get(path);
     const address = new URL(path, document.baseURI);
-    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, waited: 0, allowed: 0 };
+    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, silent: 0, allowed: 0 };
     going.set(key, request);
     const over = () => {
       clearTimeout(request.timer);
@@ -117,12 +122,12 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
     // Given up once `bytes` more have not come within their time.
     const allow = (bytes) => {
       moved = performance.now();
-      request.waited = 0;
+      request.silent = 0;
       request.allowed = 1000 * (patience + Math.max(bytes, 0) * perByte);
     };
     const heard = () => {
       moved = performance.now();
-      request.waited = 0;
+      request.silent = 0;
     };
     const send = () => {
       delayed.delete(key);
@@ -136,23 +141,24 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
         ticked = performance.now();
         ticking = setInterval(tick, kTick);
       }
-      // The page may have asked for the file already, whole, which the program takes as the file;
-      // but not once what came was no build's. What comes of it meanwhile is this request's, and
-      // so is its patience: an early answer that goes too long without a byte is broken off, and
-      // the file asked for as if it had never been. Its bytes are on the line already.
-      let early = !fresh && takeEarly(path, { signal: request.controller.signal, took: heard });
+      // The page may have asked for the file already, whole, as a first file, which the program
+      // takes as the file; but not once what came was no build's. What comes of it meanwhile is
+      // this request's, and so is its patience: the page's answer that goes too long without a
+      // byte is broken off, and the file asked for as if it had never been. Its bytes are on the
+      // line already.
+      let first = !fresh && takeFirstFile(path, { signal: request.controller.signal, took: heard });
       let sentAt = performance.now();
       let noted = null;
       const asked = () => {
-        early = null;
+        first = null;
         if (request.dropped) return Promise.reject(new Error("dropped"));
         if (request.controller.signal.aborted) request.controller = new AbortController();
-        request.waited = 0;
+        request.silent = 0;
         sentAt = performance.now();
         noted = line.note();
         return fetch(address, { headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default" });
       };
-      (early ? Promise.race([early, givenUp(request.controller.signal)]).catch(asked) : asked())
+      (first ? Promise.race([first, givenUp(request.controller.signal)]).catch(asked) : asked())
         .then((response) => {
           const headAt = performance.now();
           if (!response.ok) {
@@ -187,7 +193,7 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
           let had = 0;
           // An answer that the page had already tells nothing of the line.
           const roundTrip = headAt - sentAt;
-          let nearly = Boolean(early) || !(told > 0);
+          let nearly = Boolean(first) || !(told > 0);
           let mostly = nearly;
           const sayIfNearlyIn = () => {
             if (had >= told) return;

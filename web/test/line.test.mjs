@@ -178,17 +178,17 @@ describe('the line behind a host that misbehaves', () => {
   });
 
   // Without the site's worker, which would break off a stalled answer of its own: the program's
-  // patience ends the wait for what the page asked for early, and for the build's list, and each is
-  // asked for again.
-  test('an early answer that stalls is asked for again once the program has waited for it too long', { timeout: 180_000 }, async () => {
+  // patience ends the wait for the page's own answer for a first file, and for the build's list,
+  // and each is asked for again.
+  test('the page\'s answer for a first file that stalls is asked for again once the program has waited for it too long', { timeout: 180_000 }, async () => {
     let stalled = null;
-    const { game, page, log, close } = await open('early-stall', (entry) => {
+    const { game, page, log, close } = await open('first-file-stall', (entry) => {
       if (stalled || entry.range || !/atlas_loader\.xml$/.test(entry.path)) return false;
       stalled = entry;
       return true;  // Neither answered nor closed.
     }, { serviceWorkers: 'block' });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
-    assert.ok(stalled, 'the loader\'s descriptor was asked for early');
+    assert.ok(stalled, 'the page asked for the loader\'s descriptor as a first file');
     assert.equal(log.filter(({ path: asked }) => asked.endsWith('atlas_loader.xml')).length, 2);
     assert.equal(await page.evaluate(() => Module.hasFailed()), false);
     await close();

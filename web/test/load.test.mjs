@@ -132,17 +132,17 @@ test('the page is never blank before the loader, which asks for all that it need
 
 test('the page asks for what the loader and the title show beside the program, and the program takes each of it', { timeout: 180_000 }, async () => {
   for (const [viewport, tier] of [[{ width: 1280, height: 720 }, 'hd'], [{ width: 960, height: 540 }, 'sd']]) {
-    const { game, page, context } = await open(`early-${tier}`, { viewport });
+    const { game, page, context } = await open(`first-files-${tier}`, { viewport });
     await game.waitFor(screens.title, { timeout: kFirstLoad });
     // As the page's timeline marks each as it asks for it, and as the program takes it.
     const { asked, left } = await page.evaluate(() => {
-      const marked = (name) => performance.getEntriesByName(`ninety-isles: ${name} early`, 'mark').map(({ detail }) => detail);
+      const marked = (name) => performance.getEntriesByName(`ninety-isles: first file ${name}`, 'mark').map(({ detail }) => detail);
       const taken = new Set(marked('taken'));
       return { asked: marked('asked'), left: marked('asked').filter((name) => !taken.has(name)) };
     });
     assert.equal(asked.length, 10, asked.join(', '));
     assert.ok(asked.every((name) => name.startsWith('fonts/') || name.startsWith(`head/${tier}/`)), asked.join(', '));
-    assert.deepEqual(left, [], 'asked for early and never taken');
+    assert.deepEqual(left, [], 'asked for as a first file and never taken');
     assert.deepEqual(game.errors, []);  // Nothing fetched twice.
     await context.close();
   }

@@ -126,19 +126,14 @@ test('the program takes the pictures decoded ahead, on a first visit and a retur
   await context.close();
 });
 
-/// Before the page's scripts: the program is handed `bytes` in place of the file at `path` that
-/// the page fetched ahead, and what it asks the page to decode of its own is noted by length. The
-/// page checks nothing as its build's, as one over plain HTTP, which would refuse those bytes.
-function handOther({ path: changed, base64 }) {
-  const other = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+/// Before the page's scripts: what the program asks the page to decode of its own is noted by
+/// length.
+function noteDecoded() {
   window.decodedAtAsking = [];
   Object.defineProperty(window, 'Module', {
     configurable: true,
     set(value) {
       Object.defineProperty(window, 'Module', { value, writable: true, configurable: true });
-      const { takeEarly } = value;
-      value.ofThisBuild = async () => true;
-      value.takeEarly = (name, taker) => (name === changed ? takeEarly(name, taker)?.then(() => new Response(other)) : takeEarly(name, taker));
       const { pixelsOf } = value.islesPictureDecoders;
       value.islesPictureDecoders.pixelsOf = (blob, need) => {
         window.decodedAtAsking.push(blob.size);
@@ -158,16 +153,27 @@ test('the program decodes anew a picture whose bytes are not those decoded ahead
   await rm(scratch, { recursive: true });
   assert.notDeepEqual(other, await readFile(path.join(site, changed)));
 
+  // The page's first request for it is answered with the other bytes, which are of no build that
+  // the site lists, as a deploy in place may leave them: the page decodes them ahead, and the
+  // program, refusing them, asks for the file again past the browser's copies, and is given the
+  // site's own.
   const context = await held.browser.newContext({ viewport: { width: 1280, height: 720 } });
-  await context.addInitScript(handOther, { path: changed, base64: other.toString('base64') });
+  await context.addInitScript(noteDecoded);
+  let answered = 0;
+  await context.route(`**/${changed}`, (route) => (answered++ === 0
+    ? route.fulfill({ status: 200, contentType: 'image/webp', body: other })
+    : route.continue()));
   const game = new Game(await context.newPage(), { shots: path.join(root, 'build/web/test-shots/pictures-anew') });
   await game.page.goto(held.served.url);
   await game.waitFor(screens.title, { timeout: 60_000 });
   const state = await aheadState(game.page);
   assert.deepEqual(state.anew, [changed]);
   assert.deepEqual([...state.taken].sort(), kAhead.filter((name) => name !== changed));
-  // The program's own bytes were decoded at its asking.
-  assert.ok((await game.page.evaluate(() => window.decodedAtAsking)).includes(other.length));
-  assert.deepEqual(game.errors, []);
+  // The site's own bytes were decoded at the program's asking.
+  const own = await readFile(path.join(site, changed));
+  assert.ok((await game.page.evaluate(() => window.decodedAtAsking)).includes(own.length));
+  // Fetched twice, as the first bytes were refused, and nothing else.
+  assert.equal(answered, 2);
+  assert.deepEqual(game.errors.filter((error) => error !== `fetched twice: ${new URL(changed, held.served.url)}`), []);
   await context.close();
 });

@@ -38,7 +38,7 @@ FetchLine::Lengths lengthsIn(const DiskApplicationFolder& package) {
 extern "C" {
 
 /// Fetches `path`, the bytes from `from` on, `size` of them or to the end if it is negative, for
-/// the call `id` of `calls`, which hears back below: in bridges.js. It is sent after `delay`
+/// the call `id` of `calls`, which hears back below: in fetches.js. It is sent after `delay`
 /// seconds, and given up as unanswered once it has gone `patience` seconds, and `perByte` for each
 /// byte still to come, without a byte: `coming` of them until its answer tells, negative if that
 /// is not known. A `fresh` one goes past the browser's copies.
@@ -54,7 +54,8 @@ void isles_wake_line_in(void* folder, double seconds);
 void isles_listen_to_network(void* folder);
 /// What the page says of the line's trouble, over the game; nothing if empty.
 void isles_say_of_line(const char* words);
-/// Whether what the page fetches now passes the site's worker, which checks it against the build.
+/// Whether what the page fetches now goes through the site's worker, which checks it against the
+/// build.
 bool isles_checked_on_its_way();
 /// Asks the server for the site's list of its build's files, for isles_build_listed(folder); a
 /// request that goes `patience` seconds without a byte is given up, as the line's are, and tried
@@ -112,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE void isles_wake_line(isles::host::HttpFolder* folder) {
 }
 
 /// The site's list of its build's files, a line each, its hash and its path; null if there is none,
-/// or, where `forNow`, if the server's trouble kept it. The list is the program's to free.
+/// or, where `forNow`, if the server's trouble held it back. The list is the program's to free.
 EMSCRIPTEN_KEEPALIVE void isles_build_listed(isles::host::HttpFolder* folder, char* list,
                                              int forNow) {
   std::optional<std::string> text;

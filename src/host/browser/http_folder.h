@@ -39,7 +39,7 @@ class HttpFolder final : public engine::ApplicationFolder {
 
   /// What waits for the page's answers, for whoever asks the page for the files' sake.
   PageCalls& calls() { return calls_; }
-  /// What rests on the line goes on.
+  /// What is paused on the line goes on.
   void wakeLine() { line_.wake(); }
   /// The site's list of its build's files, a line each, its path and its hash; none if there is
   /// none to be had.

@@ -8,7 +8,7 @@
 
 #include "host/system.h"
 
-// The page's storage, in bridges.js. A string that comes back was allocated for us, and is ours to
+// The page's storage, in storage.js. A string that comes back was allocated for us, and is ours to
 // free.
 extern "C" {
 void isles_find_storage();

@@ -2,7 +2,7 @@
 
 #include "host/system.h"
 
-// In bridges.js.
+// In new_tab.js.
 extern "C" void isles_open_in_new_tab(const char* address);
 
 namespace isles::host {

@@ -7,7 +7,8 @@
 
 #include "host/browser/page_loop.h"
 
-// The page's side, in bridges.js: it follows the page and the screen, and calls back below.
+// The page's side, in page_life.js and lost_screen.js: it follows the page and the screen, and
+// calls back below.
 extern "C" {
 void isles_listen_to_page(void* loop);
 void isles_listen_to_screen(void* loop);

@@ -7,7 +7,7 @@
 #include "host/browser/page_life.h"
 #include "host/system.h"
 
-// The page's own script, in bridges.js.
+// The page's own script, in page_script.js.
 extern "C" {
 /// Says why the game failed: `fail` of web/page.js.
 void isles_show_on_page(const char* message);

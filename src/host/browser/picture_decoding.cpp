@@ -19,10 +19,10 @@
 #include "host/upload.h"
 
 // Decodes the picture of the file at `path` for the call `id` of `calls`, which hears back below:
-// in bridges.js and web/pictures.js, which say how the browser's pixels come to premultiply to the
-// desktop's, and how the page may have decoded the same bytes already.
-// Unless `waited`, no scene waits for it yet: the page then decodes it only while it has room
-// for what a scene may come to wait for, until isles_raise_picture.
+// in picture_decoding.js and web/pictures.js, which say how the browser's pixels come to
+// premultiply to the desktop's, and how the page may have decoded the same bytes already. Unless
+// `waited`, no scene waits for it yet: the page then decodes it only while it has room for what a
+// scene may come to wait for, until isles_raise_picture.
 extern "C" void isles_decode_picture(void* calls, int id, const char* path, const char* bytes,
                                      int size, bool waited);
 extern "C" void isles_raise_picture(void* calls, int id);

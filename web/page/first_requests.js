@@ -1,22 +1,22 @@
-// The game's first files, which the page asks for as the program comes, so that the line never
-// stands idle from the program to the title.
+// The page's own requests for the game's first files, which it makes as the program comes, so that
+// the line never stands idle from the program to the title.
 
 import { firstFilesIn, tierFor } from "./first_files.js";
 import { line } from "./line.js";
 
 // The game's own files that the page asks for ahead of the program, as the line allows, each
 // group in its turn: what the game's loader shows, then what its title does. The program's own
-// requests take these answers (`takeEarly`, bridges.js) rather than ask again; one that fails
+// requests take these answers (`takeFirstFile`, requests.js) rather than ask again; one that fails
 // here is asked for again by the program, as if never asked. A picture is decoded as soon as it
 // is in (`decodeAhead`, pictures.js), for the program to take once it asks. The program's request
 // that takes an answer still on its way is told of each of its bytes, and may break it off, as
 // it does its own once it has waited too long.
-const early = new Map();
+const asked = new Map();
 // Each is marked on the page's timeline as it is asked for, and as the program takes it, for
 // whoever looks at the page's way to its title.
-const kAsked = "ninety-isles: asked early";
-const kTaken = "ninety-isles: taken early";
-const fetchEarly = async (name, taker, decodeAhead) => {
+const kAsked = "ninety-isles: first file asked";
+const kTaken = "ninety-isles: first file taken";
+const fetchFirstFile = async (name, taker, decodeAhead) => {
   const noted = line.note({ timed: true });
   try {
     const response = await fetch(name, { signal: taker.controller.signal });
@@ -46,25 +46,25 @@ const fetchEarly = async (name, taker, decodeAhead) => {
   }
 };
 /// Asks for each of `groups` in its turn; `decodeAhead(name, bytes)` decodes a picture as it comes.
-export const fetchAhead = (groups, decodeAhead) => {
+export const askForFirstFiles = (groups, decodeAhead) => {
   for (const group of groups) {
     line.then(() => {
       for (const name of group) {
         const taker = { controller: new AbortController(), took: null };
-        const answer = fetchEarly(name, taker, decodeAhead);
+        const answer = fetchFirstFile(name, taker, decodeAhead);
         answer.catch(() => {});
-        early.set(name, { answer, taker });
+        asked.set(name, { answer, taker });
         performance.mark(kAsked, { detail: name });
       }
     });
   }
 };
-/// The answer to the page's early request for `name`, once, or nothing. Until it is in, `took`
-/// is called at each piece of its body, and `signal`, once aborted, breaks it off.
-export const takeEarly = (name, { signal, took } = {}) => {
-  const found = early.get(name);
+/// The answer to the page's own request for the first file `name`, once, or nothing. Until it is
+/// in, `took` is called at each piece of its body, and `signal`, once aborted, breaks it off.
+export const takeFirstFile = (name, { signal, took } = {}) => {
+  const found = asked.get(name);
   if (!found) return undefined;
-  early.delete(name);
+  asked.delete(name);
   performance.mark(kTaken, { detail: name });
   found.taker.took = took;
   signal?.addEventListener("abort", () => found.taker.controller.abort(), { once: true });
