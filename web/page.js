@@ -131,11 +131,9 @@ window.Module = {
   programRequests: (program) => programRequests(program, {
     takeFirstFile,
     newBuildSaid: isNewBuildSaid,
-    ofThisBuild: (...asked) => Module.ofThisBuild(...asked),
+    ofThisBuild,
     refused: refusedFile,
   }),
-  // Whether a file is of this page's build, which the program's requests check.
-  ofThisBuild,
   askForBuild,
   // The player's files, for the program's side of the storage (src/host/browser/storage.js).
   islesStorage: storage,

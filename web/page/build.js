@@ -15,6 +15,10 @@ const hashOf = async (bytes) => {
   return Array.from(digest.subarray(0, 8), (byte) => byte.toString(16).padStart(2, "0")).join("");
 };
 
+/// Each listed file that the page checks goes on its timeline, as { path, hash, ours }: what the
+/// page took as its build's, and what it refused, can be read there.
+const kChecked = "ninety-isles: file checked";
+
 /// Whether `bytes` (an ArrayBuffer or a view) are this page's build's file at `path`, as the build
 /// wrote it or as the browser unpacks it on its way; true for a file that the build does not list,
 /// or where the page checks nothing.
@@ -22,7 +26,11 @@ export const ofThisBuild = async (path, bytes) => {
   if (!checks) return true;
   const address = path.split("/").map((part) => encodeURIComponent(decodeURIComponent(part))).join("/");
   const listed = [kBuild.files[address], kBuild.unpacked?.[address]].filter(Boolean);
-  return listed.length === 0 || listed.includes(await hashOf(bytes));
+  if (listed.length === 0) return true;
+  const hash = await hashOf(bytes);
+  const ours = listed.includes(hash);
+  performance.mark(kChecked, { detail: { path, hash, ours } });
+  return ours;
 };
 
 /// The name of the build that the server holds now, past every cache and whatever its validators

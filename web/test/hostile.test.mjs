@@ -31,7 +31,7 @@ import { Game, recordNow, storageWith } from './game.mjs';
 import { hostileHost } from './hostile.mjs';
 import { screens, taps } from './screens.mjs';
 import { writeWorker } from '../write_worker.mjs';
-import { comment, copyOf, kFirstLoad, keptHash, keptNames, kQuiet, noteDescriptors } from './visits.mjs';
+import { comment, copyOf, descriptorsGiven, kFirstLoad, keptHash, keptNames, kQuiet, noteDescriptors } from './visits.mjs';
 
 const shots = shotsOf('hostile');
 
@@ -661,7 +661,7 @@ export const cases = [
       await deployed;
       await game.poll('the page says that a new version is out', async () => /new version/.test(await t.said(game)));
       await t.shot(game, 'new-version');
-      const given = await game.page.evaluate(() => Object.values(window.islesDescriptorsKept));
+      const given = await descriptorsGiven(game.page);
       assert.ok(given.length > 0, 'no descriptor was given');
       assert.deepEqual(given.filter((text) => text.includes('<!-- new -->')), []);
       await game.page.mouse.click(480, 270);

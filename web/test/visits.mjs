@@ -113,12 +113,10 @@ export async function comment(folder, file, words) {
   await writeFile(changed, `${await readFile(changed, 'utf8')}\n<!-- ${words} -->\n`);
 }
 
-/// Notes in the page the text of every descriptor that came whole, in `islesDescriptors`, and of
-/// each that the page passed on to the game as of its build, by its path, in `islesDescriptorsKept`.
+/// Notes in the page the text of every descriptor that came whole, in `islesDescriptors`.
 export function noteDescriptors() {
   const fetchOfPage = window.fetch;
   window.islesDescriptors = [];
-  window.islesDescriptorsKept = {};
   window.fetch = async (...args) => {
     const response = await fetchOfPage(...args);
     if (/\.xml$/.test(response.url)) {
@@ -126,16 +124,19 @@ export function noteDescriptors() {
     }
     return response;
   };
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    set(value) {
-      Object.defineProperty(window, 'Module', { value, writable: true, configurable: true });
-      const { ofThisBuild } = value;
-      value.ofThisBuild = async (file, bytes) => {
-        const ours = await ofThisBuild(file, bytes);
-        if (ours && file.endsWith('.xml')) window.islesDescriptorsKept[file] = new TextDecoder().decode(bytes);
-        return ours;
-      };
-    },
-  });
 }
+
+/// The text of each descriptor that the page passed on to the game as of its build, as its own
+/// timeline says which it checked and took, among those that `noteDescriptors` noted.
+export const descriptorsGiven = (page) => page.evaluate(async () => {
+  const hashOf = async (text) => {
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
+    return Array.from(digest.subarray(0, 8), (byte) => byte.toString(16).padStart(2, '0')).join('');
+  };
+  const byHash = new Map();
+  for (const text of window.islesDescriptors) byHash.set(await hashOf(text), text);
+  return performance.getEntriesByName('ninety-isles: file checked', 'mark')
+    .map(({ detail }) => detail)
+    .filter(({ path: file, ours }) => ours && file.endsWith('.xml'))
+    .map(({ hash }) => byHash.get(hash) ?? `(a descriptor that came by no fetch of the page: ${hash})`);
+});
