@@ -81,6 +81,7 @@ export const fetchAhead = (groups, decodeAhead) => {
 /// The answer to the page's early request for `name`, once, or nothing. Until it is in, `took`
 /// is called at each piece of its body, and `signal`, once aborted, breaks it off.
 export const takeEarly = (name, { signal, took } = {}) => {
+  asked.add(name);  // The program's own from now on, whether the page had asked for it yet or not.
   const found = early.get(name);
   if (!found) return undefined;
   early.delete(name);
