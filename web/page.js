@@ -87,26 +87,32 @@ const holdTheRecord = (start) => {
 // The canvas has no more pixels than the art: 960 high for the hd pictures, 480 for the sd ones
 // (the tier goes by the screen's height, as the game's does: tierFor), and the page scales it up.
 // The program sizes its pixels by the density that it reads here, so that density is lowered.
-(() => {
+const ownDensity = (() => {
   const own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
     Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
-  if (!own?.get) return;
-  const screenDensity = own.get.bind(window);
+  return own?.get?.bind(window);
+})();
+const screenDensity = () => (ownDensity ? ownDensity() : window.devicePixelRatio) || 1;
+// The game plays in a shape of at most 4:3, so a box taller than that uses less height.
+const heightUsed = (width, height) => Math.min(height, width * 3 / 4);
+/// The tier of pictures that the game takes in the page's box as it is now.
+const tierNow = () => tierFor(heightUsed(window.innerWidth, window.innerHeight) * screenDensity());
+if (ownDensity) {
   const artDensity = () => {
-    const real = screenDensity() || 1;
-    // The game plays in a shape of at most 4:3, so a box taller than that uses less height.
-    const height = Math.min(window.innerHeight, window.innerWidth * 3 / 4);
+    const real = screenDensity();
+    const height = heightUsed(window.innerWidth, window.innerHeight);
     if (!(height > 0)) return real;
-    const art = tierFor(height * real) === "sd" ? 480 : 960;
+    const art = tierNow() === "sd" ? 480 : 960;
     // A quarter of a pixel more, as the program truncates: 960 / 412 × 412 is 959.999….
     return Math.min(real, (art + 0.25) / height);
   };
   Object.defineProperty(window, "devicePixelRatio", { get: artDensity, configurable: true });
-})();
+}
 
 // A phone held upright is asked to be turned, and the game starts only once it is on its side,
-// since it fixes the shape of its stage once, at the start. Turned upright later, the game
-// stands still behind the same request.
+// since it fixes the shape of its stage once, at the start: the program takes its screen from the
+// canvas as it starts (host/host.cpp), and a stage fixed upright would stay so. Turned upright
+// later, the game stands still behind the same request.
 const upright = () =>
   window.matchMedia("(pointer: coarse)").matches && window.innerHeight > window.innerWidth;
 const turn = document.getElementById("turn");
@@ -115,12 +121,44 @@ const followTurning = () => {
 };
 window.addEventListener("resize", followTurning);
 followTurning();
+
+// What the page fetches ahead of the program is of the tier that the game will take: that of the
+// box as it is, or on a phone held upright, that of the box that it will have on its side, so
+// that the line is busy while the player turns it. On its side a phone is about as wide as it is
+// high now, and as high as it is wide less what the phone's own bar and the browser's take of it,
+// allowed for as 50 pixels: that keeps the phones of density 2 that are 360 wide, whose bars take
+// more, in the sd tier, and those 375 and wider in the hd one; from a density of 2.5 up, a phone
+// is hd whatever its bars. One that takes the other tier after all has kept its line busy for
+// nothing while upright, and no more: the page aims again whenever the box changes before the
+// game starts, lets go of what the game will not take, and asks for the rest.
+const kBarsOnItsSide = 50;
+const tierOnItsSide = () =>
+  tierFor(heightUsed(window.innerHeight, window.innerWidth - kBarsOnItsSide) * screenDensity());
+let aimed = null;
+let aiming = false;
+const aimAhead = () => {
+  const tier = upright() ? tierOnItsSide() : tierNow();
+  if (tier === aimed) return;
+  aimed = tier;
+  pictures.dropAhead(askForFirstFiles(titleFiles(tier), pictures.decodeAhead));
+};
+const startAiming = () => {
+  aiming = true;
+  aimAhead();
+};
+window.addEventListener("resize", () => aiming && aimAhead());
+
 const whenLandscape = (start) => {
-  if (!upright()) return start();
+  const started = () => {
+    if (aiming) aimAhead();  // As the game takes it, from the box as it is now.
+    aiming = false;
+    start();
+  };
+  if (!upright()) return started();
   const wait = () => {
     if (upright()) return;
     window.removeEventListener("resize", wait);
-    start();
+    started();
   };
   window.addEventListener("resize", wait);
 };
@@ -207,7 +245,7 @@ scriptComing?.catch(() => {});  // Said below, once the worker may keep what the
 compileProgram(progress).catch(() => {});  // Beside the script, which says what it fails with.
 keepFiles()
   .then(async () => {
-    if (!upright()) askForFirstFiles(titleFiles(), pictures.decodeAhead);
+    startAiming();
     if (!scriptComing && (await runKeptScript())) return;
     const bytes = await (scriptComing ?? packedScript());
     const script = document.createElement("script");

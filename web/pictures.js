@@ -198,10 +198,11 @@ export const pictureDecoders = () => {
       return entry.decoded.then((pixels) => pixels || pixelsOf(new Blob([entry.bytes])));
     },
     /// Lets go of what was decoded ahead and not taken, once the program has gone past what it was
-    /// for.
-    dropAhead: () => {
-      told.dropped.push(...ahead.keys());
-      ahead.clear();
+    /// for: of all of it, or of the files at `paths`, which it will not ask for.
+    dropAhead: (paths = [...ahead.keys()]) => {
+      for (const path of paths) {
+        if (ahead.delete(path)) told.dropped.push(path);
+      }
     },
     aheadState: () => ({
       decoded: [...told.decoded], taken: [...told.taken], anew: [...told.anew], dropped: [...told.dropped], held: [...ahead.keys()],

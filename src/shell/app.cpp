@@ -23,6 +23,10 @@ void App::openLoader() {
   saveNotice_ = &zoneLoader_.add<SaveNotice>(*this);
   saveNotice_->tell(context_.sav.takeNotices());  // What the load found, before any game starts.
   sceneAssets_.enqueue(AssetSet::resident);
+  // What the title fetches behind it is planned before its own files are in, as the title will
+  // plan it once open, so that it goes on the line as soon as they are, while they are decoded.
+  if (scenes_.likelyVoyage) sceneAssets_.expectBattle(scenes_.likelyVoyage(*this));
+  sceneAssets_.lookAhead(SceneId::menu);
   open_assets(AssetSet::mainmenu, SceneId::menu);
 }
 
