@@ -13,7 +13,6 @@ const emscripten = readonly([
   'mergeInto', 'LibraryManager', 'Module', 'HEAPU8', 'GL', 'UTF8ToString', 'allocateUTF8', '_malloc',
   '_isles_fetch_buffer', '_isles_fetch_done', '_isles_fetch_failed', '_isles_fetch_nearly', '_isles_fetch_mostly', '_isles_wake_line', '_isles_build_listed',
   '_isles_picture_buffer', '_isles_picture_done', '_isles_picture_failed', '_isles_picture_held',
-  '_isles_stage_side', '_isles_stage_edge',
   // The library's own functions, by the names that emscripten gives them.
   'islesPictures', 'islesRequests', 'islesNewText', 'islesTextAt', 'islesScreen',
 ]);

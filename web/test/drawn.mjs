@@ -46,7 +46,7 @@ function watchTheCanvas({ probes, within, placedWide, scene }) {
     return sum.map((channel) => channel / 25);
   };
   const shows = () => {
-    const stage = window.Module?.islesStage?.();
+    const stage = performance.getEntriesByName('ninety-isles: stage', 'mark').at(-1)?.detail;
     if (!stage || gl.isContextLost()) return false;
     // Whatever the program left bound is put back as it was.
     const two = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;

@@ -117,10 +117,9 @@ export class Game {
   async stage() {
     const box = await this.page.locator('canvas').boundingBox();
     if (!box) throw new Error('the page has no canvas');
-    await this.page.waitForFunction(() => window.Module?.islesStage, null, { timeout: kPatience });
-    const { width, height, left, top, right, bottom } = await this.page.evaluate(() =>
-      window.Module.islesStage(),
-    );
+    const placed = () => performance.getEntriesByName('ninety-isles: stage', 'mark').at(-1)?.detail;
+    await this.page.waitForFunction(placed, null, { timeout: kPatience });
+    const { width, height, left, top, right, bottom } = await this.page.evaluate(placed);
     return {
       width,
       height,

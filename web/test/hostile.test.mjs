@@ -224,7 +224,9 @@ async function oneBuild(game) {
 /// come whole starts its program only once it has.
 async function visitInDeploy(t, within) {
   const game = await t.visit({ within, to: null });
-  await game.page.waitForFunction(() => window.Module?.islesStage, null, { timeout: 3 * kFirstLoad });
+  await game.page.waitForFunction(() => performance.getEntriesByName('ninety-isles: stage', 'mark').length > 0, null, {
+    timeout: 3 * kFirstLoad,
+  });
   await game.waitFor(screens.title, { timeout: kFirstLoad });
   return game;
 }

@@ -1,5 +1,6 @@
 #include "host/browser/page_loop.h"
 
+#include <array>
 #include <exception>
 
 #include <emscripten.h>
@@ -11,9 +12,11 @@
 extern "C" {
 /// Says why the game failed: `fail` of web/page.js.
 void isles_show_on_page(const char* message);
-/// For whoever plays the page as a player would, such as its test: where the stage lies on the
-/// canvas, by the game's own letterbox.
-void isles_share_stage(void* loop);
+/// Where the stage lies on the canvas, by the game's own letterbox, each time that it moves: its
+/// size in the game's units and its sides in fractions of the canvas, on the page's timeline for
+/// whoever plays the page as a player would, such as its test.
+void isles_stage_placed(int width, int height, double left, double top, double right,
+                        double bottom);
 /// The page keeps its progress up until the game draws.
 void isles_tell_page_it_draws();
 }
@@ -21,11 +24,25 @@ void isles_tell_page_it_draws();
 namespace isles::host {
 namespace {
 
+void placeStage(const MainLoop& loop) {
+  static std::array<double, 6> placed{};
+  const Letterbox box = loop.letterbox();
+  const engine::Size stage = box.stage();
+  const engine::Point first = box.toWindow({0, 0});
+  const engine::Point last = box.toWindow({1.0 * stage.width, 1.0 * stage.height});
+  const std::array<double, 6> now{
+      1.0 * stage.width, 1.0 * stage.height, first.x, first.y, last.x, last.y};
+  if (now == placed) return;
+  placed = now;
+  isles_stage_placed(stage.width, stage.height, first.x, first.y, last.x, last.y);
+}
+
 void passOnce(void* loop) {
   static bool drawing = false;
   try {
     auto& running = *static_cast<MainLoop*>(loop);
     running.pass();
+    placeStage(running);
     if (!drawing && running.showedPictures()) {
       drawing = true;
       isles_tell_page_it_draws();
@@ -40,7 +57,7 @@ void passOnce(void* loop) {
 
 void handToPage(MainLoop& loop) {
   followPage(loop);
-  isles_share_stage(&loop);
+  placeStage(loop);
   emscripten_set_main_loop_arg(passOnce, &loop, 0, false);
 }
 
@@ -50,23 +67,3 @@ void showFailure(const std::string& message) {
 }
 
 }  // namespace isles::host
-
-extern "C" {
-
-/// The stage's width, or with `axis` 1 its height, in the game's units.
-EMSCRIPTEN_KEEPALIVE int isles_stage_side(void* loop, int axis) {
-  const isles::engine::Size stage = static_cast<isles::host::MainLoop*>(loop)->letterbox().stage();
-  return axis == 0 ? stage.width : stage.height;
-}
-
-/// The stage's left, top, right or bottom side, in fractions of the canvas.
-EMSCRIPTEN_KEEPALIVE double isles_stage_edge(void* loop, int edge) {
-  const isles::host::Letterbox box = static_cast<isles::host::MainLoop*>(loop)->letterbox();
-  const isles::engine::Size stage = box.stage();
-  const isles::engine::Point corner =
-      box.toWindow(edge < 2 ? isles::engine::Point{0, 0}
-                            : isles::engine::Point{1.0 * stage.width, 1.0 * stage.height});
-  return edge % 2 == 0 ? corner.x : corner.y;
-}
-
-}  // extern "C"

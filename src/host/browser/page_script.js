@@ -1,6 +1,6 @@
 // The page's side of the program's loop on the page (page_loop.cpp), for emscripten to link in as
 // a library (--js-library): the page's own script hears that the game draws, or why it failed, and
-// is given where the game's stage lies on the canvas.
+// is told where the game's stage lies on the canvas.
 //
 // This emscripten's libraries take plain functions, not arrows, at their top level, each named
 // for its call.
@@ -13,18 +13,9 @@ mergeInto(LibraryManager.library, {
   },
 
   /// For whoever plays the page as a player would, such as its test: where the stage lies on the
-  /// canvas, by the game's own letterbox.
-  isles_share_stage: function isles_share_stage(loop) {
-    Module.islesStage = function() {
-      return {
-        width: _isles_stage_side(loop, 0),
-        height: _isles_stage_side(loop, 1),
-        left: _isles_stage_edge(loop, 0),
-        top: _isles_stage_edge(loop, 1),
-        right: _isles_stage_edge(loop, 2),
-        bottom: _isles_stage_edge(loop, 3),
-      };
-    };
+  /// canvas, by the game's own letterbox, on the page's timeline each time that it moves.
+  isles_stage_placed: function isles_stage_placed(width, height, left, top, right, bottom) {
+    performance.mark("ninety-isles: stage", {detail: {width, height, left, top, right, bottom}});
   },
 
   /// `drawing` of web/page.js: the page keeps its progress up until the game draws.
