@@ -1,9 +1,10 @@
 // What the first page fetched before there was a worker to keep it, kept from the browser's own
 // copy once the title is up, or fetched again where that copy is of another build.
 
+import { notePiece, onItsWay, passing } from "./pieces.js";
 import { addressOf, fileOf, kKept, kRoot, kSite, tellPages } from "./site.js";
-import { isOurs, keep, kindOf, open } from "./store.js";
-import { checkedWhole } from "./wholes.js";
+import { isOurs, keep, keepFetched, kept, kindOf, open } from "./store.js";
+import { checkedWhole, wholeOnItsWay } from "./wholes.js";
 
 /// The page that registered the first build, with its script written in, was fetched before there
 /// was a worker to keep it, and so were the program and its script, which the page asks for at
@@ -41,15 +42,31 @@ export async function keepPage() {
   await tellPages({ whatCame: true });
 }
 
+/// The file of the site at `address`, which a page names, or null.
+function siteFile(address) {
+  try {
+    const file = fileOf(new Request(address));
+    return file !== null && Object.hasOwn(kSite.files, file) ? file : null;
+  } catch {
+    return null;
+  }
+}
+
+/// Whether `file` is on its way through this worker, a piece at a time or whole: it is kept as it
+/// comes, and the bytes that the page has of it already are never fetched again.
+const goingThrough = (file) => passing.has(file) || onItsWay.get(file) > 0 || Boolean(wholeOnItsWay(file));
+
 /// Keeps those of `addresses`, the files that a page fetched, and the program and its script, that
-/// are this build's and not kept. `held` gives the bytes of those that the page holds, as
-/// { bytes, kind } by name, which are taken first: a host that forbids the browser to keep its
-/// copy (no-store) would have them fetched once more.
+/// are this build's and not kept, nor on their way through this worker. `held` gives the bytes of
+/// those that the page holds, as { bytes, kind } by name, which are taken first: a host that forbids
+/// the browser to keep its copy (no-store) would have them fetched once more. The pieces that the
+/// page fetched past this worker it has handed already (keepHanded).
 export async function keepCame(addresses, held) {
   try {
     const cache = await open(kKept);
-    const came = addresses.map((address) => fileOf(new Request(address))).filter((file) => Object.hasOwn(kSite.files, file));
+    const came = addresses.map(siteFile).filter((file) => file !== null);
     for (const file of new Set([...kPage.slice(1), ...came])) {
+      if (goingThrough(file)) continue;
       const given = held[file];
       if (!(given?.bytes instanceof ArrayBuffer) || (await cache.match(addressOf(file))) || !(await isOurs(file, given.bytes))) {
         await keepPageFile(cache, file);
@@ -59,5 +76,21 @@ export async function keepCame(addresses, held) {
     }
   } catch {
     // Fetched again at the next visit.
+  }
+}
+
+/// Takes the pieces of files that a page fetched past this worker, before it took the page over, as
+/// { address, from, bytes, length, kind }, a file that came whole as its one piece: each joins
+/// those of its file that have passed this worker, and a file that they make whole is checked and
+/// kept. One that they leave short waits for the rest to pass.
+export async function keepHanded(pieces) {
+  for (const { address, from, bytes, length, kind } of pieces) {
+    const file = typeof address === "string" ? siteFile(address) : null;
+    if (file === null || !(bytes instanceof ArrayBuffer) || !Number.isSafeInteger(from) || !Number.isSafeInteger(length)) continue;
+    if (from < 0 || from + bytes.byteLength > length || (await kept(file))) continue;
+    const noted = notePiece(file, from, bytes, length, true);
+    if (!noted.whole) continue;
+    const whole = await new Blob(noted.whole).arrayBuffer();
+    if (await isOurs(file, whole)) await keepFetched(file, whole, { type: kind?.type ?? null, encoding: kind?.encoding ?? null });
   }
 }

@@ -22,7 +22,9 @@ export const onItsWay = new Map();
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
 /// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a
 /// piece that ends it has come and an earlier one never passed, nor is on its way; or else nothing.
-export function notePiece(file, from, bytes, length) {
+/// A piece `handed` by a page, which fetched it before this worker took the page over, is never
+/// missed: the page hands the pieces before it too, as each comes.
+export function notePiece(file, from, bytes, length, handed = false) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
   const ordered = [...pieces].sort(([one], [other]) => one - other);
@@ -40,7 +42,7 @@ export function notePiece(file, from, bytes, length) {
     passing.delete(file);
     return { whole: run };
   }
-  if (from + bytes.byteLength >= length && !onItsWay.get(file)) {
+  if (!handed && from + bytes.byteLength >= length && !onItsWay.get(file)) {
     passing.delete(file);
     return { missed: true };
   }
