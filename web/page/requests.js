@@ -13,6 +13,7 @@
 // page to go to the new version, asking nothing.
 
 import { kLine } from "../common/rules.js";
+import { handToWorker, pastTheWorker } from "./handed.js";
 import { line } from "./line.js";
 
 // A request's patience runs only while the page runs, and nothing comes for any request: a page
@@ -143,6 +144,8 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
       let early = !fresh && takeEarly(path, { signal: request.controller.signal, took: heard });
       let sentAt = performance.now();
       let noted = null;
+      // What comes past the site's worker, before it has taken the page over, is handed to it.
+      let past = pastTheWorker();
       const asked = () => {
         early = null;
         if (request.dropped) return Promise.reject(new Error("dropped"));
@@ -150,6 +153,7 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
         request.waited = 0;
         sentAt = performance.now();
         noted = line.note();
+        past = pastTheWorker();
         return fetch(address, { headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default" });
       };
       (early ? Promise.race([early, givenUp(request.controller.signal)]).catch(asked) : asked())
@@ -224,6 +228,12 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
               if (!ours) {
                 refused();
                 return program.failed(calls, id, kLine.ofNoBuild);
+              }
+              if (past) {
+                // Where the piece begins by the server's word, which may be another than asked.
+                const begins = response.status === 206 ? Number(/^bytes (\d+)-/.exec(response.headers.get("Content-Range"))?.[1]) : 0;
+                const kind = { type: response.headers.get("Content-Type"), encoding: response.headers.get("Content-Encoding") };
+                handToWorker(address.href, begins, chunks, response.status === 206 ? length : null, kind);
               }
               program.done(calls, id, chunks, had, answer, length);
             });

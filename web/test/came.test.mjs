@@ -131,6 +131,11 @@ test('a file that the page and the worker have between them is kept, and nothing
       asked: ['atlas.webp (bytes=0-3)'],
     },
     {
+      name: 'its pieces past the worker still on their way as the title comes up, handed as they come',
+      steps: [['message', whatCame], ['message', { pieces: [handed(0, 4)] }], ['message', { pieces: [handed(4, 12)] }]],
+      asked: [],
+    },
+    {
       name: 'pieces of another build\'s atlas handed',
       steps: [['message', { pieces: [handed(0, 12, other)] }]],
       asked: [],

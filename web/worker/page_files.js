@@ -1,5 +1,6 @@
-// What the first page fetched before there was a worker to keep it, kept from the browser's own
-// copy once the title is up, or fetched again where that copy is of another build.
+// What the first page fetched before there was a worker to keep it: kept from the bytes that the
+// page hands over as they come, or from the browser's own copy once the title is up, and fetched
+// again only where neither is this build's.
 
 import { notePiece, onItsWay, passing } from "./pieces.js";
 import { addressOf, fileOf, kKept, kRoot, kSite, tellPages } from "./site.js";
@@ -16,6 +17,10 @@ const kPage = ["index.html", "ninety-isles.js.gz", "ninety-isles.wasm.gz"];
 /// The browser holds the page under the address that it was opened by.
 const addressesOf = (file) => (file === "index.html" ? [kRoot.href, addressOf(file)] : [addressOf(file)]);
 
+/// Keeps `file` from the browser's own copy, where that is this build's; or else, for the page, the
+/// program and its script, which the next visit cannot play without, from the server. Any other
+/// file that a page fetched past this worker it hands over as it comes (keepHanded), or it is kept
+/// as the game asks for it next: it never comes twice in one visit.
 async function keepPageFile(cache, file) {
   if (await cache.match(addressOf(file))) return;
   const cached = { cache: "only-if-cached", mode: "same-origin", credentials: "same-origin" };
@@ -25,6 +30,7 @@ async function keepPageFile(cache, file) {
     const bytes = await response.arrayBuffer();
     if (await isOurs(file, bytes)) return keep(cache, file, bytes, kindOf(response.headers));
   }
+  if (!kPage.includes(file)) return;
   // Fetched as every whole of it is, and kept so: one fetch of a file at once, which the pieces of
   // one that a page has on their way take too.
   await checkedWhole(file).catch(() => {});
@@ -60,9 +66,10 @@ const goingThrough = (file) => passing.has(file) || onItsWay.get(file) > 0 || Bo
 /// are this build's and not kept, nor on their way through this worker. `held` gives the bytes of
 /// those that the page holds, as { bytes, kind } by name, which are taken first: a host that forbids
 /// the browser to keep its copy (no-store) would have them fetched once more. The pieces that the
-/// page fetched past this worker it has handed already (keepHanded).
+/// page fetched past this worker it has handed already, or hands as they come (keepHanded).
 export async function keepCame(addresses, held) {
   try {
+    await handing;
     const cache = await open(kKept);
     const came = addresses.map(siteFile).filter((file) => file !== null);
     for (const file of new Set([...kPage.slice(1), ...came])) {
@@ -83,7 +90,15 @@ export async function keepCame(addresses, held) {
 /// { address, from, bytes, length, kind }, a file that came whole as its one piece: each joins
 /// those of its file that have passed this worker, and a file that they make whole is checked and
 /// kept. One that they leave short waits for the rest to pass.
-export async function keepHanded(pieces) {
+export function keepHanded(pieces) {
+  handing = handing.then(() => keepEach(pieces)).catch(() => {});
+  return handing;
+}
+
+/// The pieces handed so far, taken one message at a time, in the order that they came.
+let handing = Promise.resolve();
+
+async function keepEach(pieces) {
   for (const { address, from, bytes, length, kind } of pieces) {
     const file = typeof address === "string" ? siteFile(address) : null;
     if (file === null || !(bytes instanceof ArrayBuffer) || !Number.isSafeInteger(from) || !Number.isSafeInteger(length)) continue;
