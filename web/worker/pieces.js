@@ -66,7 +66,8 @@ async function pieceOf(response, asked) {
 /// else from the server. The page is given only bytes of this build's file: the piece that makes a
 /// file whole is held until the whole has been checked, and the file is kept then. A piece that
 /// misses, one that is not the range asked for, a whole that is not this build's, or a file's end
-/// come before an earlier piece that was never seen to pass, is answered with the whole file,
+/// come before an earlier piece that was never seen to pass, nor handed by a page that fetched it
+/// past this worker (keepHanded, page_files.js), is answered with the whole file,
 /// fetched and checked, which the page takes in the place of every piece. It is marked with why
 /// (X-Whole-In-Place-Of-Piece): "1" where the server's pieces would not do, which the page takes
 /// for a host whose pieces are of no use; "missed" where an earlier piece never passed, cut on its
