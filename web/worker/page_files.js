@@ -58,6 +58,10 @@ function siteFile(address) {
   }
 }
 
+/// The pieces handed so far, taken one message at a time, in the order that they came: what came
+/// is kept once they are.
+let handing = Promise.resolve();
+
 /// Whether `file` is on its way through this worker, a piece at a time or whole: it is kept as it
 /// comes, and the bytes that the page has of it already are never fetched again.
 const goingThrough = (file) => passing.has(file) || onItsWay.get(file) > 0 || Boolean(wholeOnItsWay(file));
@@ -94,9 +98,6 @@ export function keepHanded(pieces) {
   handing = handing.then(() => keepEach(pieces)).catch(() => {});
   return handing;
 }
-
-/// The pieces handed so far, taken one message at a time, in the order that they came.
-let handing = Promise.resolve();
 
 async function keepEach(pieces) {
   for (const { address, from, bytes, length, kind } of pieces) {
