@@ -8,31 +8,50 @@ const workers = navigator.serviceWorker;
 const kMostWaiting = 16e6;
 let waiting = [];
 let waitingBytes = 0;
+/// The requests past the worker still on their way, each { address, told }: the worker is told of
+/// them as it takes the page over, so that the end of such a file that passes it waits for them.
+const going = new Set();
 
 const handOver = () => {
   const worker = workers?.controller;
-  if (!worker || waiting.length === 0) return;
-  worker.postMessage({ ninetyIsles: { pieces: waiting } });
+  if (!worker) return;
+  const coming = [];
+  for (const request of going) {
+    if (request.told) continue;
+    request.told = true;
+    coming.push(request.address);
+  }
+  if (waiting.length === 0 && coming.length === 0) return;
+  worker.postMessage({ ninetyIsles: { pieces: waiting, coming } });
   waiting = [];
   waitingBytes = 0;
 };
 workers?.addEventListener("controllerchange", handOver);
 
-/// Whether a request sent now goes past the site's worker, to be handed to it once it comes.
-export const pastTheWorker = () => Boolean(workers) && !workers.controller;
-
-/// Hands the worker `chunks` of the file at `address`, `from` on, which came past it: a piece of a
-/// file of `length` bytes, or the whole file where `length` is null. `kind` is { type, encoding }
-/// of the answer.
-export const handToWorker = (address, from, chunks, length, kind) => {
-  const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.byteLength, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.byteLength;
-  }
-  if (!workers?.controller && waitingBytes + bytes.byteLength > kMostWaiting) return;
-  waiting.push({ address, from, bytes: bytes.buffer, length: length ?? bytes.byteLength, kind });
-  waitingBytes += bytes.byteLength;
-  handOver();
+/// A request for the file at `address` sent now, or null where it goes through the site's worker:
+/// `came(from, chunks, length, kind)` hands the worker what came, `chunks` from `from` on, a piece
+/// of a file of `length` bytes or the whole file where `length` is null, of the answer's `kind`
+/// ({ type, encoding }); `gone()` says that nothing more comes of it. Either is its end.
+export const sentPast = (address) => {
+  if (!workers || workers.controller) return null;
+  const request = { address, told: false };
+  going.add(request);
+  return {
+    came(from, chunks, length, kind) {
+      if (!going.delete(request)) return;
+      const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.byteLength, 0));
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.byteLength;
+      }
+      if (!workers.controller && waitingBytes + bytes.byteLength > kMostWaiting) return;
+      waiting.push({ address, from, bytes: bytes.buffer, length: length ?? bytes.byteLength, kind, told: request.told });
+      waitingBytes += bytes.byteLength;
+      handOver();
+    },
+    gone() {
+      if (going.delete(request) && request.told) workers.controller?.postMessage({ ninetyIsles: { pieces: [], gone: [address] } });
+    },
+  };
 };

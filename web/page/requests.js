@@ -13,7 +13,7 @@
 // page to go to the new version, asking nothing.
 
 import { kLine } from "../common/rules.js";
-import { handToWorker, pastTheWorker } from "./handed.js";
+import { sentPast } from "./handed.js";
 import { line } from "./line.js";
 
 // A request's patience runs only while the page runs, and nothing comes for any request: a page
@@ -109,11 +109,13 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
     // so that a file changed on the server meanwhile comes whole, not joined of two.
     if (from > 0 && validators.has(path)) headers["If-Range"] = validators.get(path);
     const address = new URL(path, document.baseURI);
-    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, waited: 0, allowed: 0 };
+    // `past`: sent past the site's worker, before it took the page over, which is handed what came.
+    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, waited: 0, allowed: 0, past: null };
     going.set(key, request);
     const over = () => {
       clearTimeout(request.timer);
       going.delete(key);
+      request.past?.gone();
     };
     // Given up once `bytes` more have not come within their time.
     const allow = (bytes) => {
@@ -144,8 +146,8 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
       let early = !fresh && takeEarly(path, { signal: request.controller.signal, took: heard });
       let sentAt = performance.now();
       let noted = null;
-      // What comes past the site's worker, before it has taken the page over, is handed to it.
-      let past = pastTheWorker();
+      request.past?.gone();
+      request.past = sentPast(address.href);
       const asked = () => {
         early = null;
         if (request.dropped) return Promise.reject(new Error("dropped"));
@@ -153,7 +155,8 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
         request.waited = 0;
         sentAt = performance.now();
         noted = line.note();
-        past = pastTheWorker();
+        request.past?.gone();
+        request.past = sentPast(address.href);
         return fetch(address, { headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default" });
       };
       (early ? Promise.race([early, givenUp(request.controller.signal)]).catch(asked) : asked())
@@ -221,6 +224,12 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
             // file.
             .then(() => response.status === 206 || new Blob(chunks).arrayBuffer().then((bytes) => ofThisBuild(path, bytes)))
             .then((ours) => {
+              if (ours && request.past) {
+                // Where the piece begins by the server's word, which may be another than asked.
+                const begins = response.status === 206 ? Number(/^bytes (\d+)-/.exec(response.headers.get("Content-Range"))?.[1]) : 0;
+                const kind = { type: response.headers.get("Content-Type"), encoding: response.headers.get("Content-Encoding") };
+                request.past.came(begins, chunks, response.status === 206 ? length : null, kind);
+              }
               over();
               noted?.over();
               // Another build's, or the host's page in its place: the program asks again, and says
@@ -228,12 +237,6 @@ export const programRequests = (program, { takeEarly, newBuildSaid, ofThisBuild,
               if (!ours) {
                 refused();
                 return program.failed(calls, id, kLine.ofNoBuild);
-              }
-              if (past) {
-                // Where the piece begins by the server's word, which may be another than asked.
-                const begins = response.status === 206 ? Number(/^bytes (\d+)-/.exec(response.headers.get("Content-Range"))?.[1]) : 0;
-                const kind = { type: response.headers.get("Content-Type"), encoding: response.headers.get("Content-Encoding") };
-                handToWorker(address.href, begins, chunks, response.status === 206 ? length : null, kind);
               }
               program.done(calls, id, chunks, had, answer, length);
             });

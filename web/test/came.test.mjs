@@ -152,3 +152,22 @@ test('a file that the page and the worker have between them is kept, and nothing
     assert.equal(await page.keepsAtlas(), keeps, name);
   }
 });
+
+test('the end of a file waits for the pieces before it that the page has on its way past the worker', async () => {
+  // Asked for before the worker took the page over, the first piece comes after the end that
+  // passed the worker, or comes to nothing.
+  const cases = [
+    { name: 'it comes', then: { pieces: [{ ...handed(0, 4), told: true }] }, status: 206, asked: ['atlas.webp (bytes=4-11)'], keeps: true },
+    { name: 'it comes to nothing', then: { pieces: [], gone: [`${kRoot}atlas.webp`] }, status: 200, asked: ['atlas.webp (bytes=4-11)', 'atlas.webp'], keeps: true },
+  ];
+  for (const { name, then, status, asked, keeps } of cases) {
+    const page = await worker();
+    await page.message({ pieces: [], coming: [`${kRoot}atlas.webp`] });
+    const end = page.piece('bytes=4-11');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    await page.message(then);
+    assert.equal((await end).status, status, name);
+    assert.deepEqual(page.asked, asked, name);
+    assert.equal(await page.keepsAtlas(), keeps, name);
+  }
+});

@@ -275,8 +275,8 @@ self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
   // The pieces that a page fetched past this worker, handed as this worker takes it over and as
   // each comes after that.
-  const { came, held, pieces } = event.data?.ninetyIsles ?? {};
-  if (Array.isArray(pieces)) event.waitUntil(keepHanded(pieces).catch(() => {}));
+  const { came, held, pieces, coming, gone } = event.data?.ninetyIsles ?? {};
+  if (Array.isArray(pieces)) event.waitUntil(keepHanded(pieces, coming, gone).catch(() => {}));
   // What a page fetched past this worker, kept: the page is told then, to keep the program and its
   // script as the browser keeps them compiled.
   if (!Array.isArray(came)) return;

@@ -2,7 +2,7 @@
 // page hands over as they come, or from the browser's own copy once the title is up, and fetched
 // again only where neither is this build's.
 
-import { notePiece, onItsWay, passing } from "./pieces.js";
+import { comingFromThePage, notePiece, onItsWay, passing } from "./pieces.js";
 import { addressOf, fileOf, kKept, kRoot, kSite, tellPages } from "./site.js";
 import { isOurs, keep, keepFetched, kept, kindOf, open } from "./store.js";
 import { checkedWhole, wholeOnItsWay } from "./wholes.js";
@@ -91,22 +91,37 @@ export async function keepCame(addresses, held) {
 }
 
 /// Takes the pieces of files that a page fetched past this worker, before it took the page over, as
-/// { address, from, bytes, length, kind }, a file that came whole as its one piece: each joins
+/// { address, from, bytes, length, kind, told }, a file that came whole as its one piece: each joins
 /// those of its file that have passed this worker, and a file that they make whole is checked and
-/// kept. One that they leave short waits for the rest to pass.
-export function keepHanded(pieces) {
+/// kept. One that they leave short waits for the rest to pass. `coming` names the address of each
+/// request that the page still has on its way past this worker, which it hands once it has come (as
+/// `told`), or names in `gone` where it came to nothing.
+export function keepHanded(pieces, coming = [], gone = []) {
+  const files = (addresses) => (Array.isArray(addresses) ? addresses : []).map((address) => (typeof address === "string" ? siteFile(address) : null)).filter((file) => file !== null);
+  for (const file of files(coming)) comingFromThePage(file, 1);
+  for (const file of files(gone)) comingFromThePage(file, -1);
   handing = handing.then(() => keepEach(pieces)).catch(() => {});
   return handing;
 }
 
 async function keepEach(pieces) {
-  for (const { address, from, bytes, length, kind } of pieces) {
+  for (const { address, from, bytes, length, kind, told } of pieces) {
     const file = typeof address === "string" ? siteFile(address) : null;
-    if (file === null || !(bytes instanceof ArrayBuffer) || !Number.isSafeInteger(from) || !Number.isSafeInteger(length)) continue;
-    if (from < 0 || from + bytes.byteLength > length || (await kept(file))) continue;
-    const noted = notePiece(file, from, bytes, length, true);
-    if (!noted.whole) continue;
-    const whole = await new Blob(noted.whole).arrayBuffer();
-    if (await isOurs(file, whole)) await keepFetched(file, whole, { type: kind?.type ?? null, encoding: kind?.encoding ?? null });
+    if (file === null) continue;
+    try {
+      await keepPiece(file, from, bytes, length, kind);
+    } finally {
+      // What waits for it goes on once it is kept, or not.
+      if (told === true) comingFromThePage(file, -1);
+    }
   }
+}
+
+async function keepPiece(file, from, bytes, length, kind) {
+  if (!(bytes instanceof ArrayBuffer) || !Number.isSafeInteger(from) || !Number.isSafeInteger(length)) return;
+  if (from < 0 || from + bytes.byteLength > length || (await kept(file))) return;
+  const noted = notePiece(file, from, bytes, length, true);
+  if (!noted.whole) return;
+  const whole = await new Blob(noted.whole).arrayBuffer();
+  if (await isOurs(file, whole)) await keepFetched(file, whole, { type: kind?.type ?? null, encoding: kind?.encoding ?? null });
 }

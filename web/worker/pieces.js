@@ -18,12 +18,46 @@ const kInstead = kLine.wholeInPlaceOfPiece;
 export const passing = new Map();
 /// How many pieces of each file are on their way from the server.
 export const onItsWay = new Map();
+/// How many pieces of each file a page has on their way past this worker, which it asked for before
+/// this worker took it over and hands it as each comes (page_files.js), with the ends of the file
+/// that wait for them.
+const fromThePage = new Map();
+/// How long the end of a file waits for the pieces before it that a page has on their way past this
+/// worker, before it is answered with the whole file as a missed one.
+const kPageWait = 10_000;
+
+/// Notes that a page has `by` more pieces of `file` on its way past this worker, or fewer: those
+/// that wait for them go on once it has none.
+export function comingFromThePage(file, by) {
+  const coming = fromThePage.get(file) ?? { count: 0, waiting: new Set() };
+  coming.count += by;
+  fromThePage.set(file, coming);
+  if (coming.count > 0) return;
+  fromThePage.delete(file);
+  for (const goOn of coming.waiting) goOn();
+}
+
+/// Once the page has no more pieces of `file` on their way past this worker, or kPageWait has gone.
+function fromThePageIn(file) {
+  const coming = fromThePage.get(file);
+  if (!coming) return Promise.resolve();
+  return new Promise((resolve) => {
+    const goOn = () => {
+      clearTimeout(timer);
+      coming.waiting.delete(goOn);
+      resolve();
+    };
+    const timer = setTimeout(goOn, kPageWait);
+    coming.waiting.add(goOn);
+  });
+}
 
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
 /// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a
 /// piece that ends it has come and an earlier one never passed, nor is on its way; or else nothing.
 /// A piece `handed` by a page, which fetched it before this worker took the page over, is never
-/// missed: the page hands the pieces before it too, as each comes.
+/// missed, nor is the end of a file while a page has pieces of it on their way past this worker:
+/// the page hands those too, as each comes.
 export function notePiece(file, from, bytes, length, handed = false) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
@@ -42,7 +76,7 @@ export function notePiece(file, from, bytes, length, handed = false) {
     passing.delete(file);
     return { whole: run };
   }
-  if (!handed && from + bytes.byteLength >= length && !onItsWay.get(file)) {
+  if (!handed && from + bytes.byteLength >= length && !onItsWay.get(file) && !fromThePage.has(file)) {
     passing.delete(file);
     return { missed: true };
   }
@@ -109,6 +143,12 @@ export async function answerPiece(event, file) {
   const noted = notePiece(file, piece.from, piece.bytes, piece.length);
   const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });
   if (noted.missed) return whole(kInstead.missed);
+  if (!noted.whole && piece.from + piece.bytes.byteLength >= piece.length && fromThePage.has(file)) {
+    // The end of a file whose pieces before it a page has on their way past this worker: given once
+    // those have made the file whole, checked and kept, or else as missed.
+    await fromThePageIn(file);
+    return (await kept(file)) ? answered() : whole(kInstead.missed);
+  }
   if (!noted.whole) return answered();
   const bytes = await new Blob(noted.whole).arrayBuffer();
   if (!(await isOurs(file, bytes))) return whole(kInstead.useless);
