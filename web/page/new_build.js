@@ -173,12 +173,14 @@ export const tellWorkerTitleUp = () => {
   else controlled?.then(tell);
 };
 
-// A worker that took this page over late asks what the page fetched past it, to keep it.
+// A worker that took this page over late asks what the page fetched past it, to keep it: what
+// came through a worker it has on its way or kept already.
 performance.setResourceTimingBufferSize?.(2000);
 workers?.addEventListener("message", (event) => {
   if (event.data?.ninetyIsles?.anotherBuild) newBuildOut();
   if (event.data?.ninetyIsles?.whatCame) {
-    const came = [...new Set(performance.getEntriesByType("resource").map((entry) => entry.name))];
+    const past = performance.getEntriesByType("resource").filter((entry) => !(entry.workerStart > 0));
+    const came = [...new Set(past.map((entry) => entry.name))];
     event.source?.postMessage({ ninetyIsles: { came, held: takeHeld() } });
   }
   // The worker has kept what came past it, the program and its script among it.

@@ -15,6 +15,7 @@
 // page to go to the new version, asking nothing.
 
 import { kLine } from "../common/rules.js";
+import { sentPast } from "./handed.js";
 import { line } from "./line.js";
 
 // A request's patience runs only while the page runs, and nothing comes for any request: a page
@@ -113,11 +114,13 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
     // so that a file changed on the server meanwhile comes whole, not joined of two.
     if (from > 0 && validators.has(path)) headers["If-Range"] = validators.get(path);
     const address = new URL(path, document.baseURI);
-    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, silent: 0, allowed: 0 };
+    // `past`: sent past the site's worker, before it took the page over, which is handed what came.
+    const request = { controller: new AbortController(), timer: 0, dropped: false, sent: false, silent: 0, allowed: 0, past: null };
     going.set(key, request);
     const over = () => {
       clearTimeout(request.timer);
       going.delete(key);
+      request.past?.gone();
     };
     // Given up once `bytes` more have not come within their time.
     const allow = (bytes) => {
@@ -149,6 +152,8 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
       let first = !fresh && takeFirstFile(path, { signal: request.controller.signal, took: heard });
       let sentAt = performance.now();
       let noted = null;
+      request.past?.gone();
+      request.past = sentPast(address.href);
       const asked = () => {
         first = null;
         if (request.dropped) return Promise.reject(new Error("dropped"));
@@ -156,6 +161,8 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
         request.silent = 0;
         sentAt = performance.now();
         noted = line.note();
+        request.past?.gone();
+        request.past = sentPast(address.href);
         return fetch(address, { headers, signal: request.controller.signal, cache: fresh ? "no-cache" : "default" });
       };
       (first ? Promise.race([first, givenUp(request.controller.signal)]).catch(asked) : asked())
@@ -223,6 +230,12 @@ export const programRequests = (program, { takeFirstFile, newBuildSaid, ofThisBu
             // file.
             .then(() => response.status === 206 || new Blob(chunks).arrayBuffer().then((bytes) => ofThisBuild(path, bytes)))
             .then((ours) => {
+              if (ours && request.past) {
+                // Where the piece begins by the server's word, which may be another than asked.
+                const begins = response.status === 206 ? Number(/^bytes (\d+)-/.exec(response.headers.get("Content-Range"))?.[1]) : 0;
+                const kind = { type: response.headers.get("Content-Type"), encoding: response.headers.get("Content-Encoding") };
+                request.past.came(begins, chunks, response.status === 206 ? length : null, kind);
+              }
               over();
               noted?.over();
               // Another build's, or the host's page in its place: the program asks again, and says

@@ -40,6 +40,8 @@ const shots = shotsOf('hostile');
 const kReading = 20_000;
 /// The comic's picture, which the title never shows: the line fetches it ahead, by pieces.
 const kComic = 'head/sd/atlas_comics.webp';
+/// The comic's sound, which the line fetches ahead, by pieces, as the title comes up.
+const kComicSound = 'sounds/sfx/Comics.mp3';
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
@@ -355,6 +357,28 @@ async function atMostOneMore(host) {
   }
 }
 
+/// Has the page hear the site's worker ask what came past it two seconds late, as a page busy
+/// with its title would.
+function answersWhatCameLate() {
+  const listen = ServiceWorkerContainer.prototype.addEventListener;
+  ServiceWorkerContainer.prototype.addEventListener = function (type, listener, ...rest) {
+    if (type !== 'message') return listen.call(this, type, listener, ...rest);
+    const late = (event) => (event.data?.ninetyIsles?.whatCame ? setTimeout(() => listener.call(this, event), 2_000) : listener.call(this, event));
+    return listen.call(this, type, late, ...rest);
+  };
+}
+
+/// Every file came over the line at most once: `worker.js` aside, which the browser asks for again
+/// as it looks for a new build.
+async function cameOnce(host) {
+  const twice = [];
+  for (const [file, sent] of host.sent) {
+    const { length } = await readFile(path.join(host.folder, file));
+    if (file !== 'worker.js' && sent > length) twice.push(`${file}: ${sent} bytes sent for ${length}`);
+  }
+  assert.deepEqual(twice, []);
+}
+
 /// Another build's comic: the same length, other bytes from its middle on.
 const staleComic = Buffer.from(await readFile(path.join(site, kComic)));
 for (let at = staleComic.length >> 1; at < staleComic.length - 16; at += 97) staleComic[at] ^= 0x5a;
@@ -537,6 +561,33 @@ export const cases = [
         assert.ok(await t.keeps(first, file), `${file} is not kept`);
       }
       await t.playsOffline(first);
+    },
+  },
+  {
+    // Everything before the worker, the title's pieces among it, comes past it: it keeps those from
+    // what the page fetched, and fetches none of them again.
+    name: 'a worker that comes late on the first visit, and nothing comes twice',
+    host: { misbehave: (ask) => (ask.file === 'worker.js' && ask.count === 1 ? { delay: 5_000 } : null) },
+    async sees(t) {
+      const game = await t.visit();
+      await t.toComic(game);
+      await t.quiet();
+      await cameOnce(t.host);
+      assert.ok(await t.keeps(game, kComicSound), `${kComicSound} is not kept`);
+    },
+  },
+  {
+    // A page busy as its title comes up answers the worker's question of what came past it late,
+    // while the comic's sound, asked for ahead, has come in part through the worker: the worker
+    // keeps it as its pieces come, and fetches none of it whole.
+    name: 'a sound on its way as a busy page says what came, and nothing comes twice',
+    host: { misbehave: (ask) => (ask.file === kComicSound && ask.range && !ask.range.startsWith('bytes=0-') ? { delay: 5_000 } : null) },
+    async sees(t) {
+      await t.context.addInitScript(answersWhatCameLate);
+      const game = await t.visit();
+      await game.poll(`${kComicSound} is kept`, () => t.keeps(game, kComicSound).catch(() => false), { timeout: kFirstLoad });
+      await t.quiet();
+      await cameOnce(t.host);
     },
   },
   {

@@ -2,7 +2,7 @@
 // kept, taking their files over one by one, and taking over once no other tab plays on the build
 // before.
 
-import { keepCame } from "./page_files.js";
+import { keepCame, keepHanded } from "./page_files.js";
 import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
 import { StoreError, hashOf, isOurs, keep, kindOf, open, unpackedOf } from "./store.js";
 import { fetchWatched } from "./wholes.js";
@@ -273,9 +273,12 @@ async function takeOver(asker) {
 
 self.addEventListener("message", (event) => {
   if (event.data === "ninety-isles: take over" && event.source) event.waitUntil(takeOver(event.source));
+  // The pieces that a page fetched past this worker, handed as this worker takes it over and as
+  // each comes after that.
+  const { came, held, pieces, coming, gone } = event.data?.ninetyIsles ?? {};
+  if (Array.isArray(pieces)) event.waitUntil(keepHanded(pieces, coming, gone).catch(() => {}));
   // What a page fetched past this worker, kept: the page is told then, to keep the program and its
   // script as the browser keeps them compiled.
-  const { came, held } = event.data?.ninetyIsles ?? {};
   if (!Array.isArray(came)) return;
   const kept = keepCame(came.filter((address) => typeof address === "string"), Object(held));
   event.waitUntil(kept.then(() => event.source?.postMessage({ ninetyIsles: { keptWhatCame: true } })));

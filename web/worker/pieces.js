@@ -18,11 +18,47 @@ const kInstead = kLine.wholeInPlaceOfPiece;
 export const passing = new Map();
 /// How many pieces of each file are on their way from the server.
 export const onItsWay = new Map();
+/// How many pieces of each file a page has on their way past this worker, which it asked for before
+/// this worker took it over and hands it as each comes (page_files.js), with the ends of the file
+/// that wait for them.
+const fromThePage = new Map();
+/// How long the end of a file waits for the pieces before it that a page has on their way past this
+/// worker, before it is answered with the whole file as a missed one.
+const kPageWait = 10_000;
+
+/// Notes that a page has `by` more pieces of `file` on its way past this worker, or fewer: those
+/// that wait for them go on once it has none.
+export function comingFromThePage(file, by) {
+  const coming = fromThePage.get(file) ?? { count: 0, waiting: new Set() };
+  coming.count += by;
+  fromThePage.set(file, coming);
+  if (coming.count > 0) return;
+  fromThePage.delete(file);
+  for (const goOn of coming.waiting) goOn();
+}
+
+/// Once the page has no more pieces of `file` on their way past this worker, or kPageWait has gone.
+function fromThePageIn(file) {
+  const coming = fromThePage.get(file);
+  if (!coming) return Promise.resolve();
+  return new Promise((resolve) => {
+    const goOn = () => {
+      clearTimeout(timer);
+      coming.waiting.delete(goOn);
+      resolve();
+    };
+    const timer = setTimeout(goOn, kPageWait);
+    coming.waiting.add(goOn);
+  });
+}
 
 /// Notes `bytes` from `from` on, a piece of a file of `length` that comes by its ranges. Gives the
 /// file's bytes in order, in parts, once its pieces from its start run on to its end; `missed` if a
 /// piece that ends it has come and an earlier one never passed, nor is on its way; or else nothing.
-export function notePiece(file, from, bytes, length) {
+/// A piece `handed` by a page, which fetched it before this worker took the page over, is never
+/// missed, nor is the end of a file while a page has pieces of it on their way past this worker:
+/// the page hands those too, as each comes.
+export function notePiece(file, from, bytes, length, handed = false) {
   const pieces = passing.get(file) ?? new Map();
   passing.set(file, pieces.set(from, bytes));
   const ordered = [...pieces].sort(([one], [other]) => one - other);
@@ -40,7 +76,7 @@ export function notePiece(file, from, bytes, length) {
     passing.delete(file);
     return { whole: run };
   }
-  if (from + bytes.byteLength >= length && !onItsWay.get(file)) {
+  if (!handed && from + bytes.byteLength >= length && !onItsWay.get(file) && !fromThePage.has(file)) {
     passing.delete(file);
     return { missed: true };
   }
@@ -64,7 +100,8 @@ async function pieceOf(response, asked) {
 /// else from the server. The page is given only bytes of this build's file: the piece that makes a
 /// file whole is held until the whole has been checked, and the file is kept then. A piece that
 /// misses, one that is not the range asked for, a whole that is not this build's, or a file's end
-/// come before an earlier piece that was never seen to pass, is answered with the whole file,
+/// come before an earlier piece that was never seen to pass, nor handed by a page that fetched it
+/// past this worker (keepHanded, page_files.js), is answered with the whole file,
 /// fetched and checked, which the page takes in the place of every piece. It is marked with why
 /// (X-Whole-In-Place-Of-Piece): "1" where the server's pieces would not do, which the page takes
 /// for a host whose pieces are of no use; "missed" where an earlier piece never passed, cut on its
@@ -106,6 +143,12 @@ export async function answerPiece(event, file) {
   const noted = notePiece(file, piece.from, piece.bytes, piece.length);
   const answered = () => new Response(piece.bytes, { status: 206, headers: response.headers });
   if (noted.missed) return whole(kInstead.missed);
+  if (!noted.whole && piece.from + piece.bytes.byteLength >= piece.length && fromThePage.has(file)) {
+    // The end of a file whose pieces before it a page has on their way past this worker: given once
+    // those have made the file whole, checked and kept, or else as missed.
+    await fromThePageIn(file);
+    return (await kept(file)) ? answered() : whole(kInstead.missed);
+  }
   if (!noted.whole) return answered();
   const bytes = await new Blob(noted.whole).arrayBuffer();
   if (!(await isOurs(file, bytes))) return whole(kInstead.useless);
