@@ -4,7 +4,7 @@
 
 import { keepCame } from "./page_files.js";
 import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
-import { StoreError, hashOf, isOurs, keep, kindOf, open, unpackedOf } from "./store.js";
+import { StoreError, hashOf, inTurn, isOurs, keep, keepNow, kindOf, open, unpackedOf } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
@@ -67,13 +67,14 @@ async function gatherFile(cache, file, before, store, came) {
 /// Keeps this build's `file`, which no store holds, in `cache`. Where the store is full, it takes
 /// the room of the copies that this install made, one at a time, as each is still read where it
 /// came from (once those on their way have landed, which could take the room that one left); and
-/// then of `old`, another build's copy of it before, which goes back should the room be taken
-/// meanwhile, and is noted in `store.displaced` otherwise. Throws StoreError where there is no room
-/// even so.
+/// then of `old`, another build's copy of it before, which goes back where even that room is not
+/// enough, and is noted in `store.displaced` otherwise. The room is made and taken in one turn
+/// (inTurn): the build before keeps what its pages fetch meanwhile. Throws StoreError where there
+/// is no room even so.
 async function keepInRoom(cache, file, bytes, kind, store, old) {
-  const fits = async () => {
+  const fits = async (keeping) => {
     try {
-      await keep(cache, file, bytes, kind);
+      await keeping(cache, file, bytes, kind);
       return true;
     } catch (error) {
       if (!(error instanceof StoreError)) throw error;
@@ -81,17 +82,19 @@ async function keepInRoom(cache, file, bytes, kind, store, old) {
       return false;
     }
   };
-  if (await fits()) return;
+  if (await fits(keep)) return;
   await Promise.allSettled(store.copying);
-  for (let copy = store.copies.pop(); copy; copy = store.copies.pop()) {
-    if ((await dropCopy(cache, copy)) && (await fits())) return;
-  }
-  if (old) {
-    await old.before.delete(addressOf(file));
-    if (await fits()) return void store.displaced.push({ file, ...old });
-    await keep(old.before, file, old.bytes, old.kind).catch(() => {});
-  }
-  throw new StoreError(`no room for ${file}`);
+  await inTurn(async () => {
+    for (let copy = store.copies.pop(); copy; copy = store.copies.pop()) {
+      if ((await dropCopy(cache, copy)) && (await fits(keepNow))) return;
+    }
+    if (old) {
+      await old.before.delete(addressOf(file));
+      if (await fits(keepNow)) return void store.displaced.push({ file, ...old });
+      await keepNow(old.before, file, old.bytes, old.kind).catch(() => {});
+    }
+    throw new StoreError(`no room for ${file}`);
+  });
 }
 
 /// Drops from `cache` the copy of `file` that this install made from `before`, where `before` still
@@ -213,7 +216,7 @@ async function takeCopy(ours, file, copy) {
   }
   if ((await hashOf(bytes)) !== kSite.unpacked[kUnpacked[file].packed]) return;
   try {
-    await ours.put(addressOf(file), new Response(bytes, { headers: copy.headers }));
+    await inTurn(() => ours.put(addressOf(file), new Response(bytes, { headers: copy.headers })));
   } catch (error) {
     throw new StoreError(String(error));
   }
