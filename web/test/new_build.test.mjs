@@ -206,3 +206,21 @@ test('a file that changed keeps the room that its copy before made, while the bu
   await build.clearBefore();
   assert.ok(await build.kept('menu.xml'), 'the new build lost its descriptor once it took over');
 });
+
+test('what changed and found no room is kept in the room of the copies before, once the build before is cleared away', async () => {
+  // Ten bytes free, and a descriptor and a picture that each grew by twenty: neither the install
+  // nor the visit that fetches them can keep them, until the copies before go, which are no
+  // build's that plays; the descriptor, asked for first, takes their room.
+  const browser = browserStore(3810);
+  browser.keep('ninety-isles-old', { ...before, 'x.webp': bytes(300, 8) });
+  const build = await newBuild({ ...changed, 'x.webp': bytes(320, 9) }, browser);
+  await build.gatherWhole();
+  assert.equal(await build.kept('menu.xml'), null);
+  await build.keepFetched('menu.xml', changed['menu.xml'].buffer.slice(0), { type: 'text/xml', encoding: null });
+  await build.keepFetched('x.webp', bytes(320, 9).buffer, { type: 'image/webp', encoding: null });
+  await build.clearBefore();
+  const ours = browser.stores.get('ninety-isles-new');
+  assert.deepEqual(new Uint8Array(ours?.get(`${kRoot}menu.xml`)?.bytes ?? []), changed['menu.xml'], 'the descriptor is not kept');
+  assert.deepEqual([...browser.stores.get('ninety-isles-old').keys()], ['a.webp', 'b.webp', 'c.webp'].map((file) => kRoot + file));
+  await readsAll(build);
+});

@@ -4,7 +4,7 @@
 
 import { keepCame } from "./page_files.js";
 import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
-import { StoreError, hashOf, inTurn, isOurs, keep, keepNow, kindOf, open, unpackedOf } from "./store.js";
+import { StoreError, hashOf, inTurn, isOurs, keep, keepNow, keepRefused, kindOf, open, unpackedOf } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
@@ -162,8 +162,10 @@ export async function gatherWhole() {
 /// Once this build has taken over, the stores of the builds before hold only what a full store
 /// left there and is this build's too: each goes once it holds nothing else. Behind the title, as
 /// the pages wait for nothing of it: what has not moved yet is read from where it is
-/// (storesToLookIn). Once the store refuses a file, the rest stays where it is too, unread, for the
-/// next build to take over. While a newer build installs or waits, its store is no store before.
+/// (storesToLookIn). Once the store refuses a file, the rest of this build's stays where it is too,
+/// for the next build to take over; another build's copy goes all the same, as no build that plays
+/// reads it, and what the store refused this build meanwhile is kept in the room that it leaves
+/// (keepRefused). While a newer build installs or waits, its store is no store before.
 export async function clearBefore() {
   const newer = () => Boolean(self.registration.installing || self.registration.waiting);
   if (newer()) return;
@@ -180,19 +182,16 @@ export async function clearBefore() {
       const file = request.url.startsWith(kRoot.href) ? request.url.slice(kRoot.href.length) : null;
       const listed = file !== null && (Object.hasOwn(kSite.files, file) || Object.hasOwn(kUnpacked, file));
       if (listed && !held.has(request.url)) {
-        if (full) {
-          stays = true;
-          continue;
-        }
-        try {
-          // Kept there while this build was being installed, as the build before played on.
-          const copy = await before.match(request);
-          if (copy) await takeCopy(ours, file, copy);
-        } catch (error) {
-          if (!(error instanceof StoreError)) throw error;
-          full = true;  // Read from there until there is room.
-          stays = true;
-          continue;
+        // Kept there while this build was being installed, as the build before played on.
+        const copy = await before.match(request);
+        const bytes = copy && (await copy.arrayBuffer());
+        if (bytes && (await isThisBuilds(file, bytes))) {
+          // Read from there until there is room.
+          full = full || !(await takeCopy(ours, file, bytes, copy.headers));
+          if (full) {
+            stays = true;
+            continue;
+          }
         }
       }
       goes.push(request);
@@ -203,22 +202,28 @@ export async function clearBefore() {
     }
     for (const request of goes) await before.delete(request);
   }
+  await keepRefused(ours);
 }
 
-/// Keeps in `ours` the `copy` of `file` that a store before holds, if its bytes are this build's:
-/// a file of the list, or the program or its script unpacked, by the hash that labels it. Throws
-/// StoreError where the store refuses it.
-async function takeCopy(ours, file, copy) {
-  const bytes = await copy.arrayBuffer();
-  if (!Object.hasOwn(kUnpacked, file)) {
-    if (await isOurs(file, bytes)) await keep(ours, file, bytes, kindOf(copy.headers));
-    return;
-  }
-  if ((await hashOf(bytes)) !== kSite.unpacked[kUnpacked[file].packed]) return;
+/// Whether `bytes` are this build's `file`: a file of the list, or the program or its script
+/// unpacked, by the hash that labels it.
+async function isThisBuilds(file, bytes) {
+  if (!Object.hasOwn(kUnpacked, file)) return isOurs(file, bytes);
+  return (await hashOf(bytes)) === kSite.unpacked[kUnpacked[file].packed];
+}
+
+/// Keeps in `ours` the copy of `file`, `bytes` of this build's with the `headers` that a store
+/// before holds them with, and says whether the store took it.
+async function takeCopy(ours, file, bytes, headers) {
+  const unpackedFile = Object.hasOwn(kUnpacked, file);
   try {
-    await inTurn(() => ours.put(addressOf(file), new Response(bytes, { headers: copy.headers })));
+    if (unpackedFile) await inTurn(() => ours.put(addressOf(file), new Response(bytes, { headers })));
+    else await keep(ours, file, bytes, kindOf(headers));
+    return true;
   } catch (error) {
-    throw new StoreError(String(error));
+    // keep says a refusal as StoreError; the store's own put, as whatever it refuses with.
+    if (unpackedFile || error instanceof StoreError) return false;
+    throw error;
   }
 }
 

@@ -133,9 +133,36 @@ export function wholeResponse({ bytes, kind }) {
   return new Response(bytes, { headers: headersOf(bytes.size, kind) });
 }
 
-/// Not kept, where the store refuses: it comes from the server next time too. Its bytes are this
-/// build's, checked: they are the visit's checked copy from now on.
+/// The files that this worker fetched and the store refused, by name: each is kept once the stores
+/// before make room (keepRefused), from the checked copy that the worker holds meanwhile.
+const refused = new Set();
+
+/// Not kept, where the store refuses: it comes from the server next time too, unless the stores
+/// before make room meanwhile (keepRefused). Its bytes are this build's, checked: they are the
+/// visit's checked copy from now on.
 export function keepFetched(file, bytes, kind) {
   checkedCopies.set(file, Promise.resolve({ bytes: new Blob([bytes]), kind }));
-  return open(kKept).then((cache) => keep(cache, file, bytes, kind)).catch(() => {});
+  return open(kKept)
+    .then((cache) => keep(cache, file, bytes, kind))
+    .then(
+      () => refused.delete(file),
+      (error) => error instanceof StoreError && refused.add(file),
+    );
+}
+
+/// Keeps in `cache` what the store refused that this worker still holds a checked copy of, now that
+/// the stores before have made room; until the store refuses one again.
+export async function keepRefused(cache) {
+  for (const file of refused) {
+    const copy = await checkedCopies.get(file)?.catch(() => null);
+    refused.delete(file);
+    if (!copy) continue;
+    try {
+      await keep(cache, file, await copy.bytes.arrayBuffer(), copy.kind);
+    } catch (error) {
+      if (!(error instanceof StoreError)) throw error;
+      refused.add(file);
+      return;
+    }
+  }
 }
