@@ -63,22 +63,22 @@ function browserStore(quota, { failing = () => {}, refused = () => {}, deleted =
 }
 
 /// The lock manager that the site's workers share, as the browser's does (navigator.locks): one
-/// holder of a name at a time, the others in turn. `queued` is called as one waits.
+/// holder of a name at a time, the others waiting in order. `queued` is called as one waits.
 function lockManager(queued = () => {}) {
-  const turns = new Map();
+  const holders = new Map();
   return {
     async request(name, task) {
-      const { last, count } = turns.get(name) ?? { last: Promise.resolve(), count: 0 };
+      const { last, count } = holders.get(name) ?? { last: Promise.resolve(), count: 0 };
       let release;
       const mine = new Promise((resolve) => (release = resolve));
-      turns.set(name, { last: last.then(() => mine), count: count + 1 });
+      holders.set(name, { last: last.then(() => mine), count: count + 1 });
       if (count > 0) queued(name);
       await last;
       try {
         return await task();
       } finally {
-        const now = turns.get(name);
-        if (--now.count === 0) turns.delete(name);
+        const now = holders.get(name);
+        if (--now.count === 0) holders.delete(name);
         release();
       }
     },

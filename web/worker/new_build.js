@@ -4,7 +4,7 @@
 
 import { keepCame } from "./page_files.js";
 import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
-import { StoreError, hashOf, inTurn, isOurs, keep, keepNow, keepRefused, kindOf, open, unpackedOf } from "./store.js";
+import { StoreError, hashOf, withRoomLock, isOurs, keep, keepNow, keepRefused, kindOf, open, unpackedOf } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
@@ -68,9 +68,9 @@ async function gatherFile(cache, file, before, store, came) {
 /// the room of the copies that this install made, one at a time, as each is still read where it
 /// came from (once those on their way have landed, which could take the room that one left); and
 /// then of `old`, another build's copy of it before, which goes back where even that room is not
-/// enough, and is noted in `store.displaced` otherwise. The room is made and taken in one turn
-/// (inTurn): the build before keeps what its pages fetch meanwhile. Throws StoreError where there
-/// is no room even so.
+/// enough, and is noted in `store.displaced` otherwise. The room is made and taken under the room's
+/// lock (withRoomLock): the build before keeps what its pages fetch meanwhile. Throws StoreError
+/// where there is no room even so.
 async function keepInRoom(cache, file, bytes, kind, store, old) {
   const fits = async (keeping) => {
     try {
@@ -84,7 +84,7 @@ async function keepInRoom(cache, file, bytes, kind, store, old) {
   };
   if (await fits(keep)) return;
   await Promise.allSettled(store.copying);
-  await inTurn(async () => {
+  await withRoomLock(async () => {
     for (let copy = store.copies.pop(); copy; copy = store.copies.pop()) {
       if ((await dropCopy(cache, copy)) && (await fits(keepNow))) return;
     }
@@ -217,7 +217,7 @@ async function isThisBuilds(file, bytes) {
 async function takeCopy(ours, file, bytes, headers) {
   const unpackedFile = Object.hasOwn(kUnpacked, file);
   try {
-    if (unpackedFile) await inTurn(() => ours.put(addressOf(file), new Response(bytes, { headers })));
+    if (unpackedFile) await withRoomLock(() => ours.put(addressOf(file), new Response(bytes, { headers })));
     else await keep(ours, file, bytes, kindOf(headers));
     return true;
   } catch (error) {

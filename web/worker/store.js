@@ -41,19 +41,20 @@ function headersOf(size, { type, encoding }) {
 
 /// The room of the site's store is shared by the workers of every build that plays: the build
 /// before's keeps what its pages fetch while a new build installs. `change`, which takes room or
-/// makes it, runs in its turn, one at a time among them all, so that the room that an install makes
-/// for a file of its own is never taken meanwhile: the copy before that made it could not go back,
-/// and neither build would hold the file. Where the browser has no locks, it runs at once.
-export function inTurn(change) {
+/// makes it, runs under the room's lock, one at a time among them all, so that the room that an
+/// install makes for a file of its own is never taken meanwhile: the copy before that made it
+/// could not go back, and neither build would hold the file. Where the browser has no locks, it
+/// runs at once.
+export function withRoomLock(change) {
   const locks = globalThis.navigator?.locks;
   return locks ? locks.request(`${kOurs}room`, change) : change();
 }
 
-/// Keeps `bytes`, which are this build's `file`, in `cache`, of the `kind` that they came as, in its
-/// turn (inTurn). Throws StoreError.
-export const keep = (cache, file, bytes, kind) => inTurn(() => keepNow(cache, file, bytes, kind));
+/// Keeps `bytes`, which are this build's `file`, in `cache`, of the `kind` that they came as, under
+/// the room's lock (withRoomLock). Throws StoreError.
+export const keep = (cache, file, bytes, kind) => withRoomLock(() => keepNow(cache, file, bytes, kind));
 
-/// Keeps `file` as keep does, in a turn already taken.
+/// Keeps `file` as keep does, the room's lock already held.
 export async function keepNow(cache, file, bytes, kind) {
   try {
     await cache.put(addressOf(file), new Response(bytes, { headers: headersOf(bytes.byteLength, kind) }));
