@@ -4,7 +4,7 @@
 
 import { keepCame } from "./page_files.js";
 import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
-import { StoreError, hashOf, withRoomLock, isOurs, keep, keepNow, keepRefused, kindOf, open, unpackedOf } from "./store.js";
+import { StoreError, hashOf, isOurs, keep, keepNow, keepRefused, kindOf, open, unpackedOf, withRoomLock } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
