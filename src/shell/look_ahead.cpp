@@ -22,20 +22,24 @@ constexpr std::array kTitleOfNewGame{
 constexpr std::array kTitle{titleSounds, resident,        home,         homeSounds, titleTrack,
                             effects,     homeTrack,       ownRegion,    regions,    upgrades,
                             battle,      departureSounds, battleSounds, seaTrack,   battleTrack};
-constexpr std::array kComic{comicSounds,     resident,     home,     homeSounds,  homeTrack,
-                            effects,         ownRegion,    regions,  upgrades,    battle,
-                            departureSounds, battleSounds, seaTrack, battleTrack, titleTrack,
-                            titleSounds};
-constexpr std::array kHome{ownRegion,   homeSounds, homeTrack,   departureSounds, effects,
-                           seaTrack,    regions,    upgrades,    battle,          battleSounds,
-                           battleTrack, titleTrack, titleSounds, comics,          comicSounds};
+// The battle that the home would start comes with its own effects and its music beside its
+// pictures, before the home's music: behind that music, the other effects and the regions, a first
+// battle at 0.4 Mbit/s played nearly silent. Its pictures go first, which it waits for as it opens,
+// then its effects, the first hits' first, and its music.
+constexpr std::array kComic{comicSounds, resident,        home,       homeSounds,
+                            ownRegion,   departureSounds, battle,     battleSounds,
+                            battleTrack, homeTrack,       effects,    regions,
+                            upgrades,    seaTrack,        titleTrack, titleSounds};
+constexpr std::array kHome{ownRegion,   homeSounds, departureSounds, battle,   battleSounds,
+                           battleTrack, homeTrack,  effects,         seaTrack, regions,
+                           upgrades,    titleTrack, titleSounds,     comics,   comicSounds};
 constexpr std::array kDeparture{departureSounds, battle,      battleSounds, battleTrack,
                                 effects,         home,        homeSounds,   ownRegion,
                                 regions,         upgrades,    seaTrack,     homeTrack,
                                 titleTrack,      titleSounds, comics,       comicSounds};
-constexpr std::array kBattle{battleSounds, home,        homeSounds, ownRegion,   homeTrack,
-                             effects,      regions,     upgrades,   seaTrack,    battleTrack,
-                             titleTrack,   titleSounds, comics,     comicSounds, departureSounds};
+constexpr std::array kBattle{battleSounds, battleTrack, home,    homeSounds,  ownRegion,
+                             homeTrack,    effects,     regions, upgrades,    seaTrack,
+                             titleTrack,   titleSounds, comics,  comicSounds, departureSounds};
 
 }  // namespace
 

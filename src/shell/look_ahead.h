@@ -14,7 +14,7 @@ enum class Want {
   comicSounds,      ///< The comic's own effect, as it opens.
   homeSounds,       ///< What the home plays first: the map, a region, a port, a button.
   departureSounds,  ///< The horn and the crew walking on deck.
-  battleSounds,     ///< A battle's opening, and its end.
+  battleSounds,     ///< A battle's opening, its fight's hits and skills, and its end.
   comics,           ///< The intro comic's pictures.
   resident,         ///< The pictures that stay once they have come, which the title does not show.
   home,             ///< The home set, which the departure screen shares.

@@ -44,7 +44,15 @@ std::vector<std::string_view> ownEffects(Want want) {
     case Want::comicSounds: return {"Comics"};
     case Want::homeSounds: return {"clickRegion", "showMap", "selectSkill", "click"};
     case Want::departureSounds: return {"horn", "addViking", "addAllViking"};
-    case Want::battleSounds: return {"newBattle", "wonIsland", "defeat"};
+    case Want::battleSounds:
+      // Its opening, then what the fight plays from its first hit, the small first, then its end.
+      return {"newBattle",     "viking1Attack", "viking2Attack", "viking3Attack", "viking4Attack",
+              "viking5Attack", "viking6Attack", "enemyDead",     "vikingDead",    "attackSword",
+              "attackBow",     "attackMagic",   "attackBlow",    "attackShot",    "attackShark",
+              "attackTroll",   "attackFrost",   "attackLich",    "attackCannon",  "abyBoat1",
+              "abyBoat2",      "abyBoat3",      "aby1",          "aby3",          "aby5",
+              "aby2",          "aby4",          "aby6",          "openedBox",     "chestOpened",
+              "chestGolds",    "win",           "wonIsland",     "defeat"};
     default: return {};
   }
 }

@@ -1,5 +1,7 @@
 // A new game, played only by tapping where the fingers point.
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "journeys/chieftain.h"
@@ -158,6 +160,47 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, Hints,
                          testing::Combine(testing::Values(k4by3, k16by9, k20by9), testing::Bool(),
                                           testing::Bool(), testing::Bool()),
                          nameOf);
+
+TEST(Hints, TheHomesPlanHasTheFirstBattlesSoundsBesideItsPictures) {
+  // So a slow line plays the battle that the home starts, from its first hit, with its music.
+  Player player({.web = true});
+  std::vector<std::string> plan;  ///< By the files' names, as the home plans them.
+  std::vector<std::string> played;
+  bool battled = false;
+  bool over = false;
+  const TutorialRun run{.onHint = [&](const Pointing&) {
+    const shell::SceneId scene = player.app().sceneId();
+    if (scene == shell::SceneId::house && plan.empty()) {
+      for (const std::string& path : player.host.files.ranked) {
+        plan.push_back(std::filesystem::path(path).stem());
+      }
+      player.host.mixer.played.clear();
+    }
+    if (scene == shell::SceneId::game && !battled) {
+      battled = true;
+      player.host.mixer.played.clear();
+    }
+    if (scene != shell::SceneId::game && battled && !over) {
+      over = true;
+      played = player.host.mixer.played;
+    }
+  }};
+  followHints(player, run);
+  ASSERT_FALSE(played.empty());
+  const auto rank = [&](const std::string& name) {
+    return std::ranges::find(plan, name) - plan.begin();
+  };
+  ASSERT_LT(rank("atlas_bg2_1"), std::ssize(plan));
+  for (const std::string& sound : played) {
+    SCOPED_TRACE(sound);
+    // Every effect that it played, and its music, before the home's music and the other regions.
+    if (sound.starts_with("Music_")) continue;
+    EXPECT_LT(rank(sound), rank("Music_house"));
+    EXPECT_LT(rank(sound), rank("atlas_region2"));
+  }
+  EXPECT_LT(rank("Music_battle"), rank("Music_house"));
+  EXPECT_LT(rank("Music_battle"), rank("atlas_region2"));
+}
 
 }  // namespace
 }  // namespace isles::test

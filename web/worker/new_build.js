@@ -4,7 +4,7 @@
 
 import { keepCame, keepHanded } from "./page_files.js";
 import { addressOf, gamePages, kAtOnce, kKept, kOurs, kRoot, kSite, kUnpacked, tellPages } from "./site.js";
-import { StoreError, hashOf, isOurs, keep, kindOf, open, unpackedOf } from "./store.js";
+import { StoreError, hashOf, isOurs, keep, keepNow, keepRefused, kindOf, open, unpackedOf, withRoomLock } from "./store.js";
 import { fetchWatched } from "./wholes.js";
 
 /// Where the builds before kept each of this one's files: the first store that holds it.
@@ -67,13 +67,14 @@ async function gatherFile(cache, file, before, store, came) {
 /// Keeps this build's `file`, which no store holds, in `cache`. Where the store is full, it takes
 /// the room of the copies that this install made, one at a time, as each is still read where it
 /// came from (once those on their way have landed, which could take the room that one left); and
-/// then of `old`, another build's copy of it before, which goes back should the room be taken
-/// meanwhile, and is noted in `store.displaced` otherwise. Throws StoreError where there is no room
-/// even so.
+/// then of `old`, another build's copy of it before, which goes back where even that room is not
+/// enough, and is noted in `store.displaced` otherwise. The room is made and taken under the room's
+/// lock (withRoomLock): the build before keeps what its pages fetch meanwhile. Throws StoreError
+/// where there is no room even so.
 async function keepInRoom(cache, file, bytes, kind, store, old) {
-  const fits = async () => {
+  const fits = async (keeping) => {
     try {
-      await keep(cache, file, bytes, kind);
+      await keeping(cache, file, bytes, kind);
       return true;
     } catch (error) {
       if (!(error instanceof StoreError)) throw error;
@@ -81,17 +82,19 @@ async function keepInRoom(cache, file, bytes, kind, store, old) {
       return false;
     }
   };
-  if (await fits()) return;
+  if (await fits(keep)) return;
   await Promise.allSettled(store.copying);
-  for (let copy = store.copies.pop(); copy; copy = store.copies.pop()) {
-    if ((await dropCopy(cache, copy)) && (await fits())) return;
-  }
-  if (old) {
-    await old.before.delete(addressOf(file));
-    if (await fits()) return void store.displaced.push({ file, ...old });
-    await keep(old.before, file, old.bytes, old.kind).catch(() => {});
-  }
-  throw new StoreError(`no room for ${file}`);
+  await withRoomLock(async () => {
+    for (let copy = store.copies.pop(); copy; copy = store.copies.pop()) {
+      if ((await dropCopy(cache, copy)) && (await fits(keepNow))) return;
+    }
+    if (old) {
+      await old.before.delete(addressOf(file));
+      if (await fits(keepNow)) return void store.displaced.push({ file, ...old });
+      await keepNow(old.before, file, old.bytes, old.kind).catch(() => {});
+    }
+    throw new StoreError(`no room for ${file}`);
+  });
 }
 
 /// Drops from `cache` the copy of `file` that this install made from `before`, where `before` still
@@ -159,8 +162,10 @@ export async function gatherWhole() {
 /// Once this build has taken over, the stores of the builds before hold only what a full store
 /// left there and is this build's too: each goes once it holds nothing else. Behind the title, as
 /// the pages wait for nothing of it: what has not moved yet is read from where it is
-/// (storesToLookIn). Once the store refuses a file, the rest stays where it is too, unread, for the
-/// next build to take over. While a newer build installs or waits, its store is no store before.
+/// (storesToLookIn). Once the store refuses a file, the rest of this build's stays where it is too,
+/// for the next build to take over; another build's copy goes all the same, as no build that plays
+/// reads it, and what the store refused this build meanwhile is kept in the room that it leaves
+/// (keepRefused). While a newer build installs or waits, its store is no store before.
 export async function clearBefore() {
   const newer = () => Boolean(self.registration.installing || self.registration.waiting);
   if (newer()) return;
@@ -177,19 +182,16 @@ export async function clearBefore() {
       const file = request.url.startsWith(kRoot.href) ? request.url.slice(kRoot.href.length) : null;
       const listed = file !== null && (Object.hasOwn(kSite.files, file) || Object.hasOwn(kUnpacked, file));
       if (listed && !held.has(request.url)) {
-        if (full) {
-          stays = true;
-          continue;
-        }
-        try {
-          // Kept there while this build was being installed, as the build before played on.
-          const copy = await before.match(request);
-          if (copy) await takeCopy(ours, file, copy);
-        } catch (error) {
-          if (!(error instanceof StoreError)) throw error;
-          full = true;  // Read from there until there is room.
-          stays = true;
-          continue;
+        // Kept there while this build was being installed, as the build before played on.
+        const copy = await before.match(request);
+        const bytes = copy && (await copy.arrayBuffer());
+        if (bytes && (await isThisBuilds(file, bytes))) {
+          // Read from there until there is room.
+          full = full || !(await takeCopy(ours, file, bytes, copy.headers));
+          if (full) {
+            stays = true;
+            continue;
+          }
         }
       }
       goes.push(request);
@@ -200,22 +202,28 @@ export async function clearBefore() {
     }
     for (const request of goes) await before.delete(request);
   }
+  await keepRefused(ours);
 }
 
-/// Keeps in `ours` the `copy` of `file` that a store before holds, if its bytes are this build's:
-/// a file of the list, or the program or its script unpacked, by the hash that labels it. Throws
-/// StoreError where the store refuses it.
-async function takeCopy(ours, file, copy) {
-  const bytes = await copy.arrayBuffer();
-  if (!Object.hasOwn(kUnpacked, file)) {
-    if (await isOurs(file, bytes)) await keep(ours, file, bytes, kindOf(copy.headers));
-    return;
-  }
-  if ((await hashOf(bytes)) !== kSite.unpacked[kUnpacked[file].packed]) return;
+/// Whether `bytes` are this build's `file`: a file of the list, or the program or its script
+/// unpacked, by the hash that labels it.
+async function isThisBuilds(file, bytes) {
+  if (!Object.hasOwn(kUnpacked, file)) return isOurs(file, bytes);
+  return (await hashOf(bytes)) === kSite.unpacked[kUnpacked[file].packed];
+}
+
+/// Keeps in `ours` the copy of `file`, `bytes` of this build's with the `headers` that a store
+/// before holds them with, and says whether the store took it.
+async function takeCopy(ours, file, bytes, headers) {
+  const unpackedFile = Object.hasOwn(kUnpacked, file);
   try {
-    await ours.put(addressOf(file), new Response(bytes, { headers: copy.headers }));
+    if (unpackedFile) await withRoomLock(() => ours.put(addressOf(file), new Response(bytes, { headers })));
+    else await keep(ours, file, bytes, kindOf(headers));
+    return true;
   } catch (error) {
-    throw new StoreError(String(error));
+    // keep says a refusal as StoreError; the store's own put, as whatever it refuses with.
+    if (unpackedFile || error instanceof StoreError) return false;
+    throw error;
   }
 }
 

@@ -39,9 +39,23 @@ function headersOf(size, { type, encoding }) {
   return headers;
 }
 
-/// Keeps `bytes`, which are this build's `file`, in `cache`, of the `kind` that they came as.
-/// Throws StoreError.
-export async function keep(cache, file, bytes, kind) {
+/// The room of the site's store is shared by the workers of every build that plays: the build
+/// before's keeps what its pages fetch while a new build installs. `change`, which takes room or
+/// makes it, runs under the room's lock, one at a time among them all, so that the room that an
+/// install makes for a file of its own is never taken meanwhile: the copy before that made it
+/// could not go back, and neither build would hold the file. Where the browser has no locks, it
+/// runs at once.
+export function withRoomLock(change) {
+  const locks = globalThis.navigator?.locks;
+  return locks ? locks.request(`${kOurs}room`, change) : change();
+}
+
+/// Keeps `bytes`, which are this build's `file`, in `cache`, of the `kind` that they came as, under
+/// the room's lock (withRoomLock). Throws StoreError.
+export const keep = (cache, file, bytes, kind) => withRoomLock(() => keepNow(cache, file, bytes, kind));
+
+/// Keeps `file` as keep does, the room's lock already held.
+export async function keepNow(cache, file, bytes, kind) {
   try {
     await cache.put(addressOf(file), new Response(bytes, { headers: headersOf(bytes.byteLength, kind) }));
   } catch (error) {
@@ -120,9 +134,36 @@ export function wholeResponse({ bytes, kind }) {
   return new Response(bytes, { headers: headersOf(bytes.size, kind) });
 }
 
-/// Not kept, where the store refuses: it comes from the server next time too. Its bytes are this
-/// build's, checked: they are the visit's checked copy from now on.
+/// The files that this worker fetched and the store refused, by name: each is kept once the stores
+/// before make room (keepRefused), from the checked copy that the worker holds meanwhile.
+const refused = new Set();
+
+/// Not kept, where the store refuses: it comes from the server next time too, unless the stores
+/// before make room meanwhile (keepRefused). Its bytes are this build's, checked: they are the
+/// visit's checked copy from now on.
 export function keepFetched(file, bytes, kind) {
   checkedCopies.set(file, Promise.resolve({ bytes: new Blob([bytes]), kind }));
-  return open(kKept).then((cache) => keep(cache, file, bytes, kind)).catch(() => {});
+  return open(kKept)
+    .then((cache) => keep(cache, file, bytes, kind))
+    .then(
+      () => refused.delete(file),
+      (error) => error instanceof StoreError && refused.add(file),
+    );
+}
+
+/// Keeps in `cache` what the store refused that this worker still holds a checked copy of, now that
+/// the stores before have made room; until the store refuses one again.
+export async function keepRefused(cache) {
+  for (const file of refused) {
+    const copy = await checkedCopies.get(file)?.catch(() => null);
+    refused.delete(file);
+    if (!copy) continue;
+    try {
+      await keep(cache, file, await copy.bytes.arrayBuffer(), copy.kind);
+    } catch (error) {
+      if (!(error instanceof StoreError)) throw error;
+      refused.add(file);
+      return;
+    }
+  }
 }
