@@ -42,6 +42,8 @@ const kReading = 20_000;
 const kComic = 'head/sd/atlas_comics.webp';
 /// The comic's sound, which the line fetches ahead, by pieces, as the title comes up.
 const kComicSound = 'sounds/sfx/Comics.mp3';
+/// A host whose site's worker comes 5 s late on the first visit, as on a slow line it may.
+const kLateWorker = { misbehave: (ask) => (ask.file === 'worker.js' && ask.count === 1 ? { delay: 5_000 } : null) };
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
@@ -550,30 +552,20 @@ export const cases = [
     },
   },
   {
-    name: 'a worker that comes late on the first visit',
-    host: { misbehave: (ask) => (ask.file === 'worker.js' && ask.count === 1 ? { delay: 5_000 } : null) },
+    // Everything before the worker, the title's pieces among it, comes past it: it keeps those from
+    // what the page fetched, and fetches none of them again.
+    name: 'a worker that comes late on the first visit, and nothing comes twice',
+    host: kLateWorker,
     async sees(t) {
       const first = await t.visit();
       await t.toComic(first);
       await t.quiet();
       assert.deepEqual(first.errors, []);
-      for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'index.html']) {
+      await cameOnce(t.host);
+      for (const file of ['ninety-isles.wasm.gz', 'ninety-isles.js.gz', 'index.html', kComicSound]) {
         assert.ok(await t.keeps(first, file), `${file} is not kept`);
       }
       await t.playsOffline(first);
-    },
-  },
-  {
-    // Everything before the worker, the title's pieces among it, comes past it: it keeps those from
-    // what the page fetched, and fetches none of them again.
-    name: 'a worker that comes late on the first visit, and nothing comes twice',
-    host: { misbehave: (ask) => (ask.file === 'worker.js' && ask.count === 1 ? { delay: 5_000 } : null) },
-    async sees(t) {
-      const game = await t.visit();
-      await t.toComic(game);
-      await t.quiet();
-      await cameOnce(t.host);
-      assert.ok(await t.keeps(game, kComicSound), `${kComicSound} is not kept`);
     },
   },
   {
