@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -61,10 +62,27 @@ void forEachShown(const engine::Node& node, const std::function<void(const engin
   }
 }
 
-/// Where the hand of the hint that is up points, on the stage.
+/// Whether the node is on the stage and shown, as are all that hold it.
+bool shownIn(const engine::Node& root, const engine::Node& node) {
+  for (const engine::Node* at = &node; at; at = at->parent()) {
+    if (!at->visible || at->alpha <= 0) return false;
+    if (at == &root) return true;
+  }
+  return false;
+}
+
+/// Where the hand of the hint that is up points, on the stage. Passes look for it after every
+/// frame: the whole stage is walked only while more than one hint exists, as in a fight the walk
+/// alone costs a tenth of a millisecond a frame.
 std::optional<engine::Point> fingertip(const shell::App& app) {
   if (const auto* boat = dynamic_cast<const crew::Boat*>(app.scene())) {
     return boat->tutorial() ? boat->tutorial()->fingertip() : std::nullopt;
+  }
+  const std::vector<const shell::Tutorial*>& hints = shell::Tutorial::existing();
+  if (hints.empty()) return std::nullopt;
+  if (hints.size() == 1) {
+    const shell::Tutorial& hint = *hints.front();
+    return shownIn(app, hint) ? std::optional(hint.fingertip()) : std::nullopt;
   }
   std::optional<engine::Point> tip;
   forEachShown(app, [&](const engine::Node& node) {
