@@ -9,7 +9,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { serve } from '../web/serve.mjs';
 import { launchChromium } from '../web/test/chromium.mjs';
 import { drawnAt, watchForDrawing } from '../web/test/drawn.mjs';
-import { Game } from '../web/test/game.mjs';
+import { Game, soundsLoaded } from '../web/test/game.mjs';
 import { decodePng } from '../web/test/png.mjs';
 import { screens } from '../web/test/screens.mjs';
 
@@ -80,16 +80,8 @@ async function frameRate(browser, url, screen) {
   const page = await context.newPage();
   const game = new Game(page, { shots: '/tmp/first-paint' });
   await page.goto(url);
-  // The title has come once its sounds have. A build that cannot say so is given a minute.
-  const began = Date.now();
-  await game.poll('the title has come', () =>
-    page.evaluate((waited) => {
-      try {
-        return window.Module._isles_sounds_loaded() === 1;
-      } catch {
-        return waited > 60_000 && !('_isles_sounds_loaded' in window.Module);
-      }
-    }, Date.now() - began), { timeout: 180_000 });
+  // The title has come once its sounds have.
+  await game.poll('the title has come', () => soundsLoaded(page), { timeout: 180_000 });
   await sleep(2_000);
   const rate = await page.evaluate(
     () =>

@@ -502,15 +502,11 @@ const kHandEvery = 250;
 const kTapOpens = 3_000;
 
 /// The scene that the program has up, and whether it waits for pictures of its own.
-const sceneOf = (page) => page.evaluate(() => {
-  const code = window.Module?._isles_scene?.() ?? 0;
-  return { scene: code % 10, waiting: code >= 10 };
-});
+/// Both are the program's last word on the page's timeline.
+const sceneOf = (page) => page.evaluate(() =>
+  performance.getEntriesByName('ninety-isles: scene', 'mark').at(-1)?.detail ?? { scene: 0, waiting: false });
 /// Where the pointing hand's fingertip is on the stage, or null.
-const handOf = (page) => page.evaluate(() => {
-  const x = window.Module?._isles_hint?.(0);
-  return x === undefined || Number.isNaN(x) ? null : { x, y: window.Module._isles_hint(1) };
-});
+const handOf = (page) => page.evaluate(() => performance.getEntriesByName('ninety-isles: hint', 'mark').at(-1)?.detail ?? null);
 const samePlace = (one, other) => Boolean(one && other) && Math.hypot(one.x - other.x, one.y - other.y) < 2;
 
 /// What the screen shows once a step is over, kept where the game's screenshots go, to be looked at.

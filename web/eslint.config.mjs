@@ -48,7 +48,7 @@ export default [
   // The program's side of its calls of the page, emscripten's libraries: their functions are the
   // program's script's, not the page's globals.
   {
-    files: ['src/host/browser/*.js'],
+    files: ['src/host/browser/*.js', 'src/game/browser/*.js'],
     ignores: ['src/host/browser/picture_worker.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser, ...emscripten } },
   },

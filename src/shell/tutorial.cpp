@@ -1,11 +1,18 @@
 #include "shell/tutorial.h"
 
+#include <algorithm>
+
 #include "engine/numbers.h"
 
 namespace isles::shell {
 namespace {
 
 using engine::Align;
+
+std::vector<const Tutorial*>& hints() {
+  static std::vector<const Tutorial*> all;
+  return all;
+}
 
 struct Look {
   const char* text;
@@ -68,6 +75,15 @@ Tutorial::Tutorial(App& app, Hint hint, const HintLayout& layout)
   const Look& look = lookOf(hint);
   if (look.mirrored) skin.scaleX = -1;
   skin.rotation = toRadians(look.degrees);
+  hints().push_back(this);
+}
+
+Tutorial::~Tutorial() {
+  std::erase(hints(), this);
+}
+
+const std::vector<const Tutorial*>& Tutorial::existing() {
+  return hints();
 }
 
 engine::Point fingertipOf(const engine::Node& hand) {

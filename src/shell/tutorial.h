@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "shell/hint_text.h"
 
@@ -48,6 +49,11 @@ void aimHand(engine::Node& hand, engine::Point target);
 class Tutorial : public DataF {
  public:
   Tutorial(App& app, Hint hint, const HintLayout& layout);
+  ~Tutorial() override;
+
+  /// Every hint that exists now, shown or not, oldest first: for whoever looks for the hint that is
+  /// up, without walking the whole stage each frame.
+  static const std::vector<const Tutorial*>& existing();
 
   engine::Point fingertip() const { return fingertipOf(skin); }
   /// Moves the hand so that its fingertip is there.

@@ -7,9 +7,10 @@
 //
 // Reading pixels back waits for the GPU to have done all that it was given, so a probe that read
 // after every frame would make each frame before the screen wait for the GPU, which the page alone
-// never does. Given the screen's scene (as `isles_scene` numbers it), the probe reads only once the
-// program says that scene is up and waits for nothing: the first read then waits for all that the
-// frames before it gave the GPU, as the screen's showing does.
+// never does. Given the screen's scene (as the program numbers it on the page's timeline,
+// `ninety-isles: scene`), the probe reads only once the program says that scene is up and waits
+// for nothing: the first read then waits for all that the frames before it gave the GPU, as the
+// screen's showing does.
 
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -70,14 +71,15 @@ function watchTheCanvas({ probes, within, placedWide, scene }) {
     } finally {
       if (seen.at === null && gl) {
         seen.frames += 1;
-        const up = scene === undefined || window.Module?._isles_scene?.() === scene;
+        const shown = performance.getEntriesByName('ninety-isles: scene', 'mark').at(-1)?.detail;
+        const up = scene === undefined || (shown?.scene === scene && !shown.waiting);
         if (up && shows()) seen.at = performance.now();
       }
     }
   });
 }
 
-/// The title's scene, as the program numbers its scenes for `isles_scene`.
+/// The title's scene, as the program numbers its scenes in its marks `ninety-isles: scene`.
 export const kTitleScene = 1;
 
 /// Has every page of `context` note when it first draws `screen` (one of screens.mjs): with `scene`,

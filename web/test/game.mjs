@@ -31,15 +31,10 @@ export async function recordNow(file) {
   return record;
 }
 
-/// Whether the page's sound manager has all its sounds; before the program has come, it has none.
+/// Whether the page's sound manager has all its sounds, by the program's last word on the page's
+/// timeline; before the program has come, it has none.
 export function soundsLoaded(page) {
-  return page.evaluate(() => {
-    try {
-      return window.Module._isles_sounds_loaded() === 1;
-    } catch {
-      return false;
-    }
-  });
+  return page.evaluate(() => performance.getEntriesByName('ninety-isles: sounds', 'mark').at(-1)?.detail.loaded === true);
 }
 
 /// The options of a browser context whose storage holds this record for the site at `url`.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <utility>
 
 #include <emscripten.h>
 
@@ -37,12 +38,15 @@ void placeStage(const MainLoop& loop) {
   isles_stage_placed(stage.width, stage.height, first.x, first.y, last.x, last.y);
 }
 
+std::function<void()> afterPass;
+
 void passOnce(void* loop) {
   static bool drawing = false;
   try {
     auto& running = *static_cast<MainLoop*>(loop);
     running.pass();
     placeStage(running);
+    if (afterPass) afterPass();
     if (!drawing && running.showedPictures()) {
       drawing = true;
       isles_tell_page_it_draws();
@@ -55,9 +59,11 @@ void passOnce(void* loop) {
 
 }  // namespace
 
-void handToPage(MainLoop& loop) {
+void handToPage(MainLoop& loop, std::function<void()> afterEachPass) {
   followPage(loop);
   placeStage(loop);
+  afterPass = std::move(afterEachPass);
+  if (afterPass) afterPass();
   emscripten_set_main_loop_arg(passOnce, &loop, 0, false);
 }
 
